@@ -1,0 +1,73 @@
+#pragma once
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimController.h"
+
+namespace engine {
+
+// What one Advance() passed over, in the order it happened on each layer.
+struct AnimFired {
+    int layer = 0;
+    std::string state;
+    std::string function;  // the event's function; empty for the clip-end notice
+};
+
+// Plays an AnimController: one current state per layer, its normalised time, float parameters.
+// No scene knowledge; the Animator component drives it with the frame's delta.
+//
+// Play takes effect at once: right after Play(name) the layer reports `name`, even within the
+// frame, so "play unless it is already playing" checks never restart a state twice. Without a
+// time, Play of the state already current keeps its time; with a time it always jumps there.
+class AnimPlayback {
+public:
+    static constexpr float kKeepTime = std::numeric_limits<float>::quiet_NaN();
+
+    AnimPlayback() = default;
+    // The controller must have passed Validate(). Every layer starts its default state at 0.
+    explicit AnimPlayback(AnimController controller);
+
+    const AnimController& Controller() const { return controller_; }
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+
+    // False (and nothing changes) for an unknown state or layer.
+    bool Play(const std::string& state, int layer = 0, float normalizedTime = kKeepTime);
+    // "" for a layer that does not exist.
+    const std::string& CurrentStateName(int layer) const;
+    // Grows past 1 once a clip has ended (and by one per lap of a looping state); 0 for no layer.
+    float NormalizedTime(int layer) const;
+    // Seconds into the current state's clip, for posing: wrapped when looping, held at the end.
+    float ClipTime(int layer) const;
+
+    // False for an undeclared parameter; reading one gives 0.
+    bool SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    bool HasParameter(const std::string& name) const;
+
+    // Overall speed multiplier; negative values count as 0.
+    float speed = 1;
+
+    // Moves every layer on by dt seconds and appends the events and clip ends it passed.
+    void Advance(float dt, std::vector<AnimFired>& fired);
+
+    // Sum of the lengths of the clips whose names contain `part`, divided by `speed`; infinite
+    // when the animator is stopped (speed 0) and some clip matches.
+    float ClipLengthSum(const std::string& part) const;
+
+private:
+    struct LayerRun {
+        int state = 0;
+        float time = 0;      // normalised
+        bool fresh = true;   // entered at `time` and not advanced yet: events at `time` still due
+    };
+    const AnimState& StateOf(const LayerRun& run, int layer) const;
+    float StateLength(const AnimState& state) const;
+    float StateRate(const AnimState& state) const;
+
+    AnimController controller_;
+    std::vector<LayerRun> layers_;
+    std::vector<float> params_;
+};
+
+}  // namespace engine
