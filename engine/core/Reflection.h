@@ -1,0 +1,302 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/NodeRef.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Component;
+class Node;
+
+// What a read needs besides the JSON: the file for messages, whether unknown keys are errors
+// (authored files) or ignored (the save overlay), and node references to resolve after a build.
+struct ReadContext {
+    std::string file;
+    bool strict = true;
+    std::string error;
+    std::vector<NodeRef*> nodeRefs;
+
+    bool Fail(const std::string& key, const std::string& what) {
+        if (error.empty()) error = file + ": key \"" + key + "\": " + what;
+        return false;
+    }
+};
+
+class TypeInfo;
+
+namespace detail {
+template <class T>
+struct TypeSlot {
+    static inline const TypeInfo* info = nullptr;
+};
+}  // namespace detail
+
+// How one field type reads from and writes to JSON. Specialise for new field types; the primary
+// form reads any registered struct by value.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* obj, const Json& j, ReadContext& ctx)> read;
+    std::function<Json(const void* obj)> write;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::function<std::unique_ptr<Component>()> makeComponent;  // component types
+    const std::type_info* cppType = nullptr;
+    std::function<std::shared_ptr<void>()> makeAsset;           // data-asset types
+
+    const FieldInfo* FindField(const std::string& key) const;
+    // Reads every member of j into obj; keys in skip are left to the caller.
+    bool Read(void* obj, const Json& j, ReadContext& ctx, const std::vector<std::string>& skip = {}) const;
+    // Fields in declared order.
+    Json Write(const void* obj) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    template <class M, class C>
+    TypeBuilder& Field(const char* key, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        std::string k = key;
+        info_.fields.push_back(FieldInfo{
+            k,
+            [member, k](void* obj, const Json& j, ReadContext& ctx) {
+                return FieldCodec<M>::Read(j, static_cast<T*>(obj)->*member, ctx, k);
+            },
+            [member](const void* obj) { return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member); }});
+        return *this;
+    }
+    // Ends a registration chain used as a static initialiser.
+    bool Done() { return true; }
+
+private:
+    TypeInfo& info_;
+};
+
+// Every reflected type registers once, by name, at static initialisation.
+class TypeRegistry {
+public:
+    static TypeInfo* Find(const std::string& name);
+    template <class T>
+    static const TypeInfo* Of() { return detail::TypeSlot<T>::info; }
+
+    template <class T>
+    static TypeBuilder<T> Component(const std::string& name) {
+        TypeInfo& t = Add(name);
+        t.makeComponent = [] { return std::unique_ptr<engine::Component>(new T()); };
+        t.cppType = &typeid(T);
+        detail::TypeSlot<T>::info = &t;
+        return TypeBuilder<T>(t);
+    }
+    template <class T>
+    static TypeBuilder<T> Asset(const std::string& name) {
+        TypeInfo& t = Add(name);
+        t.makeAsset = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        detail::TypeSlot<T>::info = &t;
+        return TypeBuilder<T>(t);
+    }
+    template <class T>
+    static TypeBuilder<T> Struct(const std::string& name) {
+        TypeInfo& t = Add(name);
+        detail::TypeSlot<T>::info = &t;
+        return TypeBuilder<T>(t);
+    }
+
+private:
+    static TypeInfo& Add(const std::string& name);
+};
+
+// ---- codecs -----------------------------------------------------------------------------------
+
+// Any registered struct, by value.
+template <class T, class Enable>
+struct FieldCodec {
+    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
+        const TypeInfo* t = TypeRegistry::Of<T>();
+        if (!t) return ctx.Fail(key, "type is not registered for reading");
+        if (!j.isObject()) return ctx.Fail(key, std::string("expected an object, found ") + j.typeName());
+        return t->Read(&v, j, ctx);
+    }
+    static Json Write(const T& v) {
+        const TypeInfo* t = TypeRegistry::Of<T>();
+        return t ? t->Write(&v) : Json();
+    }
+};
+
+
+template <>
+struct FieldCodec<bool> {
+    static bool Read(const Json& j, bool& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isBool()) return ctx.Fail(key, std::string("expected true or false, found ") + j.typeName());
+        v = j.asBool();
+        return true;
+    }
+    static Json Write(bool v) { return Json(v); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a whole number, found ") + j.typeName());
+        v = static_cast<T>(j.asInt());
+        return true;
+    }
+    static Json Write(T v) { return Json(static_cast<std::int64_t>(v)); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isNumber()) return ctx.Fail(key, std::string("expected an enumeration value, found ") + j.typeName());
+        v = static_cast<T>(j.asInt());
+        return true;
+    }
+    static Json Write(T v) { return Json(static_cast<std::int64_t>(v)); }
+};
+
+template <>
+struct FieldCodec<float> {
+    static bool Read(const Json& j, float& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
+        v = j.asFloat();
+        return true;
+    }
+    static Json Write(float v) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<double> {
+    static bool Read(const Json& j, double& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
+        v = j.asDouble();
+        return true;
+    }
+    static Json Write(double v) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const Json& j, std::string& v, ReadContext& ctx, const std::string& key) {
+        if (j.isNull()) {  // an absent string reads as empty
+            v.clear();
+            return true;
+        }
+        if (!j.isString()) return ctx.Fail(key, std::string("expected a text, found ") + j.typeName());
+        v = j.asString();
+        return true;
+    }
+    static Json Write(const std::string& v) { return Json(v); }
+};
+
+// Fixed-size float tuples: [x, y], [x, y, z], Euler [pitch, yaw, roll], [r, g, b(, a)] or "#RRGGBB".
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,
+                const std::string& key);
+Json WriteFloats(const float* v, size_t count);
+
+template <>
+struct FieldCodec<Vector2> {
+    static bool Read(const Json& j, Vector2& v, ReadContext& ctx, const std::string& key) {
+        float f[2];
+        if (!ReadFloats(j, f, 2, 2, ctx, key)) return false;
+        v = {f[0], f[1]};
+        return true;
+    }
+    static Json Write(Vector2 v) { float f[2] = {v.x, v.y}; return WriteFloats(f, 2); }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+    static bool Read(const Json& j, Vector3& v, ReadContext& ctx, const std::string& key) {
+        float f[3];
+        if (!ReadFloats(j, f, 3, 3, ctx, key)) return false;
+        v = {f[0], f[1], f[2]};
+        return true;
+    }
+    static Json Write(Vector3 v) { float f[3] = {v.x, v.y, v.z}; return WriteFloats(f, 3); }
+};
+
+template <>
+struct FieldCodec<Quaternion> {
+    static bool Read(const Json& j, Quaternion& v, ReadContext& ctx, const std::string& key) {
+        float f[3];
+        if (!ReadFloats(j, f, 3, 3, ctx, key)) return false;
+        v = Quaternion::Euler(f[0], f[1], f[2]);
+        return true;
+    }
+    static Json Write(Quaternion q) {
+        Vector3 e = q.eulerAngles();
+        float f[3] = {e.x, e.y, e.z};
+        return WriteFloats(f, 3);
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static bool Read(const Json& j, Color& v, ReadContext& ctx, const std::string& key) {
+        if (j.isString()) {
+            if (!Color::FromHtml(j.asString(), v)) return ctx.Fail(key, "expected a colour like \"#RRGGBB\"");
+            return true;
+        }
+        float f[4] = {0, 0, 0, 1};
+        if (!ReadFloats(j, f, 3, 4, ctx, key)) return false;
+        v = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    static Json Write(Color c) { float f[4] = {c.r, c.g, c.b, c.a}; return WriteFloats(f, 4); }
+};
+
+template <>
+struct FieldCodec<NodeRef> {
+    static bool Read(const Json& j, NodeRef& v, ReadContext& ctx, const std::string& key) {
+        if (!j.isString()) return ctx.Fail(key, "expected a node path");
+        v.path = j.asString();
+        ctx.nodeRefs.push_back(&v);
+        return true;
+    }
+    static Json Write(const NodeRef& v) { return Json(v.path); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const Json& j, std::vector<T>& v, ReadContext& ctx, const std::string& key) {
+        if (j.isNull()) {  // an absent list reads as empty
+            v.clear();
+            return true;
+        }
+        if (!j.isArray()) return ctx.Fail(key, std::string("expected a list, found ") + j.typeName());
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            if (!FieldCodec<T>::Read(j[i], item, ctx, key + "[" + std::to_string(i) + "]")) return false;
+            out.push_back(std::move(item));
+        }
+        v = std::move(out);
+        return true;
+    }
+    static Json Write(const std::vector<T>& v) {
+        Json a = Json::Array();
+        for (const auto& item : v) a.push_back(FieldCodec<T>::Write(item));
+        return a;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class Node;
+class Object;
+
+// Points in the frame where engine services run. Order of a frame: BeginFrame (input), finished
+// scene loads, Starts, Updates, AfterUpdate (agent movement), LateUpdates, BeforeRender
+// (surveillance cameras), Render, deferred destruction, EndFrame.
+enum class FramePhase { BeginFrame, AfterUpdate, BeforeRender, Render, EndFrame };
+
+class Runtime {
+public:
+    static Runtime& Get();
+
+    // One frame of dt unscaled seconds. The headless loop and every test drive the game through it.
+    static void Step(float dt);
+
+    // Destroys every scene and node now and resets the clock; hooks stay registered.
+    void Reset();
+
+    // Services plug into the frame here; hooks of one phase run by order, then registration.
+    int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    void RemoveHook(int id);
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool inFrame() const { return inFrame_; }
+
+    // Internal protocol between nodes, components and the frame loop.
+    void QueueDestroy(Object* obj);
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    // While building a template or scene, Awake waits until the whole tree exists.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction(Node* builtRoot);
+    // Frees a tree that failed to build: none of its callbacks ever ran.
+    void DiscardUnbuilt(Node* root);
+    bool constructing() const { return constructionDepth_ > 0; }
+    // Awake (once) and OnEnable for a component whose node just became live.
+    void Wake(Component* c);
+    void Sleep(Component* c);
+    size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    Runtime() = default;
+    void Frame(float dt);
+    void RunHooks(FramePhase phase);
+    void FlushDestroyed();
+    void TearDown(Object* obj);
+
+    struct Hook {
+        int id;
+        int order;
+        std::function<void()> fn;
+    };
+    std::map<FramePhase, std::vector<Hook>> hooks_;
+    int nextHookId_ = 1;
+    std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation index)
+    std::uint64_t nextCreation_ = 1;
+    std::vector<Object*> destroyQueue_;
+    int constructionDepth_ = 0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine
