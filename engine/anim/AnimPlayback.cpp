@@ -122,14 +122,9 @@ void AnimPlayback::Advance(float dt, std::vector<AnimFired>& fired) {
 
 float AnimPlayback::ClipLengthSum(const std::string& part) const {
     float sum = 0;
-    bool any = false;
-    for (const auto& c : controller_.clips) {
-        if (c.name.find(part) == std::string::npos) continue;
-        sum += c.length;
-        any = true;
-    }
-    if (!any) return 0;
-    return speed > 0 ? sum / speed : std::numeric_limits<float>::infinity();
+    for (const auto& c : controller_.clips)
+        if (c.name.find(part) != std::string::npos) sum += c.length;
+    return sum;
 }
 
 const AnimState& AnimPlayback::StateOf(const LayerRun& run, int layer) const {
@@ -142,7 +137,7 @@ float AnimPlayback::StateLength(const AnimState& state) const {
 }
 
 float AnimPlayback::StateRate(const AnimState& state) const {
-    float rate = std::max(0.0f, speed) * state.speed;
+    float rate = state.speed;
     if (!state.speedParameter.empty()) rate *= std::max(0.0f, GetFloat(state.speedParameter));
     return rate;
 }

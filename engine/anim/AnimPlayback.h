@@ -45,14 +45,11 @@ public:
     float GetFloat(const std::string& name) const;
     bool HasParameter(const std::string& name) const;
 
-    // Overall speed multiplier; negative values count as 0.
-    float speed = 1;
-
-    // Moves every layer on by dt seconds and appends the events and clip ends it passed.
+    // Moves every layer on by dt seconds (already scaled by the animator's speed) and appends
+    // the events and clip ends it passed. A dt of 0 or less holds every layer.
     void Advance(float dt, std::vector<AnimFired>& fired);
 
-    // Sum of the lengths of the clips whose names contain `part`, divided by `speed`; infinite
-    // when the animator is stopped (speed 0) and some clip matches.
+    // Sum of the lengths of the clips whose names contain `part`; 0 when none does.
     float ClipLengthSum(const std::string& part) const;
 
 private:

@@ -83,7 +83,7 @@ TEST(AnimPlayback, EventsAndClipEndFireOnceInOrderWhenPassed) {
     EXPECT_EQ(Names(fired, 0), (std::vector<std::string>{"Exit:Begin", "Exit:CloseAnim", "Exit:<end>"}));
 }
 
-TEST(AnimPlayback, LoopingStateFiresEveryLapAndScalesByParameterAndSpeed) {
+TEST(AnimPlayback, LoopingStateFiresEveryLapAndScalesByParameter) {
     AnimPlayback p(DoorController());
     std::vector<AnimFired> fired;
     p.Play("Walk", 1);
@@ -94,8 +94,7 @@ TEST(AnimPlayback, LoopingStateFiresEveryLapAndScalesByParameterAndSpeed) {
 
     fired.clear();
     ASSERT_TRUE(p.SetFloat("Speed", 0.5f));
-    p.speed = 2;
-    p.Advance(0.25f, fired);  // 0.25 s at rate 0.5 x 2 on a 0.5 s clip: half a lap
+    p.Advance(0.5f, fired);  // 0.5 s at rate 0.5 on a 0.5 s clip: half a lap
     EXPECT_FLOAT_EQ(p.NormalizedTime(1), 2.5f);
     EXPECT_EQ(Names(fired, 1), (std::vector<std::string>{"Walk:Step"}));
 
@@ -132,11 +131,6 @@ TEST(AnimPlayback, ClipLengthSumMatchesNamesContainingThePart) {
     AnimPlayback p(DoorController());
     EXPECT_FLOAT_EQ(p.ClipLengthSum("Door_"), 7.0f);
     EXPECT_FLOAT_EQ(p.ClipLengthSum("Exit"), 1.0f);
-    EXPECT_FLOAT_EQ(p.ClipLengthSum("Missing"), 0.0f);
-    p.speed = 2;
-    EXPECT_FLOAT_EQ(p.ClipLengthSum("Door_"), 3.5f);
-    p.speed = 0;
-    EXPECT_TRUE(std::isinf(p.ClipLengthSum("Door_")));
     EXPECT_FLOAT_EQ(p.ClipLengthSum("Missing"), 0.0f);
 }
 
