@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::string tag = "p", int order = 0) : tag_(std::move(tag)) { SetExecutionOrder(order); }
+    void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag_ + ".Start"); }
+    void Update() override { g_calls.push_back(tag_ + ".Update"); if (onUpdate) onUpdate(); }
+    void LateUpdate() override { g_calls.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+    std::function<void()> onUpdate;
+    std::string tag_;
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Get().Reset();
+        g_calls.clear();
+    }
+    void TearDown() override { Runtime::Get().Reset(); }
+};
+
+TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
+    Node* n = Node::Create("A");
+    n->AddComponent<Probe>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    Runtime::Step(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    g_calls.clear();
+    Object::Destroy(n);
+    EXPECT_FALSE(n->alive());
+    Runtime::Step(0.1f);  // a destroyed node gets no more updates; teardown at frame end
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(CoreTest, ExecutionOrderThenCreationOrder) {
+    Node* n = Node::Create("A");
+    n->AddComponent<Probe>("late", 10);
+    n->AddComponent<Probe>("first", -5);
+    n->AddComponent<Probe>("second", -5);
+    n->AddComponent<Probe>("mid", 0);
+    Runtime::Step(0.1f);
+    g_calls.clear();
+    Runtime::Step(0.1f);
+    std::vector<std::string> updates;
+    for (auto& c : g_calls)
+        if (c.find(".Update") != std::string::npos) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "second.Update", "mid.Update", "late.Update"}));
+}
+
+TEST_F(CoreTest, InactiveNodesWaitForAwakeAndGetNoUpdates) {
+    Node* parent = Node::Create("P");
+    parent->SetActive(false);
+    Node* child = Node::Create("C", parent);
+    child->AddComponent<Probe>("c");
+    Runtime::Step(0.1f);
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    g_calls.clear();
+    Runtime::Step(0.1f);
+    EXPECT_EQ(g_calls.front(), "c.Start");
+    g_calls.clear();
+    child->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(CoreTest, HandlesReadEmptyOnceDestroyedEvenWithinTheFrame) {
+    Node* n = Node::Create("A");
+    Probe* p = n->AddComponent<Probe>("a");
+    Handle<Node> hn(n);
+    Handle<Probe> hp(p);
+    Node* other = Node::Create("B");
+    auto* killer = other->AddComponent<Probe>("k");
+    bool seenEmpty = false;
+    killer->onUpdate = [&] {
+        Object::Destroy(n);
+        seenEmpty = !hn && !hp;
+    };
+    Runtime::Step(0.1f);
+    EXPECT_TRUE(seenEmpty);
+    EXPECT_FALSE(hn);
+    EXPECT_EQ(hp.Get(), nullptr);
+}
+
+TEST_F(CoreTest, DestroyingParentAndChildInOneFrameIsSafe) {
+    Node* parent = Node::Create("P");
+    Node* child = Node::Create("C", parent);
+    child->AddComponent<Probe>("c");
+    Object::Destroy(child->GetComponent<Probe>());
+    Object::Destroy(parent);
+    Object::Destroy(child);
+    Runtime::Step(0.1f);
+    EXPECT_EQ(Runtime::Get().behaviourCount(), 0u);
+}
+
+TEST_F(CoreTest, HierarchyLookupsAndWorldTransforms) {
+    Node* root = Node::Create("Root");
+    Node* a = Node::Create("A", root);
+    Node* b = Node::Create("B", a);
+    b->AddComponent<Probe>("b");
+    EXPECT_EQ(root->Find("A/B"), b);
+    EXPECT_EQ(root->Find("A/X"), nullptr);
+    EXPECT_EQ(root->FindDeep("B"), b);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), b->GetComponent<Probe>());
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 1u);
+
+    root->SetPosition({10, 0, 0});
+    root->SetEulerAngles({0, 90, 0});
+    a->SetLocalPosition({0, 0, 1});  // one forward of a root turned right
+    EXPECT_NEAR(a->position().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(a->position().z, 0.0f, 1e-4f);
+    Node* other = Node::Create("Other");
+    Vector3 before = a->position();
+    a->SetParent(other, true);
+    EXPECT_NEAR((a->position() - before).magnitude(), 0.0f, 1e-4f);
+    EXPECT_EQ(a->parent(), other);
+}
+
+TEST_F(CoreTest, TimeScaleStopsAndHalvesGameTime) {
+    Runtime::Step(1.0f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+    Time::SetTimeScale(0);
+    Runtime::Step(1.0f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f);
+    Time::SetTimeScale(0.5f);
+    Runtime::Step(1.0f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.5f);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(CoreTest, RandomRangesAndDeterminism) {
+    Random::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
+    Random::Seed(42);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 1000), first[i]);
+    bool sawZero = false, sawTwo = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);  // the upper bound is excluded
+        sawZero |= v == 0;
+        sawTwo |= v == 2;
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        float h = Random::RangeExclusive(0.0f, 1.0f);
+        ASSERT_LT(h, 1.0f);
+    }
+    EXPECT_TRUE(sawZero && sawTwo);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST_F(CoreTest, LogKeepsLinesForTests) {
+    Log::ClearLines();
+    Log::Warning("游戏状态被设置为Game");
+    Log::Error("broken");
+    EXPECT_TRUE(Log::Contains("游戏状态被设置为"));
+    EXPECT_TRUE(Log::Contains("broken", LogLevel::Error));
+    EXPECT_FALSE(Log::Contains("broken", LogLevel::Warning));
+}
+
+}  // namespace
