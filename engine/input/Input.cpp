@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/ButtonStates.h"
 
 namespace engine {
@@ -54,6 +55,9 @@ float ClampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.
 int StickIndex(Input::Stick stick) { return stick == Input::Stick::Move ? 0 : 1; }
 
 bool ValidKey(KeyCode code) { return code > 0 && code < Input::KeyCount; }
+
+// Input is the first thing a frame does, before every other service and behaviour.
+const int kFrameHook = Runtime::Get().AddHook(FramePhase::BeginFrame, &Input::BeginFrame, -1000);
 
 }  // namespace
 

@@ -28,6 +28,7 @@ public:
 
     // ---- frame -----------------------------------------------------------------------------
     // Publishes what the backends wrote since the last call; clears last frame's edges.
+    // Runtime::Step calls it first thing in every frame.
     static void BeginFrame();
     // Drops every key, button, touch and stick, live and published (tests, a new session).
     static void Reset();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 using engine::Input;
@@ -154,4 +156,16 @@ TEST_F(InputTest, SticksHoldClampedValuesUntilChanged) {
     Input::BeginFrame();
     EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0, 0));
     EXPECT_EQ(Input::GetStick(Input::Stick::Look), Vector2(0.0f, 1.0f));
+}
+
+TEST_F(InputTest, FrameLoopPublishesInputFirstAndKeepsItWhilePaused) {
+    engine::Runtime::Get().Reset();
+    engine::Time::SetTimeScale(0);
+    Input::SetKey(Key::Q, true);
+    engine::Runtime::Step(0.016f);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Q));
+    engine::Runtime::Step(0.016f);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Q));
+    EXPECT_TRUE(Input::GetKey(Key::Q));
+    engine::Time::SetTimeScale(1);
 }
