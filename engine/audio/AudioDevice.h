@@ -1,0 +1,39 @@
+#pragma once
+// What a backend does with the server's sources: plays voices the server has already mixed
+// (gain, pitch, direction from the listener), and reports where each one is in its clip.
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class AudioClip;
+
+class AudioDevice {
+public:
+    struct Voice {
+        float gain = 1;
+        float pitch = 1;
+        bool loop = false;
+        // Listener space, unit length or zero (zero plays centred, unpanned).
+        Vector3 direction;
+        bool flanged = false;
+    };
+
+    virtual ~AudioDevice() = default;
+    virtual void CreateVoice(std::uint32_t id) = 0;
+    virtual void DestroyVoice(std::uint32_t id) = 0;
+    // Starts the clip from its beginning.
+    virtual void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip, const Voice& voice) = 0;
+    virtual void Stop(std::uint32_t id) = 0;
+    virtual void Apply(std::uint32_t id, const Voice& voice) = 0;
+    virtual bool IsPlaying(std::uint32_t id) const = 0;
+    // Seconds into the clip; 0 when stopped.
+    virtual float Time(std::uint32_t id) const = 0;
+    // Called once a frame with the frame's unscaled time step.
+    virtual void Advance(float dt) = 0;
+    virtual void SetFlanger(float mix, float rate) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioServer.h"
+#include "engine/core/Log.h"
+#include "tests/engine/audio/ToneFile.h"
+
+using engine::AudioServer;
+
+namespace {
+// OpenAL reads its driver list once, at its first use, so it must be set before any test runs.
+const bool kNoDriver = [] { return ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1) == 0; }();
+}  // namespace
+
+TEST(AudioFallback, WithoutAnOutputDeviceTheGameRunsSilentButTimed) {
+    ASSERT_TRUE(kNoDriver);
+    auto id = AudioServer::CreateSource();
+    AudioServer::SetClip(id, std::make_shared<engine::AudioClip>("c", 1, 1000, audiotest::Sine(1, 50, 1, 1000)));
+    AudioServer::Play(id);
+    engine::Log::ClearLines();
+    EXPECT_EQ(AudioServer::Init(AudioServer::Backend::OpenAL), AudioServer::Backend::Null);
+    EXPECT_TRUE(engine::Log::Contains("no OpenAL output device", engine::LogLevel::Error));
+    // The source carried over, stopped, and still works.
+    EXPECT_FALSE(AudioServer::IsPlaying(id));
+    AudioServer::Play(id);
+    AudioServer::Update(0.25f);
+    EXPECT_NEAR(AudioServer::Time(id), 0.25f, 1e-5f);
+}
