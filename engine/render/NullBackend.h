@@ -9,7 +9,15 @@ public:
     void CreateTexture(std::uint32_t, int, int, const std::uint8_t*) override {}
     void UpdateTexture(std::uint32_t, int, int, int, int, const std::uint8_t*) override {}
     void DestroyTexture(std::uint32_t) override {}
+    void CreateRenderTarget(std::uint32_t, int, int) override {}
+    void CreateMesh(std::uint32_t, const MeshData&) override {}
+    void DestroyMesh(std::uint32_t) override {}
+    void BeginFrame(int, int) override {}
+    void DrawView(const ViewPacket&) override { ++viewsDrawn; }
     void DrawOverlay(const DrawList2D&, int, int) override {}
+    bool ReadFrame(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+
+    int viewsDrawn = 0;  // lets headless tests see which cameras a frame rendered
 };
 
 }  // namespace engine

@@ -4,9 +4,63 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/math/Color.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 
 namespace engine {
+
+enum class LightType { Directional, Point, Spot };
+
+struct ViewLight {
+    LightType type = LightType::Point;
+    glm::vec3 position{0}, direction{0, 0, 1};
+    glm::vec3 color{1};  // already multiplied by intensity
+    float range = 10;
+    float cosOuter = 0.8f, cosInner = 0.9f;
+};
+
+struct ViewDraw {
+    std::uint32_t mesh = 0;
+    const Material* material = nullptr;
+    const PropertyBlock* overrides = nullptr;  // may be null
+    glm::mat4 model{1};
+    float viewDepth = 0;  // for back-to-front ordering of blended draws
+};
+
+struct ParticleVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+struct ParticleBatch {
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<ParticleVertex> vertices;  // quads as triangle lists, already facing the camera
+};
+
+struct ViewPacket {
+    std::uint32_t target = 0;  // render-target texture id; 0 is the main view shown on screen
+    int width = 0, height = 0;
+    int samples = 1;
+    glm::mat4 view{1}, projection{1};
+    glm::vec3 eye{0};
+    float nearClip = 0.2f, farClip = 1000;
+    Color clearColor = Color::black();
+    glm::vec3 ambient{0.05f};
+    Color fogColor = Color::black();
+    float fogDensity = 0;  // 0 = global fog off
+    int maxLights = 8;
+    float time = 0;
+    const Material* sky = nullptr;
+    std::vector<ViewLight> lights;
+    std::vector<ViewDraw> opaque, blended;
+    std::vector<ParticleBatch> particles;
+    std::vector<const Material*> screenPasses;  // in order; only on the main view
+};
 
 class RenderBackend {
 public:
@@ -15,7 +69,16 @@ public:
     virtual void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) = 0;
     virtual void UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(std::uint32_t id) = 0;
+    // A texture a camera draws into; afterwards it samples like any other texture id.
+    virtual void CreateRenderTarget(std::uint32_t id, int w, int h) = 0;
+    virtual void CreateMesh(std::uint32_t id, const MeshData& mesh) = 0;
+    virtual void DestroyMesh(std::uint32_t id) = 0;
+
+    virtual void BeginFrame(int screenW, int screenH) = 0;
+    virtual void DrawView(const ViewPacket& view) = 0;
     virtual void DrawOverlay(const DrawList2D& list, int screenW, int screenH) = 0;
+    // The finished frame as RGBA8, first row at the top; false when there are no pixels to read.
+    virtual bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) = 0;
 };
 
 }  // namespace engine

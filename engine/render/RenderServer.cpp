@@ -1,21 +1,91 @@
 #include "engine/render/RenderServer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <unordered_map>
 
-#include "engine/render/RenderBackend.h"
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 namespace engine {
 
 namespace {
+
 RenderServer* g_current = nullptr;
+
+glm::mat4 ToMatrix(const Pose& p, bool withScale = true) {
+    glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.position.x, p.position.y, p.position.z));
+    m *= glm::mat4_cast(glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z));
+    if (withScale) m = glm::scale(m, glm::vec3(p.scale.x, p.scale.y, p.scale.z));
+    return m;
 }
+
+glm::vec3 Forward(const Pose& p) {
+    Vector3 f = p.rotation * Vector3::forward();
+    return {f.x, f.y, f.z};
+}
+
+}  // namespace
 
 struct RenderServer::Impl {
     std::unique_ptr<RenderBackend> backend;
-    struct Texture { int w = 0, h = 0; };
+
+    struct Texture { int w = 0, h = 0; bool target = false; };
     std::unordered_map<std::uint32_t, Texture> textures;
     std::uint32_t nextTexture = 1;
+
+    std::unordered_map<std::uint32_t, MeshData> meshes;  // kept for bounds and re-upload
+    std::uint32_t nextMesh = 1;
+    std::map<Primitive, std::uint32_t> primitives;
+
+    std::unordered_map<std::uint32_t, std::unique_ptr<Material>> materials;
+    std::uint32_t nextMaterial = 1;
+
+    std::map<std::uint32_t, RendererDesc> renderers;  // ordered: draw order stays stable
+    std::uint32_t nextRenderer = 1;
+
+    std::map<std::uint32_t, LightDesc> lights;
+    std::uint32_t nextLight = 1;
+
+    struct CameraState {
+        CameraDesc desc;
+        std::uint32_t texture = 0;  // reserved at creation, allocated on the device when first drawn
+        int texW = 0, texH = 0;
+        bool requested = false;
+    };
+    std::map<std::uint32_t, CameraState> cameras;
+    std::uint32_t nextCamera = 1;
+
+    std::map<std::uint32_t, std::unique_ptr<ParticleEmitter>> particles;
+    std::uint32_t nextParticles = 1;
+
+    struct ScreenPass { std::uint32_t material = 0; int order = 0; bool enabled = true; };
+    std::map<std::uint32_t, ScreenPass> passes;
+    std::uint32_t nextPass = 1;
+
     DrawList2D overlay;
+    float time = 0;
+    int screenW = 0, screenH = 0;
+
+    glm::mat4 Projection(const CameraDesc& c, int w, int h) const {
+        float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+        return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
+    }
+
+    void ViewSize(const CameraState& cam, int& w, int& h) const {
+        if (cam.desc.targetWidth > 0 && cam.desc.targetHeight > 0) {
+            w = cam.desc.targetWidth;
+            h = cam.desc.targetHeight;
+        } else {
+            w = screenW;
+            h = screenH;
+        }
+    }
 };
 
 RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend) : impl_(std::make_unique<Impl>()) {
@@ -29,27 +99,380 @@ RenderServer::~RenderServer() {
 
 RenderServer* RenderServer::Current() { return g_current; }
 
+// ---- textures and overlay
+
 std::uint32_t RenderServer::CreateTexture(int w, int h, const std::uint8_t* rgba) {
     if (w <= 0 || h <= 0) return 0;
     std::uint32_t id = impl_->nextTexture++;
-    impl_->textures[id] = {w, h};
+    impl_->textures[id] = {w, h, false};
     impl_->backend->CreateTexture(id, w, h, rgba);
     return id;
 }
 
 void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) {
     auto it = impl_->textures.find(id);
-    if (it == impl_->textures.end() || !rgba) return;
+    if (it == impl_->textures.end() || it->second.target || !rgba) return;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > it->second.w || y + h > it->second.h) return;
     impl_->backend->UpdateTexture(id, x, y, w, h, rgba);
 }
 
 void RenderServer::DestroyTexture(std::uint32_t id) {
-    if (impl_->textures.erase(id)) impl_->backend->DestroyTexture(id);
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end() || it->second.target) return;  // camera targets go with their camera
+    impl_->textures.erase(it);
+    impl_->backend->DestroyTexture(id);
 }
 
 void RenderServer::SubmitOverlay(const DrawList2D& list) { impl_->overlay = list; }
 
-std::uint32_t RenderServer::CameraTexture(std::uint32_t) const { return 0; }
+std::uint32_t RenderServer::CameraTexture(std::uint32_t camera) const {
+    auto it = impl_->cameras.find(camera);
+    if (it == impl_->cameras.end() || it->second.desc.targetWidth <= 0 || it->second.desc.targetHeight <= 0) return 0;
+    return it->second.texture;
+}
+
+// ---- meshes
+
+std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error) {
+    std::string why;
+    if (!mesh.Validate(why) || mesh.indices.empty()) {
+        if (error) *error = why.empty() ? "mesh has no triangles" : why;
+        return 0;
+    }
+    std::uint32_t id = impl_->nextMesh++;
+    impl_->meshes[id] = mesh;
+    impl_->backend->CreateMesh(id, mesh);
+    return id;
+}
+
+void RenderServer::DestroyMesh(std::uint32_t id) {
+    if (impl_->meshes.erase(id)) impl_->backend->DestroyMesh(id);
+    for (auto it = impl_->primitives.begin(); it != impl_->primitives.end();)
+        it = it->second == id ? impl_->primitives.erase(it) : std::next(it);
+}
+
+std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
+    auto it = impl_->primitives.find(p);
+    if (it != impl_->primitives.end()) return it->second;
+    MeshData data;
+    switch (p) {
+        case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
+        case Primitive::Cylinder: data = MeshData::Cylinder(0.5f, 1.0f); break;
+        case Primitive::Capsule: data = MeshData::Capsule(0.5f, 2.0f); break;
+        case Primitive::Sphere: data = MeshData::Sphere(0.5f); break;
+        case Primitive::Quad: data = MeshData::Quad(1, 1); break;
+    }
+    std::uint32_t id = CreateMesh(data);
+    impl_->primitives[p] = id;
+    return id;
+}
+
+// ---- materials, renderers, lights
+
+std::uint32_t RenderServer::CreateMaterial(const std::string& shader) {
+    auto m = std::make_unique<Material>(shader);
+    if (!m->Valid()) return 0;
+    std::uint32_t id = impl_->nextMaterial++;
+    impl_->materials[id] = std::move(m);
+    return id;
+}
+
+Material* RenderServer::GetMaterial(std::uint32_t id) {
+    auto it = impl_->materials.find(id);
+    return it == impl_->materials.end() ? nullptr : it->second.get();
+}
+
+void RenderServer::DestroyMaterial(std::uint32_t id) { impl_->materials.erase(id); }
+
+std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) {
+    std::uint32_t id = impl_->nextRenderer++;
+    impl_->renderers[id] = desc;
+    return id;
+}
+
+RendererDesc* RenderServer::GetRenderer(std::uint32_t id) {
+    auto it = impl_->renderers.find(id);
+    return it == impl_->renderers.end() ? nullptr : &it->second;
+}
+
+void RenderServer::DestroyRenderer(std::uint32_t id) { impl_->renderers.erase(id); }
+
+std::uint32_t RenderServer::CreateLight(const LightDesc& desc) {
+    std::uint32_t id = impl_->nextLight++;
+    impl_->lights[id] = desc;
+    return id;
+}
+
+LightDesc* RenderServer::GetLight(std::uint32_t id) {
+    auto it = impl_->lights.find(id);
+    return it == impl_->lights.end() ? nullptr : &it->second;
+}
+
+void RenderServer::DestroyLight(std::uint32_t id) { impl_->lights.erase(id); }
+
+// ---- cameras
+
+std::uint32_t RenderServer::CreateCamera(const CameraDesc& desc) {
+    std::uint32_t id = impl_->nextCamera++;
+    Impl::CameraState& cam = impl_->cameras[id];
+    cam.desc = desc;
+    cam.texture = impl_->nextTexture++;
+    if (mainCamera_ == 0 && desc.targetWidth <= 0) mainCamera_ = id;
+    return id;
+}
+
+CameraDesc* RenderServer::GetCamera(std::uint32_t id) {
+    auto it = impl_->cameras.find(id);
+    return it == impl_->cameras.end() ? nullptr : &it->second.desc;
+}
+
+void RenderServer::DestroyCamera(std::uint32_t id) {
+    auto it = impl_->cameras.find(id);
+    if (it == impl_->cameras.end()) return;
+    if (impl_->textures.erase(it->second.texture)) impl_->backend->DestroyTexture(it->second.texture);
+    impl_->cameras.erase(it);
+    if (mainCamera_ == id) mainCamera_ = 0;
+    for (auto& [lightId, light] : impl_->lights)
+        if (light.followCamera == id) light.followCamera = 0;
+}
+
+void RenderServer::RequestRender(std::uint32_t camera) {
+    auto it = impl_->cameras.find(camera);
+    if (it != impl_->cameras.end()) it->second.requested = true;
+}
+
+bool RenderServer::WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const {
+    auto it = impl_->cameras.find(camera);
+    if (it == impl_->cameras.end()) return false;
+    int w = 0, h = 0;
+    impl_->ViewSize(it->second, w, h);
+    glm::mat4 view = glm::inverse(ToMatrix(it->second.desc.pose, false));
+    glm::vec4 eye = view * glm::vec4(world.x, world.y, world.z, 1);
+    glm::vec4 clip = impl_->Projection(it->second.desc, w, h) * eye;
+    if (std::abs(clip.w) < 1e-6f) clip.w = 1e-6f;
+    screen = {(clip.x / clip.w * 0.5f + 0.5f) * w, (clip.y / clip.w * 0.5f + 0.5f) * h, eye.z};
+    return true;
+}
+
+// ---- particles, sky, fog, passes, quality
+
+std::uint32_t RenderServer::CreateParticles(ParticleKind kind) {
+    std::uint32_t id = impl_->nextParticles++;
+    impl_->particles[id] = std::make_unique<ParticleEmitter>(kind, id * 2654435761u);
+    return id;
+}
+
+ParticleEmitter* RenderServer::GetParticles(std::uint32_t id) {
+    auto it = impl_->particles.find(id);
+    return it == impl_->particles.end() ? nullptr : it->second.get();
+}
+
+void RenderServer::DestroyParticles(std::uint32_t id) { impl_->particles.erase(id); }
+
+void RenderServer::SetGlobalFog(bool enabled, Color color, float density) {
+    fogEnabled_ = enabled;
+    fogColor_ = color;
+    fogDensity_ = std::max(density, 0.0f);
+}
+
+std::uint32_t RenderServer::AddScreenPass(std::uint32_t material, int order) {
+    std::uint32_t id = impl_->nextPass++;
+    impl_->passes[id] = {material, order, true};
+    return id;
+}
+
+void RenderServer::SetScreenPassEnabled(std::uint32_t pass, bool enabled) {
+    auto it = impl_->passes.find(pass);
+    if (it != impl_->passes.end()) it->second.enabled = enabled;
+}
+
+void RenderServer::SetScreenPassMaterial(std::uint32_t pass, std::uint32_t material) {
+    auto it = impl_->passes.find(pass);
+    if (it != impl_->passes.end()) it->second.material = material;
+}
+
+void RenderServer::RemoveScreenPass(std::uint32_t pass) { impl_->passes.erase(pass); }
+
+void RenderServer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 2.0f); }
+
+void RenderServer::SetQualityLevel(int level) {
+    static const float kScale[6] = {0.5f, 0.75f, 1.0f, 1.0f, 0.5f, 0.5f};
+    static const int kLod[6] = {280, 290, 300, 300, 270, 260};
+    level = std::clamp(level, 0, 5);
+    SetRenderScale(kScale[level]);
+    SetShaderLod(kLod[level]);
+}
+
+// ---- frame
+
+void RenderServer::Update(float dt) {
+    if (dt <= 0) return;
+    impl_->time += dt;
+    for (auto& [id, p] : impl_->particles) p->Update(dt);
+}
+
+void RenderServer::RenderFrame(int screenW, int screenH) {
+    Impl& s = *impl_;
+    s.screenW = std::max(screenW, 1);
+    s.screenH = std::max(screenH, 1);
+    stats_ = {};
+    s.backend->BeginFrame(s.screenW, s.screenH);
+
+    const int maxLights = shaderLod_ >= 300 ? 8 : shaderLod_ >= 290 ? 6 : shaderLod_ >= 280 ? 4 : shaderLod_ >= 270 ? 2 : 1;
+
+    auto buildView = [&](std::uint32_t camId, Impl::CameraState& cam, bool main) {
+        ViewPacket v;
+        const CameraDesc& c = cam.desc;
+        int w = 0, h = 0;
+        s.ViewSize(cam, w, h);
+        if (main) {
+            w = std::max(1, static_cast<int>(std::lround(w * renderScale_)));
+            h = std::max(1, static_cast<int>(std::lround(h * renderScale_)));
+        } else {
+            v.target = cam.texture;
+        }
+        v.width = w;
+        v.height = h;
+        v.samples = c.antiAliasing <= 0 ? 1 : c.antiAliasing == 1 ? 2 : 4;
+        glm::mat4 world = ToMatrix(c.pose, false);
+        v.view = glm::inverse(world);
+        v.projection = s.Projection(c, w, h);
+        v.eye = glm::vec3(world[3]);
+        v.nearClip = c.nearClip;
+        v.farClip = c.farClip;
+        v.clearColor = c.clearColor;
+        v.ambient = {ambient_.r, ambient_.g, ambient_.b};
+        if (fogEnabled_) {
+            v.fogColor = fogColor_;
+            v.fogDensity = fogDensity_;
+        }
+        v.maxLights = maxLights;
+        v.time = s.time;
+        Material* sky = GetMaterial(skybox_);
+        v.sky = sky && sky->ShaderName() == "Skybox" ? sky : nullptr;
+
+        // Lights: directional and spot lights first, then the point lights nearest the eye.
+        std::vector<std::pair<float, ViewLight>> points;
+        for (auto& [id, l] : s.lights) {
+            if (!l.enabled || l.intensity <= 0) continue;
+            Pose pose = l.pose;
+            if (l.followCamera) {
+                auto fc = s.cameras.find(l.followCamera);
+                if (fc != s.cameras.end()) pose = fc->second.desc.pose;
+            }
+            ViewLight vl;
+            vl.type = l.type;
+            vl.position = {pose.position.x, pose.position.y, pose.position.z};
+            vl.direction = Forward(pose);
+            vl.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+            vl.range = std::max(l.range, 0.01f);
+            float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+            vl.cosOuter = std::cos(half);
+            vl.cosInner = std::cos(half * 0.8f);
+            if (l.type == LightType::Point) points.push_back({glm::distance(vl.position, v.eye) - vl.range, vl});
+            else v.lights.push_back(vl);
+        }
+        std::stable_sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [d, l] : points) v.lights.push_back(l);
+        if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
+
+        for (auto& [id, r] : s.renderers) {
+            if (!r.visible || !(r.layer & c.cullingMask) || !s.meshes.count(r.mesh)) continue;
+            Material* m = GetMaterial(r.material);
+            if (!m || m->Shader()->screenPass) continue;
+            ViewDraw d;
+            d.mesh = r.mesh;
+            d.material = m;
+            d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
+            d.model = ToMatrix(r.pose);
+            d.viewDepth = (v.view * d.model[3]).z;
+            (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
+        }
+        std::stable_sort(v.blended.begin(), v.blended.end(),
+                         [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
+
+        // Particles become camera-facing quads here so both backends see the same counts.
+        glm::vec3 right = glm::vec3(world[0]), up = glm::vec3(world[1]);
+        for (auto& [id, p] : s.particles) {
+            if (!p->visible || p->Particles().empty()) continue;
+            ParticleBatch batch;
+            batch.blend = p->blend;
+            for (const auto& q : p->Particles()) {
+                Color col = p->ColorAt(q);
+                float sz = p->SizeAt(q) * 0.5f;
+                glm::vec3 centre(q.position.x, q.position.y, q.position.z);
+                glm::vec3 a = centre - right * sz - up * sz, b = centre + right * sz - up * sz;
+                glm::vec3 cc = centre + right * sz + up * sz, dd = centre - right * sz + up * sz;
+                auto vert = [&](glm::vec3 pos, float u, float vv) {
+                    batch.vertices.push_back({pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
+                };
+                vert(a, 0, 1); vert(b, 1, 1); vert(cc, 1, 0);
+                vert(a, 0, 1); vert(cc, 1, 0); vert(dd, 0, 0);
+                ++stats_.particles;
+            }
+            v.particles.push_back(std::move(batch));
+        }
+
+        if (main) {
+            std::vector<std::pair<int, std::uint32_t>> order;
+            for (auto& [id, pass] : s.passes)
+                if (pass.enabled) order.push_back({pass.order, id});
+            std::stable_sort(order.begin(), order.end());
+            for (auto& [o, id] : order) {
+                Material* m = GetMaterial(s.passes[id].material);
+                if (m && m->Shader()->screenPass) v.screenPasses.push_back(m);
+            }
+        }
+        stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());
+        ++stats_.views;
+        (void)camId;
+        return v;
+    };
+
+    // Texture cameras first: the main view may show their pictures this very frame.
+    for (auto& [id, cam] : s.cameras) {
+        if (!cam.requested) continue;
+        cam.requested = false;
+        const CameraDesc& c = cam.desc;
+        if (!c.enabled || c.targetWidth <= 0 || c.targetHeight <= 0 || id == mainCamera_) continue;
+        if (cam.texW != c.targetWidth || cam.texH != c.targetHeight) {
+            if (s.textures.count(cam.texture)) s.backend->DestroyTexture(cam.texture);
+            s.textures[cam.texture] = {c.targetWidth, c.targetHeight, true};
+            s.backend->CreateRenderTarget(cam.texture, c.targetWidth, c.targetHeight);
+            cam.texW = c.targetWidth;
+            cam.texH = c.targetHeight;
+        }
+        s.backend->DrawView(buildView(id, cam, false));
+    }
+    auto main = s.cameras.find(mainCamera_);
+    if (main != s.cameras.end() && main->second.desc.enabled) s.backend->DrawView(buildView(main->first, main->second, true));
+    else {
+        // No camera: an empty frame still clears, so a missing camera never shows stale pixels.
+        ViewPacket empty;
+        empty.width = s.screenW;
+        empty.height = s.screenH;
+        s.backend->DrawView(empty);
+    }
+    s.backend->DrawOverlay(s.overlay, s.screenW, s.screenH);
+    s.overlay.Clear();  // the UI hands a fresh list every frame
+}
+
+bool RenderServer::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    return impl_->backend->ReadFrame(w, h, rgba);
+}
+
+bool RenderServer::SaveScreenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!ReadFrame(w, h, rgba)) {
+        error = "no frame to capture (the renderer has no pixels when running headless)";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "could not write PNG to " + path;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine

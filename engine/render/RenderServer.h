@@ -1,15 +1,66 @@
 #pragma once
 // The rendering server: every GPU resource and drawable lives here behind plain ids, and one backend
-// (OpenGL in the window, null when headless) turns a frame of them into pixels.
+// (OpenGL in the window, null when headless) turns a frame of them into pixels. Id 0 always means
+// "none". Components on scene nodes only copy their state into these ids.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 
-class RenderBackend;
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+};
+
+struct CameraDesc {
+    Pose pose;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.2f, farClip = 200;
+    Color clearColor = Color::black();
+    bool enabled = true;
+    // 0 renders to the screen; otherwise the camera draws into its own texture of this size.
+    int targetWidth = 0, targetHeight = 0;
+    int antiAliasing = 0;  // 0 none, 1 low, 2 high
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+};
+
+struct LightDesc {
+    LightType type = LightType::Point;
+    Pose pose;  // spot and directional lights shine along the pose's forward (+z)
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 45;  // full cone, degrees
+    bool enabled = true;
+    std::uint32_t followCamera = 0;  // a flashlight: takes the camera's pose every frame
+};
+
+struct RendererDesc {
+    std::uint32_t mesh = 0;
+    std::uint32_t material = 0;
+    Pose pose;
+    bool visible = true;
+    std::uint32_t layer = 1;  // bit tested against a camera's culling mask
+    PropertyBlock overrides;  // per-renderer values over the shared material
+};
+
+struct FrameStats {
+    int views = 0;
+    int draws = 0;
+    int particles = 0;
+};
 
 class RenderServer {
 public:
@@ -33,9 +84,87 @@ public:
     // camera renders to the screen or does not exist.
     std::uint32_t CameraTexture(std::uint32_t camera) const;
 
+    // Meshes. Returns 0 (and says why in `error` when given) for a malformed mesh.
+    std::uint32_t CreateMesh(const MeshData& mesh, std::string* error = nullptr);
+    void DestroyMesh(std::uint32_t id);
+    // The procedural primitives are made once and shared.
+    enum class Primitive { Box, Cylinder, Capsule, Sphere, Quad };
+    std::uint32_t PrimitiveMesh(Primitive p);
+
+    // Materials are shared: changing one changes every renderer that uses it.
+    std::uint32_t CreateMaterial(const std::string& shader);
+    Material* GetMaterial(std::uint32_t id);
+    void DestroyMaterial(std::uint32_t id);
+
+    std::uint32_t CreateRenderer(const RendererDesc& desc);
+    RendererDesc* GetRenderer(std::uint32_t id);
+    void DestroyRenderer(std::uint32_t id);
+
+    std::uint32_t CreateLight(const LightDesc& desc);
+    LightDesc* GetLight(std::uint32_t id);
+    void DestroyLight(std::uint32_t id);
+    void SetAmbient(Color c) { ambient_ = c; }
+
+    std::uint32_t CreateCamera(const CameraDesc& desc);
+    CameraDesc* GetCamera(std::uint32_t id);
+    void DestroyCamera(std::uint32_t id);
+    void SetMainCamera(std::uint32_t id) { mainCamera_ = id; }
+    std::uint32_t MainCamera() const { return mainCamera_; }
+    // Draws a texture camera into its texture in the next frame, before the main view.
+    void RequestRender(std::uint32_t camera);
+
+    std::uint32_t CreateParticles(ParticleKind kind);
+    ParticleEmitter* GetParticles(std::uint32_t id);
+    void DestroyParticles(std::uint32_t id);
+
+    // Skybox: a material of the "Skybox" shader, or 0 to clear to the camera colour.
+    void SetSkybox(std::uint32_t material) { skybox_ = material; }
+    std::uint32_t Skybox() const { return skybox_; }
+    void SetGlobalFog(bool enabled, Color color, float density);
+
+    // Full-screen passes over the main view, run in ascending order. A pass without a valid screen
+    // material leaves the picture untouched.
+    std::uint32_t AddScreenPass(std::uint32_t material, int order);
+    void SetScreenPassEnabled(std::uint32_t pass, bool enabled);
+    void SetScreenPassMaterial(std::uint32_t pass, std::uint32_t material);
+    void RemoveScreenPass(std::uint32_t pass);
+
+    // The main view is drawn at screen size x scale (0.25 to 2) and stretched to the screen.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    // Shader detail ceiling: below 300 fewer lights are shaded per pixel.
+    void SetShaderLod(int lod) { shaderLod_ = lod; }
+    int ShaderLod() const { return shaderLod_; }
+    // Quality 0-5 sets render scale and shader detail together; out-of-range levels are clamped.
+    void SetQualityLevel(int level);
+
+    // Advances particles (and the shader clock) by dt seconds of game time.
+    void Update(float dt);
+    // Draws requested texture cameras, the main view with its passes, then the overlay.
+    void RenderFrame(int screenW, int screenH);
+    const FrameStats& LastFrame() const { return stats_; }
+
+    // Pixels of a world point as the camera sees it: x right, y up from the bottom-left of the screen
+    // (or the camera's texture), z the depth in front of the camera. False for an unknown camera.
+    bool WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const;
+
+    // The last frame as RGBA8 rows from the top; false headless.
+    bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba);
+    // Writes the last frame as a PNG; false with the reason in `error`.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::uint32_t mainCamera_ = 0;
+    std::uint32_t skybox_ = 0;
+    Color ambient_{0.04f, 0.04f, 0.05f, 1};
+    bool fogEnabled_ = false;
+    Color fogColor_ = Color::black();
+    float fogDensity_ = 0;
+    float renderScale_ = 1;
+    int shaderLod_ = 300;
+    FrameStats stats_;
 };
 
 }  // namespace engine

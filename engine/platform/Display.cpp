@@ -1,0 +1,145 @@
+#include "engine/platform/Display.h"
+
+#include <chrono>
+#include <thread>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/platform/EventPump.h"
+
+namespace engine {
+
+namespace {
+Display* g_current = nullptr;
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Display::~Display() { Close(); }
+
+Display* Display::Current() { return g_current; }
+
+bool Display::Open(const DisplayOptions& o, std::string& error) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    windowedW_ = o.width;
+    windowedH_ = o.height;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    fullScreen_ = o.fullScreen;
+    SetVSync(false);  // the frame cap paces us; vsync would fight it
+    g_current = this;
+    return true;
+}
+
+void Display::Close() {
+    if (!window_) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window_ = nullptr;
+    context_ = nullptr;
+    captured_ = false;
+    if (g_current == this) g_current = nullptr;
+}
+
+int Display::Width() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Display::Height() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+bool Display::DesktopResolution(int& w, int& h) const {
+    SDL_DisplayMode mode;
+    int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return false;
+    w = mode.w;
+    h = mode.h;
+    return true;
+}
+
+void Display::SetResolution(int width, int height, bool fullScreen) {
+    if (!window_) return;
+    if (width > 0 && height > 0) {
+        windowedW_ = width;
+        windowedH_ = height;
+    }
+    SetFullScreen(fullScreen);
+    if (!fullScreen) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void Display::SetFullScreen(bool fullScreen) {
+    if (!window_ || fullScreen == fullScreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = fullScreen;
+}
+
+void Display::SetVSync(bool on) {
+    if (window_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Display::SetMouseCaptured(bool captured) {
+    if (!window_) return;
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) == 0) captured_ = captured;
+}
+
+bool Display::PumpEvents() {
+    EventPump::PointerState ptr;
+    ptr.captured = captured_;
+    ptr.x = pointerX_;
+    ptr.y = pointerY_;
+    if (window_) SDL_GetWindowSize(window_, &ptr.windowW, &ptr.windowH);
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!EventPump::Translate(e, ptr)) keepGoing = false;
+    pointerX_ = ptr.x;
+    pointerY_ = ptr.y;
+    return keepGoing;
+}
+
+void Display::Present() {
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    double wait = limiter_.WaitBeforeFrame(Now());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+}  // namespace engine

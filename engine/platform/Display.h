@@ -1,0 +1,65 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context, full screen or windowed, the
+// frame cap and mouse capture.
+#include <string>
+
+#include "engine/platform/FrameLimiter.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct DisplayOptions {
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+    bool hidden = false;  // tests and screenshots draw without showing a window
+    std::string title = "wendry2";
+};
+
+class Display {
+public:
+    Display() = default;
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // False with the reason (no display, no GL 3.3) in `error`; the game then says how to run.
+    bool Open(const DisplayOptions& options, std::string& error);
+    void Close();
+    bool IsOpen() const { return window_ != nullptr; }
+    static Display* Current();
+
+    // Drawable size in pixels.
+    int Width() const;
+    int Height() const;
+    // The desktop resolution of the window's screen; false when it cannot be read.
+    bool DesktopResolution(int& w, int& h) const;
+    // Full screen takes the desktop mode; windowed restores the given size.
+    void SetResolution(int width, int height, bool fullScreen);
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return fullScreen_; }
+
+    void SetTargetFrameRate(int fps) { limiter_.SetTargetFrameRate(fps); }
+    int TargetFrameRate() const { return limiter_.TargetFrameRate(); }
+    void SetVSync(bool on);
+
+    // Relative mouse while playing; released when a window is open.
+    void SetMouseCaptured(bool captured);
+    bool IsMouseCaptured() const { return captured_; }
+
+    // Reads SDL events into engine::Input; false once the window was asked to close.
+    bool PumpEvents();
+    // Shows the drawn frame, then sleeps as the frame cap asks.
+    void Present();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullScreen_ = false;
+    bool captured_ = false;
+    int windowedW_ = 1280, windowedH_ = 720;
+    float pointerX_ = 0, pointerY_ = 0;
+    FrameLimiter limiter_;
+};
+
+}  // namespace engine

@@ -1,0 +1,575 @@
+#include "engine/render/GLBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GLShaderSources.h"
+
+namespace engine {
+
+namespace {
+
+unsigned Compile(GLenum type, const std::string& src, std::string& error) {
+    unsigned s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        if (error.empty()) error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void BlendFor(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, b == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+constexpr int kMaterialUnit = 2;  // units 0 and 1 hold a screen pass's source and depth
+
+}  // namespace
+
+int GLBackend::Program::Loc(const std::string& name) const {
+    auto it = uniforms.find(name);
+    return it == uniforms.end() ? -1 : it->second;
+}
+
+GLBackend::GLBackend() {
+    desktop_ = epoxy_is_desktop_gl();
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glGenBuffers(1, &overlayEbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, r)));
+    glBindVertexArray(0);
+}
+
+GLBackend::~GLBackend() {
+    for (auto& [n, p] : programs_) glDeleteProgram(p.id);
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : targets_) FreeTarget(t);
+    for (auto& [id, t] : textures_)
+        if (!targets_.count(id)) glDeleteTextures(1, &t.tex);
+    FreeTarget(main_);
+    FreeTarget(pingPong_);
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayVbo_);
+    glDeleteBuffers(1, &overlayEbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+}
+
+const GLBackend::Program* GLBackend::GetProgram(const std::string& shader) {
+    auto it = programs_.find(shader);
+    if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    Program& p = programs_[shader];  // a failed build stays cached as id 0 so it is tried only once
+    std::string vs = GLShaderSources::Vertex(shader, desktop_), fs = GLShaderSources::Fragment(shader, desktop_);
+    if (vs.empty() || fs.empty()) {
+        if (error_.empty()) error_ = "no GLSL for shader " + shader;
+        return nullptr;
+    }
+    unsigned v = Compile(GL_VERTEX_SHADER, vs, error_), f = Compile(GL_FRAGMENT_SHADER, fs, error_);
+    if (!v || !f) {
+        error_ = shader + ": " + error_;
+        return nullptr;
+    }
+    unsigned id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
+        if (error_.empty()) error_ = shader + ": " + log;
+        glDeleteProgram(id);
+        return nullptr;
+    }
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id, i, sizeof(name), &len, &size, &type, name);
+        std::string n(name, len);
+        if (auto b = n.find('['); b != std::string::npos) n.resize(b);
+        p.uniforms[n] = glGetUniformLocation(id, n.c_str());
+    }
+    p.id = id;
+    return &p;
+}
+
+// ---- resources
+
+void GLBackend::CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) {
+    Texture t{0, w, h};
+    glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    std::vector<std::uint8_t> zero;
+    if (!rgba) zero.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba ? rgba : zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);  // materials scroll and tile
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures_[id] = t;
+}
+
+void GLBackend::UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLBackend::DestroyTexture(std::uint32_t id) {
+    auto t = targets_.find(id);
+    if (t != targets_.end()) {
+        FreeTarget(t->second);
+        targets_.erase(t);
+        textures_.erase(id);
+        return;
+    }
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.tex);
+    textures_.erase(it);
+}
+
+void GLBackend::BuildTarget(Target& t, int w, int h, bool depthTexture) {
+    FreeTarget(t);
+    t.w = w;
+    t.h = h;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (depthTexture) {
+        glGenTextures(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::EnsureSamples(Target& t, int samples) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    if (samples == t.samples && (samples == 1 || t.msFbo)) return;
+    if (t.msFbo) {
+        glDeleteFramebuffers(1, &t.msFbo);
+        glDeleteRenderbuffers(1, &t.msColor);
+        glDeleteRenderbuffers(1, &t.msDepth);
+        t.msFbo = t.msColor = t.msDepth = 0;
+    }
+    t.samples = samples;
+    if (samples == 1) return;
+    glGenFramebuffers(1, &t.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+    glGenRenderbuffers(1, &t.msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.w, t.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+    glGenRenderbuffers(1, &t.msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.w, t.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteTextures(1, &t.depth);
+    if (t.msFbo) glDeleteFramebuffers(1, &t.msFbo);
+    if (t.msColor) glDeleteRenderbuffers(1, &t.msColor);
+    if (t.msDepth) glDeleteRenderbuffers(1, &t.msDepth);
+    t = Target{};
+}
+
+void GLBackend::CreateRenderTarget(std::uint32_t id, int w, int h) {
+    Target& t = targets_[id];
+    // Camera pictures keep a depth buffer of their own so they draw like the main view.
+    BuildTarget(t, w, h, true);
+    textures_[id] = {t.color, w, h};
+}
+
+void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    glBindVertexArray(0);
+    m.count = static_cast<int>(mesh.indices.size());
+    meshes_[id] = m;
+}
+
+void GLBackend::DestroyMesh(std::uint32_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ebo);
+    meshes_.erase(it);
+}
+
+unsigned GLBackend::TextureHandle(std::uint32_t id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? white_ : it->second.tex;
+}
+
+// ---- drawing
+
+void GLBackend::BeginFrame(int screenW, int screenH) {
+    screenW_ = screenW;
+    screenH_ = screenH;
+}
+
+void GLBackend::ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides) {
+    int unit = kMaterialUnit;
+    for (const ShaderProperty& prop : m.Shader()->properties) {
+        int loc = p.Loc(prop.name);
+        if (loc < 0) continue;
+        PropertyValue v = m.Resolve(prop.name, overrides);
+        switch (prop.value.type) {
+            case PropertyType::Float:
+            case PropertyType::Int: glUniform1f(loc, v.v[0]); break;
+            case PropertyType::Color:
+            case PropertyType::Vector: glUniform4fv(loc, 1, v.v); break;
+            case PropertyType::Texture:
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, TextureHandle(v.texture));
+                glUniform1i(loc, unit++);
+                glActiveTexture(GL_TEXTURE0);
+                break;
+        }
+    }
+}
+
+void GLBackend::DrawScene(const ViewPacket& v) {
+    const glm::mat4 viewProj = v.projection * v.view;
+    glDisable(GL_CULL_FACE);  // authored and composed shapes are seen from both sides
+    glDisable(GL_STENCIL_TEST);
+
+    if (v.sky) {
+        if (const Program* p = GetProgram("Skybox")) {
+            glUseProgram(p->id);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            BlendFor(BlendMode::Opaque);
+            glm::mat4 inv = glm::inverse(viewProj);
+            glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+            glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
+            ApplyMaterial(*p, *v.sky, nullptr);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+
+    // Light arrays, shared by every lit program.
+    glm::vec4 pos[8], dir[8], col[8], cone[8];
+    const int lightCount = std::min<int>(static_cast<int>(v.lights.size()), std::min(v.maxLights, 8));
+    for (int i = 0; i < lightCount; ++i) {
+        const ViewLight& l = v.lights[i];
+        pos[i] = glm::vec4(l.position, static_cast<float>(l.type == LightType::Directional ? 0 : l.type == LightType::Point ? 1 : 2));
+        dir[i] = glm::vec4(glm::normalize(l.direction), l.range);
+        col[i] = glm::vec4(l.color, 1);
+        cone[i] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
+    }
+    const Program* bound = nullptr;
+    auto use = [&](const Program* p) {
+        if (p == bound) return;
+        bound = p;
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
+        glUniform3fv(p->Loc("uAmbient"), 1, glm::value_ptr(v.ambient));
+        glUniform1i(p->Loc("uLightCount"), lightCount);
+        if (lightCount > 0) {
+            glUniform4fv(p->Loc("uLightPos"), lightCount, glm::value_ptr(pos[0]));
+            glUniform4fv(p->Loc("uLightDir"), lightCount, glm::value_ptr(dir[0]));
+            glUniform4fv(p->Loc("uLightColor"), lightCount, glm::value_ptr(col[0]));
+            glUniform4fv(p->Loc("uLightCone"), lightCount, glm::value_ptr(cone[0]));
+        }
+        glm::vec4 fog(v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fogDensity);
+        glUniform4fv(p->Loc("uFog"), 1, glm::value_ptr(fog));
+        glUniform1f(p->Loc("uExtrude"), 0.0f);
+    };
+    auto drawMesh = [&](const ViewDraw& d, const Program* p) {
+        auto m = meshes_.find(d.mesh);
+        if (m == meshes_.end()) return;
+        use(p);
+        glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(p->Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glBindVertexArray(m->second.vao);
+        glDrawElements(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr);
+    };
+    auto drawItem = [&](const ViewDraw& d) {
+        const Program* p = GetProgram(d.material->ShaderName());
+        if (!p) return;
+        const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
+        if (outlined) {
+            // Mark the shape in the stencil, then draw a slightly fattened white copy around it.
+            glEnable(GL_STENCIL_TEST);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+        use(p);
+        ApplyMaterial(*p, *d.material, d.overrides);
+        drawMesh(d, p);
+        if (outlined) {
+            if (const Program* o = GetProgram("#Outline")) {
+                glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                use(o);
+                glUniform1f(o->Loc("uExtrude"), 0.03f);
+                drawMesh(d, o);
+                glUniform1f(o->Loc("uExtrude"), 0.0f);
+            }
+            glDisable(GL_STENCIL_TEST);
+        }
+    };
+
+    BlendFor(BlendMode::Opaque);
+    for (const ViewDraw& d : v.opaque) drawItem(d);
+
+    glDepthMask(GL_FALSE);
+    for (const ViewDraw& d : v.blended) {
+        BlendFor(d.material->Shader()->blend);
+        drawItem(d);
+    }
+    if (!v.particles.empty()) {
+        if (const Program* p = GetProgram("Particle")) {
+            use(p);
+            glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
+            glBindVertexArray(particleVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+            for (const ParticleBatch& b : v.particles) {
+                BlendFor(b.blend);
+                glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex), b.vertices.data(), GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+            }
+        }
+    }
+    glDepthMask(GL_TRUE);
+    BlendFor(BlendMode::Opaque);
+    glBindVertexArray(0);
+}
+
+void GLBackend::RunScreenPasses(const ViewPacket& v) {
+    unsigned source = main_.color;
+    if (!v.screenPasses.empty()) {
+        if (pingPong_.w != v.width || pingPong_.h != v.height) BuildTarget(pingPong_, v.width, v.height, false);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        BlendFor(BlendMode::Opaque);
+        glBindVertexArray(emptyVao_);
+        // Alternate between the two colour buffers; the depth stays the scene's.
+        unsigned fbos[2] = {pingPong_.fbo, main_.fbo};
+        unsigned colors[2] = {pingPong_.color, main_.color};
+        int next = 0;
+        for (const Material* m : v.screenPasses) {
+            const Program* p = GetProgram(m->ShaderName());
+            if (!p) continue;
+            if (fbos[next] == main_.fbo) {
+                // Writing into the main buffer while reading its depth would be a feedback loop:
+                // detach depth for the pass and put it back after.
+                glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, fbos[next]);
+            glViewport(0, 0, v.width, v.height);
+            glUseProgram(p->id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, source);
+            glUniform1i(p->Loc("uSource"), 0);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, main_.depth);
+            glUniform1i(p->Loc("uDepth"), 1);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform2f(p->Loc("uTexel"), 1.0f / v.width, 1.0f / v.height);
+            glUniform2f(p->Loc("uClip"), v.nearClip, v.farClip);
+            glUniform1f(p->Loc("uTime"), v.time);
+            ApplyMaterial(*p, *m, nullptr);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            source = colors[next];
+            next ^= 1;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, main_.depth, 0);
+    }
+    // Stretch the (possibly scaled) view onto the screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenW_, screenH_);
+    glDisable(GL_DEPTH_TEST);
+    if (const Program* copy = GetProgram("#Copy")) {
+        glUseProgram(copy->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(copy->Loc("uSource"), 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GLBackend::DrawView(const ViewPacket& v) {
+    const bool main = v.target == 0;
+    Target* t = nullptr;
+    if (main) {
+        if (main_.w != v.width || main_.h != v.height || !main_.fbo) BuildTarget(main_, v.width, v.height, true);
+        t = &main_;
+    } else {
+        auto it = targets_.find(v.target);
+        if (it == targets_.end()) return;
+        t = &it->second;
+    }
+    EnsureSamples(*t, v.samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->msFbo ? t->msFbo : t->fbo);
+    glViewport(0, 0, t->w, t->h);
+    glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, v.clearColor.a);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DrawScene(v);
+    if (t->msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
+        glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (t->depth) glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    if (main) RunScreenPasses(v);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
+    if (list.commands.empty() || list.vertices.empty()) return;
+    const Program* p = GetProgram("#Overlay");
+    if (!p) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenW, screenH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    BlendFor(BlendMode::Alpha);
+    glUseProgram(p->id);
+    glUniform2f(p->Loc("uScreen"), static_cast<float>(screenW), static_cast<float>(screenH));
+    glUniform1i(p->Loc("uTexture"), 0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawCommand2D& c : list.commands) {
+        if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
+        if (c.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clipX, screenH - c.clipY - c.clipH, std::max(c.clipW, 0), std::max(c.clipH, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureHandle(c.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    BlendFor(BlendMode::Opaque);
+    glBindVertexArray(0);
+}
+
+bool GLBackend::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    if (screenW_ <= 0 || screenH_ <= 0) return false;
+    w = screenW_;
+    h = screenH_;
+    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    rgba.resize(flipped.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&rgba[y * row], &flipped[(h - 1 - y) * row], row);
+    return true;
+}
+
+}  // namespace engine

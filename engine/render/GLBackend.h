@@ -1,0 +1,70 @@
+#pragma once
+// OpenGL 3.3 core backend (functions through libepoxy). Needs a current context when constructed
+// and for its whole life.
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GLBackend : public RenderBackend {
+public:
+    GLBackend();
+    ~GLBackend() override;
+
+    void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) override;
+    void UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) override;
+    void DestroyTexture(std::uint32_t id) override;
+    void CreateRenderTarget(std::uint32_t id, int w, int h) override;
+    void CreateMesh(std::uint32_t id, const MeshData& mesh) override;
+    void DestroyMesh(std::uint32_t id) override;
+    void BeginFrame(int screenW, int screenH) override;
+    void DrawView(const ViewPacket& view) override;
+    void DrawOverlay(const DrawList2D& list, int screenW, int screenH) override;
+    bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) override;
+
+    // The first shader compile or link failure, for diagnostics; empty when all is well.
+    const std::string& LastError() const { return error_; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        std::unordered_map<std::string, int> uniforms;
+        int Loc(const std::string& name) const;
+    };
+    struct Mesh { unsigned vao = 0, vbo = 0, ebo = 0; int count = 0; };
+    struct Texture { unsigned tex = 0; int w = 0, h = 0; };
+    // A colour texture with depth-stencil, plus an optional multisampled twin resolved into it.
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        unsigned msFbo = 0, msColor = 0, msDepth = 0;
+        int w = 0, h = 0, samples = 1;
+    };
+
+    const Program* GetProgram(const std::string& shader);
+    void BuildTarget(Target& t, int w, int h, bool depthTexture);
+    void EnsureSamples(Target& t, int samples);
+    void FreeTarget(Target& t);
+    unsigned TextureHandle(std::uint32_t id) const;
+    void ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides);
+    void DrawScene(const ViewPacket& v);
+    void RunScreenPasses(const ViewPacket& v);
+
+    bool desktop_ = true;
+    std::string error_;
+    std::map<std::string, Program> programs_;
+    std::unordered_map<std::uint32_t, Mesh> meshes_;
+    std::unordered_map<std::uint32_t, Texture> textures_;
+    std::unordered_map<std::uint32_t, Target> targets_;
+    Target main_;        // the scaled main view; its depth is a texture for the fog pass
+    Target pingPong_;    // second colour buffer for chained screen passes
+    unsigned white_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    int screenW_ = 0, screenH_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/render/GLShaderSources.h"
+
+namespace engine {
+
+namespace {
+
+std::string Header(bool desktop) {
+    return desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform float uExtrude;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vec3 n = normalize(uNormalMat * aNormal);
+    vec4 w = uModel * vec4(aPos, 1.0);
+    w.xyz += n * uExtrude;
+    vWorld = w.xyz;
+    vNormal = n;
+    vUV = aUV;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLighting = R"(
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w type (0 directional, 1 point, 2 spot)
+uniform vec4 uLightDir[8];    // xyz direction, w range
+uniform vec4 uLightColor[8];  // rgb colour times intensity
+uniform vec4 uLightCone[8];   // x cos outer, y cos inner
+uniform vec4 uFog;            // rgb colour, w density (0 off)
+vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
+    vec3 v = normalize(uEye - world);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 sum = uAmbient;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        int type = int(uLightPos[i].w + 0.5);
+        vec3 L = -uLightDir[i].xyz;
+        float att = 1.0;
+        if (type != 0) {
+            vec3 d = uLightPos[i].xyz - world;
+            float dist = length(d);
+            L = d / max(dist, 0.0001);
+            float x = clamp(1.0 - dist / uLightDir[i].w, 0.0, 1.0);
+            att = x * x;
+            if (type == 2) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
+        }
+        float ndl = max(dot(n, L), 0.0);
+        float spec = pow(max(dot(n, normalize(L + v)), 0.0), 32.0) * 0.15;
+        sum += uLightColor[i].rgb * att * (ndl + spec);
+    }
+    return albedo * sum;
+}
+vec3 ApplyFog(vec3 c, vec3 world) {
+    if (uFog.w <= 0.0) return c;
+    float d = length(uEye - world) * uFog.w;
+    return mix(uFog.rgb, c, exp(-d * d));
+}
+)";
+
+const char* kSurfaceUniforms = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _BaseMap_ST;
+uniform vec4 _TintColor;
+uniform vec4 TintColor;
+uniform vec4 _EmissionColor;
+vec4 Base() {
+    vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
+    return texture(_MainTex, uv) * _Color * _TintColor;
+}
+)";
+
+const char* kStandardMain = R"(
+void main() {
+    vec4 base = Base();
+    vec3 c = Shade(base.rgb, vWorld, normalize(vNormal)) + _EmissionColor.rgb + TintColor.rgb * TintColor.a;
+    fragColor = vec4(ApplyFog(c, vWorld), base.a);
+}
+)";
+
+const char* kUnlitMain = R"(
+void main() {
+    vec4 base = Base();
+    vec3 c = base.rgb + _EmissionColor.rgb + TintColor.rgb * TintColor.a;
+    fragColor = vec4(ApplyFog(c, vWorld), base.a);
+}
+)";
+
+const char* kHalo = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform float _Scale;
+void main() {
+    float r = length(vUV * 2.0 - 1.0);
+    float ring = exp(-pow((r - 0.7) / 0.12, 2.0));
+    float glow = clamp(_Scale * 3.0, 0.0, 2.0);  // a calmer mind shines brighter
+    fragColor = vec4(_Color.rgb * ring * glow, ring * _Color.a);
+}
+)";
+
+const char* kOutline = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticle = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 _TintColor;
+void main() {
+    float soft = smoothstep(1.0, 0.2, length(vUV * 2.0 - 1.0));
+    vec4 c = vColor * _TintColor;
+    fragColor = vec4(c.rgb, c.a * soft);
+}
+)";
+
+// A triangle covering the screen, no vertex buffer needed.
+const char* kScreenVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSky = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform float _Exposure;
+uniform vec4 _Tint;
+uniform vec4 _SkyTop;
+uniform vec4 _SkyHorizon;
+uniform vec4 _Ground;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 c = ray.y >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, pow(ray.y, 0.6))
+                          : mix(_SkyHorizon.rgb, _Ground.rgb, clamp(-ray.y * 4.0, 0.0, 1.0));
+    fragColor = vec4(c * _Tint.rgb * _Exposure, 1.0);
+}
+)";
+
+const char* kScreenCommon = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform sampler2D uDepth;
+uniform vec2 uTexel;
+uniform vec2 uClip;
+uniform float uTime;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float LinearDepth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
+}
+)";
+
+const char* kFogPass = R"(
+uniform vec4 _FogColor;
+uniform float _FogIntensity;
+uniform float _FogDistance;
+void main() {
+    vec3 c = texture(uSource, vUV).rgb;
+    float d = LinearDepth(texture(uDepth, vUV).r);
+    float f = clamp(_FogIntensity * (1.0 - exp(-d / max(_FogDistance, 0.01))), 0.0, 1.0);
+    fragColor = vec4(mix(c, _FogColor.rgb, f), 1.0);
+}
+)";
+
+const char* kMonitorPass = R"(
+uniform vec4 _Color;
+uniform float _NoiseIntensity;
+uniform float _Luminosity;
+uniform float _UseBar;
+uniform float _UseFlowLight;
+uniform float _Top1;
+uniform float _Down1;
+uniform float _Top2;
+uniform float _Down2;
+uniform float _Scale;
+void main() {
+    vec2 uv = vUV;
+    // Rows inside a noise band tear sideways.
+    bool band = (uv.y <= _Top1 && uv.y >= _Down1 && _Top1 > _Down1) || (uv.y <= _Top2 && uv.y >= _Down2 && _Top2 > _Down2);
+    if (band) uv.x += (Hash(vec2(floor(uv.y * 90.0), floor(uTime * 20.0))) - 0.5) * 0.06;
+    vec3 c = texture(uSource, uv).rgb;
+    c += (Hash(uv * 731.0 + fract(uTime) * 97.0) - 0.5) * _NoiseIntensity;
+    c *= _Color.rgb * _Luminosity;
+    if (_UseBar > 0.5) c *= 0.8 + 0.2 * sin(uv.y / uTexel.y * 1.6);
+    if (_UseFlowLight > 0.5) c += vec3(0.12) * smoothstep(0.05, 0.0, abs(fract(uv.y - uTime * 0.25) - 0.5));
+    // The sweep between game types washes the swept part of the screen red.
+    if (uv.y < _Scale) c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))) * vec3(1.2, 0.35, 0.3), 0.6);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kDarkLightPass = R"(
+uniform float _LightValue;
+uniform float _UseLight;
+uniform float _Luminosity;
+void main() {
+    vec3 c = texture(uSource, vUV).rgb * _LightValue * _Luminosity;
+    if (_UseLight > 0.5) {
+        vec2 p = (vUV - 0.5) * vec2(uTexel.y / uTexel.x, 1.0);
+        c *= 1.0 + 0.6 * smoothstep(0.45, 0.0, length(p));
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kBlurPass = R"(
+uniform float _BlurSize;
+void main() {
+    if (_BlurSize <= 0.0) { fragColor = vec4(texture(uSource, vUV).rgb, 1.0); return; }
+    vec3 sum = vec3(0.0);
+    for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x) sum += texture(uSource, vUV + vec2(float(x), float(y)) * uTexel * _BlurSize).rgb;
+    fragColor = vec4(sum / 25.0, 1.0);
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlay = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUV) * vColor; }
+)";
+
+const char* kCopy = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+void main() { fragColor = vec4(texture(uSource, vUV).rgb, 1.0); }
+)";
+
+}  // namespace
+
+std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
+    const char* body = nullptr;
+    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
+        body = kMeshVertex;
+    else if (shader == "Particle") body = kParticleVertex;
+    else if (shader == "Skybox" || shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
+    else if (shader == "#Overlay") body = kOverlayVertex;
+    return body ? Header(desktop) + body : std::string();
+}
+
+std::string GLShaderSources::Fragment(const std::string& shader, bool desktop) {
+    std::string h = Header(desktop);
+    if (shader == "Standard" || shader == "Transparent") return h + kLighting + kSurfaceUniforms + kStandardMain;
+    if (shader == "Unlit") return h + kLighting + kSurfaceUniforms + kUnlitMain;
+    if (shader == "Halo") return h + kHalo;
+    if (shader == "#Outline") return h + kOutline;
+    if (shader == "Particle") return h + kParticle;
+    if (shader == "Skybox") return h + kSky;
+    if (shader == "Screen/Fog") return h + kScreenCommon + kFogPass;
+    if (shader == "Screen/Monitor") return h + kScreenCommon + kMonitorPass;
+    if (shader == "Screen/DarkLight") return h + kScreenCommon + kDarkLightPass;
+    if (shader == "Screen/Blur") return h + kScreenCommon + kBlurPass;
+    if (shader == "#Overlay") return h + kOverlay;
+    if (shader == "#Copy") return h + kCopy;
+    return {};
+}
+
+}  // namespace engine

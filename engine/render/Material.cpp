@@ -1,0 +1,60 @@
+#include "engine/render/Material.h"
+
+namespace engine {
+
+Material::Material(const std::string& shader) : shaderName_(shader), shader_(ShaderCatalog::Find(shader)) {
+    if (!shader_) return;
+    for (const ShaderProperty& p : shader_->properties) values_.Set(p.name, p.value);
+}
+
+bool Material::Accepts(const std::string& name, PropertyType type) const {
+    const ShaderProperty* p = shader_ ? shader_->Find(name) : nullptr;
+    if (!p) return false;
+    // Ints and floats are interchangeable on the GPU; flags authored as floats may be written as ints.
+    const bool numeric = [](PropertyType t) { return t == PropertyType::Float || t == PropertyType::Int; }(type);
+    const bool wantNumeric = p->value.type == PropertyType::Float || p->value.type == PropertyType::Int;
+    const bool vector4 = type == PropertyType::Color || type == PropertyType::Vector;
+    const bool wantVector4 = p->value.type == PropertyType::Color || p->value.type == PropertyType::Vector;
+    return p->value.type == type || (numeric && wantNumeric) || (vector4 && wantVector4);
+}
+
+bool Material::SetFloat(const std::string& name, float value) {
+    if (!Accepts(name, PropertyType::Float)) return false;
+    values_.SetFloat(name, value);
+    return true;
+}
+
+bool Material::SetInt(const std::string& name, int value) {
+    if (!Accepts(name, PropertyType::Int)) return false;
+    values_.SetInt(name, value);
+    return true;
+}
+
+bool Material::SetColor(const std::string& name, Color value) {
+    if (!Accepts(name, PropertyType::Color)) return false;
+    values_.SetColor(name, value);
+    return true;
+}
+
+bool Material::SetVector(const std::string& name, float x, float y, float z, float w) {
+    if (!Accepts(name, PropertyType::Vector)) return false;
+    values_.SetVector(name, x, y, z, w);
+    return true;
+}
+
+bool Material::SetTexture(const std::string& name, std::uint32_t texture) {
+    if (!Accepts(name, PropertyType::Texture)) return false;
+    values_.SetTexture(name, texture);
+    return true;
+}
+
+PropertyValue Material::Resolve(const std::string& name, const PropertyBlock* overrides) const {
+    if (overrides) {
+        const PropertyValue* o = overrides->Find(name);
+        if (o && Accepts(name, o->type)) return *o;
+    }
+    const PropertyValue* v = values_.Find(name);
+    return v ? *v : PropertyValue{};
+}
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+// Real frames from the OpenGL backend, read back. Needs an X display (scripts/test provides Xvfb).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "engine/platform/Display.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/RenderServer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+class GLRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        DisplayOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        if (!display.Open(o, error)) GTEST_SKIP() << "no display: " << error;
+        auto b = std::make_unique<GLBackend>();
+        backend = b.get();
+        server = std::make_unique<RenderServer>(std::move(b));
+        BuildRoom();
+    }
+
+    // A floor, a back wall and a box, lit dimly from above, seen by a camera at head height.
+    void BuildRoom() {
+        wallMat = server->CreateMaterial("Standard");
+        server->GetMaterial(wallMat)->SetColor("_Color", {0.7f, 0.7f, 0.65f, 1});
+        boxMat = server->CreateMaterial("Standard");
+        server->GetMaterial(boxMat)->SetColor("_Color", {0.8f, 0.2f, 0.1f, 1});
+        std::uint32_t box = server->PrimitiveMesh(RenderServer::Primitive::Box);
+        RendererDesc floor{box, wallMat, {{0, -0.05f, 5}, {}, {10, 0.1f, 20}}, true, 1, {}};
+        server->CreateRenderer(floor);
+        RendererDesc wall{box, wallMat, {{0, 2, 8}, {}, {10, 4, 0.2f}}, true, 1, {}};
+        server->CreateRenderer(wall);
+        RendererDesc crate{box, boxMat, {{0, 0.5f, 4}, Quaternion::Euler(0, 30, 0), {1, 1, 1}}, true, 1, {}};
+        boxRenderer = server->CreateRenderer(crate);
+        LightDesc sun;
+        sun.type = LightType::Directional;
+        sun.pose.rotation = Quaternion::Euler(50, 20, 0);
+        sun.intensity = 0.4f;
+        server->CreateLight(sun);
+        CameraDesc cam;
+        cam.pose.position = {0, 1.6f, 0};
+        cam.pose.rotation = Quaternion::Euler(10, 0, 0);
+        mainCam = server->CreateCamera(cam);
+    }
+
+    std::vector<std::uint8_t> Frame() {
+        server->RenderFrame(kW, kH);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px;
+        EXPECT_TRUE(server->ReadFrame(w, h, px));
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        EXPECT_EQ(backend->LastError(), "");
+        return px;
+    }
+
+    // Mean brightness (0-255) of a rectangle of a frame.
+    static double Mean(const std::vector<std::uint8_t>& px, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = &px[(y * kW + x) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    static double Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+        return sum / a.size();
+    }
+
+    Display display;
+    GLBackend* backend = nullptr;
+    std::unique_ptr<RenderServer> server;
+    std::uint32_t wallMat = 0, boxMat = 0, boxRenderer = 0, mainCam = 0;
+};
+
+TEST_F(GLRender, SceneFrameIsNeitherBlankNorOneColour) {
+    auto px = Frame();
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t i = 0; i < px.size(); i += 4) ++colours[px[i] | px[i + 1] << 8 | px[i + 2] << 16];
+    int commonest = 0;
+    for (auto& [c, n] : colours) commonest = std::max(commonest, n);
+    EXPECT_GT(colours.size(), 3u);
+    EXPECT_LT(commonest, kW * kH * 6 / 10);
+    EXPECT_GT(Mean(px, 0, 0, kW, kH), 5.0);
+}
+
+TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
+    CameraDesc cctv;
+    cctv.pose.position = {4, 3, 7};
+    cctv.pose.rotation = Quaternion::LookRotation(Vector3{0, 0.5f, 4} - Vector3{4, 3, 7});
+    cctv.targetWidth = kW;
+    cctv.targetHeight = kH;
+    cctv.antiAliasing = 2;
+    std::uint32_t cam = server->CreateCamera(cctv);
+    std::uint32_t tex = server->CameraTexture(cam);
+    ASSERT_NE(tex, 0u);
+    ASSERT_EQ(server->MainCamera(), mainCam);  // a texture camera never takes over the screen
+
+    auto mainView = Frame();
+    // The tablet: the camera picture as a full-screen overlay quad over the main view.
+    DrawList2D tablet;
+    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.indices = {0, 1, 2, 0, 2, 3};
+    tablet.commands = {{tex, 0, 6}};
+    server->RequestRender(cam);
+    server->SubmitOverlay(tablet);
+    auto shown = Frame();
+    EXPECT_EQ(server->LastFrame().views, 2);
+    EXPECT_GT(Difference(mainView, shown), 8.0);
+    EXPECT_GT(Mean(shown, 0, 0, kW, kH), 5.0);  // a picture, not an empty target
+
+    // Not requested: the camera is not drawn again and the overlay is gone with the frame.
+    auto after = Frame();
+    EXPECT_EQ(server->LastFrame().views, 1);
+    EXPECT_LT(Difference(mainView, after), 0.5);
+}
+
+TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
+    LightDesc torch;
+    torch.type = LightType::Spot;
+    torch.followCamera = mainCam;
+    torch.intensity = 3;
+    torch.range = 12;
+    torch.spotAngle = 40;
+    torch.enabled = false;
+    std::uint32_t id = server->CreateLight(torch);
+    auto off = Frame();
+    server->GetLight(id)->enabled = true;
+    auto on = Frame();
+    // The centre of the view (the crate) gains light; the corners outside the cone barely change.
+    double centreGain = Mean(on, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5) - Mean(off, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5);
+    double cornerGain = Mean(on, 0, 0, kW / 8, kH / 8) - Mean(off, 0, 0, kW / 8, kH / 8);
+    EXPECT_GT(centreGain, 20.0);
+    EXPECT_LT(cornerGain, centreGain / 4);
+}
+
+// Every property the game writes must show on screen. Each case sets up what the property needs
+// (a pass, a texture, a prerequisite value) and then changes the property itself.
+struct PropertyCase {
+    const char* shader;
+    const char* property;
+    std::function<void(Material&)> before;  // may be empty
+    std::function<void(Material&)> change;
+};
+
+class GLMaterialProperty : public GLRender, public ::testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(GLMaterialProperty, ChangingItChangesTheFrame) {
+    const PropertyCase& c = GetParam();
+    std::string shader = c.shader;
+    Material* m = nullptr;
+    if (shader.rfind("Screen/", 0) == 0) {
+        std::uint32_t id = server->CreateMaterial(shader);
+        server->AddScreenPass(id, 0);
+        m = server->GetMaterial(id);
+    } else if (shader == "Skybox") {
+        std::uint32_t id = server->CreateMaterial(shader);
+        server->SetSkybox(id);
+        server->GetCamera(mainCam)->pose.rotation = Quaternion::Euler(-30, 0, 0);  // look up over the wall
+        m = server->GetMaterial(id);
+    } else if (shader == "Halo") {
+        std::uint32_t id = server->CreateMaterial(shader);
+        RendererDesc halo{server->PrimitiveMesh(RenderServer::Primitive::Quad), id, {{0, 1.5f, 3}, {}, {1.5f, 1.5f, 1}}, true, 1, {}};
+        server->CreateRenderer(halo);
+        m = server->GetMaterial(id);
+    } else {
+        // A checker texture on the crate, so tiling and offsets show.
+        std::vector<std::uint8_t> checker(8 * 8 * 4);
+        for (int i = 0; i < 64; ++i) {
+            std::uint8_t v = ((i % 8) / 2 + (i / 8) / 2) % 2 ? 255 : 40;
+            checker[i * 4] = checker[i * 4 + 1] = checker[i * 4 + 2] = v;
+            checker[i * 4 + 3] = 255;
+        }
+        m = server->GetMaterial(boxMat);
+        m->SetTexture("_MainTex", server->CreateTexture(8, 8, checker.data()));
+    }
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->HasProperty(c.property)) << c.property;
+    if (c.before) c.before(*m);
+    auto a = Frame();
+    c.change(*m);
+    auto b = Frame();
+    EXPECT_GT(Difference(a, b), 0.3) << c.shader << " " << c.property;
+}
+
+const PropertyCase kPropertyCases[] = {
+    {"Screen/Monitor", "_Color", {}, [](Material& m) { m.SetColor("_Color", {0.3f, 1, 0.3f, 1}); }},
+    {"Screen/Monitor", "_NoiseIntensity", {}, [](Material& m) { m.SetFloat("_NoiseIntensity", 1); }},
+    {"Screen/Monitor", "_Luminosity", {}, [](Material& m) { m.SetFloat("_Luminosity", 0.5f); }},
+    {"Screen/Monitor", "_UseBar", {}, [](Material& m) { m.SetFloat("_UseBar", 1); }},
+    {"Screen/Monitor", "_UseFlowLight", {}, [](Material& m) { m.SetFloat("_UseFlowLight", 1); }},
+    {"Screen/Monitor", "_Top1", [](Material& m) { m.SetFloat("_Down1", 0.2f); }, [](Material& m) { m.SetFloat("_Top1", 0.6f); }},
+    {"Screen/Monitor", "_Down1", [](Material& m) { m.SetFloat("_Top1", 0.6f); m.SetFloat("_Down1", 0.6f); },
+     [](Material& m) { m.SetFloat("_Down1", 0.2f); }},
+    {"Screen/Monitor", "_Top2", [](Material& m) { m.SetFloat("_Down2", 0.2f); }, [](Material& m) { m.SetFloat("_Top2", 0.6f); }},
+    {"Screen/Monitor", "_Down2", [](Material& m) { m.SetFloat("_Top2", 0.6f); m.SetFloat("_Down2", 0.6f); },
+     [](Material& m) { m.SetFloat("_Down2", 0.2f); }},
+    {"Screen/Monitor", "_Scale", {}, [](Material& m) { m.SetFloat("_Scale", 1); }},
+    {"Screen/DarkLight", "_LightValue", {}, [](Material& m) { m.SetFloat("_LightValue", 0.4f); }},
+    {"Screen/DarkLight", "_UseLight", {}, [](Material& m) { m.SetInt("_UseLight", 1); }},
+    {"Screen/DarkLight", "_Luminosity", {}, [](Material& m) { m.SetFloat("_Luminosity", 1.5f); }},
+    {"Screen/Blur", "_BlurSize", {}, [](Material& m) { m.SetFloat("_BlurSize", 2.4f); }},
+    {"Screen/Fog", "_FogIntensity", {}, [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); }},
+    {"Screen/Fog", "_FogColor", [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); },
+     [](Material& m) { m.SetColor("_FogColor", {0.2f, 0.3f, 0.8f, 1}); }},
+    {"Screen/Fog", "_FogDistance", [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); },
+     [](Material& m) { m.SetFloat("_FogDistance", 3); }},
+    {"Skybox", "_Exposure", {}, [](Material& m) { m.SetFloat("_Exposure", 3); }},
+    {"Halo", "_Scale", {}, [](Material& m) { m.SetFloat("_Scale", 0.05f); }},
+    {"Standard", "_WhiteFocusOutline", {}, [](Material& m) { m.SetInt("_WhiteFocusOutline", 1); }},
+    {"Standard", "_TintColor", {}, [](Material& m) { m.SetColor("_TintColor", {0.3f, 0.3f, 0.3f, 0.5f}); }},
+    {"Standard", "TintColor", {}, [](Material& m) { m.SetColor("TintColor", {0.5f, 0.5f, 0.5f, 0.5f}); }},
+    {"Standard", "_MainTex_ST", {}, [](Material& m) { m.SetVector("_MainTex_ST", 1, 1, 0.25f, 0); }},
+    {"Standard", "_BaseMap_ST", {}, [](Material& m) { m.SetVector("_BaseMap_ST", 1, 1, 0.25f, 0); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryGameProperty, GLMaterialProperty, ::testing::ValuesIn(kPropertyCases),
+                         [](const auto& info) {
+                             std::string n = std::string(info.param.shader) + "_" + info.param.property;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST_F(GLRender, RendererOverrideChangesOnlyThatRenderer) {
+    // Two crates share one material; an override block on one must not leak to the other.
+    RendererDesc second = *server->GetRenderer(boxRenderer);
+    second.pose.position = {-2, 0.5f, 4};
+    std::uint32_t other = server->CreateRenderer(second);
+    auto a = Frame();
+    server->GetRenderer(other)->overrides.SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
+    auto b = Frame();
+    // The left crate changed, the right one (boxRenderer at x=0, centre of view) did not.
+    EXPECT_GT(Difference(a, b), 0.3);
+    EXPECT_NEAR(Mean(a, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5), Mean(b, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5), 0.5);
+    EXPECT_EQ(server->GetMaterial(boxMat)->GetColor("_Color"), Color(0.8f, 0.2f, 0.1f, 1));
+}
+
+TEST_F(GLRender, ParticlesDrawWhileEmittingAndStopAfterTheirLifetime) {
+    std::uint32_t fire = server->CreateParticles(ParticleKind::Fire);
+    server->GetParticles(fire)->position = {0, 1.2f, 3};
+    auto none = Frame();
+    for (int i = 0; i < 10; ++i) server->Update(0.05f);
+    auto burning = Frame();
+    EXPECT_GT(server->LastFrame().particles, 0);
+    EXPECT_GT(Difference(none, burning), 0.3);
+    server->GetParticles(fire)->emitting = false;
+    for (int i = 0; i < 40; ++i) server->Update(0.05f);
+    auto out = Frame();
+    EXPECT_EQ(server->LastFrame().particles, 0);
+    EXPECT_LT(Difference(none, out), 0.2);
+}
+
+TEST_F(GLRender, ScreenshotWritesAPng) {
+    Frame();
+    std::string path = ::testing::TempDir() + "/frame.png", error;
+    ASSERT_TRUE(server->SaveScreenshot(path, error)) << error;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {0};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+}
+
+}  // namespace
