@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// Bake parameters. The agent values describe the smallest body the mesh must carry: the floor is
+// eroded by agentRadius, and agentHeight is the clearance a floor needs (low enough for pipes).
+struct NavMeshBuildSettings {
+    float cellSize = 0.15f;
+    float cellHeight = 0.1f;
+    float agentRadius = 0.4f;
+    float agentHeight = 0.8f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+    int tileSize = 48;  // cells per tile side
+    int maxObstacles = 512;
+};
+
+}  // namespace engine

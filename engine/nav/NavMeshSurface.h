@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshGeometry.h"
+
+namespace engine {
+
+// Bakes the navmesh from the colliders below its node (enabled colliders on active nodes,
+// the surface's own node included) when it is enabled, and drops it when disabled. By layer:
+//   "Ground"              walkable where flat enough (floors, ramps, pipe floors); steep faces
+//                         such as walls only block;
+//   "Obstacle", "Glass"   block only (fixed furniture, partitions, windows);
+//   any other layer       not baked. Furniture that blocks walking and may stop doing so
+//                         (doors, wardrobes) carries a NavMeshObstacle instead.
+// Pipes are baked like rooms; agentHeight must fit under their ceilings.
+class NavMeshSurface : public Component {
+public:
+    NavMeshBuildSettings settings;
+    bool bakeOnEnable = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Collects the geometry and bakes it now; false (and the error logged) when nothing walkable.
+    bool Bake();
+    NavMeshGeometry CollectGeometry() const;
+
+private:
+    bool baked_ = false;
+};
+
+}  // namespace engine

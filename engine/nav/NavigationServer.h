@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshGeometry.h"
+#include "engine/nav/NavTileMesh.h"
+
+namespace engine {
+
+class Node;
+
+// The one navigation world: the baked mesh, its carved obstacles and the walking agents, all by
+// plain ids so that agents and obstacles outlive a rebake. Agents bound to a node drive it during
+// the frame's agent-movement phase; a bound node moved by game logic in between drags its agent
+// along the mesh, and the node is put back wherever the mesh let the agent go.
+class NavigationServer {
+public:
+    static NavigationServer& Get();
+
+    // Replaces the mesh. On failure the old mesh is dropped, the reason logged and false returned.
+    bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
+    void Clear();
+    bool HasNavMesh() const { return mesh_ != nullptr; }
+
+    // A path on all areas. Complete reaches the point on the mesh nearest to `to`; Partial stops
+    // where the reachable part of the mesh comes closest; Invalid when either end is off the mesh.
+    static PathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    static bool SamplePosition(Vector3 pos, Vector3& onMesh);
+
+    // Agents. An agent created off the mesh (or before any bake) waits at its position until a
+    // bake or a warp puts it on the mesh.
+    int CreateAgent(Vector3 pos, const NavAgentParams& params);
+    void DestroyAgent(int id);
+    void BindNode(int id, Node* node);
+    void SetAgentParams(int id, const NavAgentParams& params);
+    bool SetDestination(int id, Vector3 target);
+    void ResetPath(int id);
+    void SetStopped(int id, bool stopped);
+    bool Warp(int id, Vector3 pos);
+    bool IsOnNavMesh(int id) const;
+    Vector3 AgentPosition(int id) const;
+    Vector3 AgentVelocity(int id) const;
+    Vector3 AgentDestination(int id) const;
+    bool HasPath(int id) const;
+    bool PathPending(int id) const;
+    bool PathPartial(int id) const;
+    float RemainingDistance(int id) const;
+
+    // Obstacles: each id carves its shape while it exists. `follow`, when given, is asked for the
+    // current shape every agent-movement phase, so a moved obstacle carves where it now stands.
+    int CreateObstacle(const NavObstacleShape& shape, std::function<NavObstacleShape()> follow = {});
+    void UpdateObstacle(int id, const NavObstacleShape& shape);
+    void DestroyObstacle(int id);
+
+    // The agent-movement phase: logic moves in, obstacles carved, crowd stepped, nodes moved.
+    void Step(float dt);
+    // Registers Step on the frame loop once; components call it when they appear.
+    void EnsureFrameHook();
+
+    NavTileMesh* Mesh() const { return mesh_.get(); }
+
+private:
+    NavigationServer() = default;
+    struct Agent {
+        bool alive = false;
+        NavAgentParams params;
+        Vector3 position;
+        int slot = -1;
+        bool stopped = false;
+        Handle<Node> node;
+        Vector3 nodeWritten;
+    };
+    struct Obstacle {
+        bool alive = false;
+        NavObstacleShape shape;
+        std::function<NavObstacleShape()> follow;
+        unsigned ref = 0;
+    };
+    Agent* FindAgent(int id);
+    const Agent* FindAgent(int id) const;
+    void PlaceAgent(Agent& a);
+    void FollowLogicMoves();
+    void FollowObstacles();
+    void MoveNodes(float dt);
+    void Flush() const;
+
+    std::unique_ptr<NavTileMesh> mesh_;
+    std::unique_ptr<NavCrowd> crowd_;
+    std::vector<Agent> agents_;
+    std::vector<Obstacle> obstacles_;
+    int hookId_ = 0;
+};
+
+}  // namespace engine
