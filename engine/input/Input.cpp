@@ -36,6 +36,8 @@ struct InputState {
     std::vector<LiveTouch> liveTouches;
     std::vector<Touch> touches;
     Vector2 liveSticks[2], sticks[2];
+    bool desktopSticks = false;
+    float pixelsPerFullTurn = 20;
 };
 
 InputState& State() {
@@ -69,6 +71,15 @@ void Input::BeginFrame() {
     s.pointer = s.livePointer;
     s.sticks[0] = s.liveSticks[0];
     s.sticks[1] = s.liveSticks[1];
+    if (s.desktopSticks) {
+        const auto axis = [&](KeyCode plus, KeyCode minus) {
+            return (s.keys.Held(plus) ? 1.0f : 0.0f) - (s.keys.Held(minus) ? 1.0f : 0.0f);
+        };
+        const Vector2 move{axis(Key::D, Key::A), axis(Key::W, Key::S)};
+        if (move != Vector2::zero()) s.sticks[0] = move;
+        const Vector2 look = s.pointerDelta / s.pixelsPerFullTurn;
+        if (look != Vector2::zero()) s.sticks[1] = {ClampUnit(look.x), ClampUnit(-look.y)};
+    }
 
     // Fingers that ended were published last frame; drop them before publishing this one.
     s.touches.clear();
@@ -166,6 +177,11 @@ void Input::TouchUp(std::int64_t id, Vector2 position) {
         t->touch.position = position;
         t->ended = true;
     }
+}
+
+void Input::SetDesktopSticks(bool on, float pixelsPerFullTurn) {
+    State().desktopSticks = on;
+    State().pixelsPerFullTurn = pixelsPerFullTurn > 0 ? pixelsPerFullTurn : 20;
 }
 
 void Input::SetStick(Stick stick, Vector2 value) {

@@ -82,6 +82,10 @@ public:
     // Holds a stick at a vector until the next call; components are clamped to [-1, 1] and a
     // NaN component counts as 0. Zero lets go.
     static void SetStick(Stick stick, Vector2 value);
+    // Desktop play: while on, held W/A/S/D push the move stick (x right, y forward) and pointer
+    // motion pushes the look stick (x right, y up; `pixelsPerFullTurn` of motion in one frame is
+    // full deflection). They override a stick only in frames where they are non-zero.
+    static void SetDesktopSticks(bool on, float pixelsPerFullTurn = 20);
 };
 
 }  // namespace engine

@@ -158,6 +158,29 @@ TEST_F(InputTest, SticksHoldClampedValuesUntilChanged) {
     EXPECT_EQ(Input::GetStick(Input::Stick::Look), Vector2(0.0f, 1.0f));
 }
 
+TEST_F(InputTest, DesktopKeysAndPointerDriveTheSticks) {
+    Input::SetDesktopSticks(true, 20);
+    Input::SetStick(Input::Stick::Move, {0.3f, 0.3f});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0.3f, 0.3f)) << "no key held: the set stick shows";
+    Input::SetKey(Key::W, true);
+    Input::SetKey(Key::A, true);
+    Input::SetPointerPosition({10, -5});  // right and up on screen
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(-1, 1));
+    EXPECT_EQ(Input::GetStick(Input::Stick::Look), Vector2(0.5f, 0.25f));
+    Input::SetKey(Key::D, true);  // A and D cancel
+    Input::SetPointerPosition({100, -5});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0, 1));
+    EXPECT_EQ(Input::GetStick(Input::Stick::Look), Vector2(1, 0));
+    Input::BeginFrame();  // pointer at rest
+    EXPECT_EQ(Input::GetStick(Input::Stick::Look), Vector2(0, 0));
+    Input::SetDesktopSticks(false);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0.3f, 0.3f));
+}
+
 TEST_F(InputTest, FrameLoopPublishesInputFirstAndKeepsItWhilePaused) {
     engine::Runtime::Get().Reset();
     engine::Time::SetTimeScale(0);
