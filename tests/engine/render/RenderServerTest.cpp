@@ -1,0 +1,238 @@
+// The server's bookkeeping, seen through a backend that records what it is asked to draw.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderServer.h"
+
+using namespace engine;
+
+namespace {
+
+class RecordingBackend : public NullBackend {
+public:
+    void CreateTexture(std::uint32_t id, int, int, const std::uint8_t*) override { created.push_back(id); }
+    void UpdateTexture(std::uint32_t id, int, int, int, int, const std::uint8_t*) override { updated.push_back(id); }
+    void CreateRenderTarget(std::uint32_t id, int, int) override { targets.push_back(id); }
+    void DrawView(const ViewPacket& v) override { views.push_back(v); }
+    void DrawOverlay(const DrawList2D& list, int, int) override { overlayCommands = list.commands.size(); }
+    std::vector<std::uint32_t> created, updated, targets;
+    std::vector<ViewPacket> views;
+    std::size_t overlayCommands = 0;
+};
+
+class Server : public ::testing::Test {
+protected:
+    Server() {
+        auto b = std::make_unique<RecordingBackend>();
+        rec = b.get();
+        server = std::make_unique<RenderServer>(std::move(b));
+        main = server->CreateCamera({});
+    }
+    RecordingBackend* rec;
+    std::unique_ptr<RenderServer> server;
+    std::uint32_t main;
+};
+
+TEST_F(Server, TexturesGetDistinctNonZeroIdsAndRejectBadUpdates) {
+    std::uint8_t px[16] = {0};
+    std::uint32_t a = server->CreateTexture(2, 2, px), b = server->CreateTexture(2, 2, nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(server->CreateTexture(0, 4, px), 0u);
+    server->UpdateTexture(a, 1, 1, 1, 1, px);
+    server->UpdateTexture(a, 1, 1, 2, 1, px);   // runs off the right edge
+    server->UpdateTexture(a, -1, 0, 1, 1, px);
+    server->UpdateTexture(999, 0, 0, 1, 1, px);
+    server->UpdateTexture(a, 0, 0, 1, 1, nullptr);
+    EXPECT_EQ(rec->updated, std::vector<std::uint32_t>{a});
+    EXPECT_EQ(RenderServer::Current(), server.get());
+}
+
+TEST_F(Server, TextureCamerasDrawOnlyWhenAskedAndBeforeTheMainView) {
+    CameraDesc cctv;
+    cctv.targetWidth = 64;
+    cctv.targetHeight = 32;
+    std::uint32_t cam = server->CreateCamera(cctv);
+    EXPECT_EQ(server->MainCamera(), main);
+    EXPECT_EQ(server->CameraTexture(main), 0u);
+    std::uint32_t tex = server->CameraTexture(cam);
+    ASSERT_NE(tex, 0u);
+    std::uint8_t px[4] = {0};
+    EXPECT_NE(server->CreateTexture(1, 1, px), tex) << "camera textures share the id space";
+
+    server->RenderFrame(100, 50);
+    ASSERT_EQ(rec->views.size(), 1u);
+    EXPECT_EQ(rec->views[0].target, 0u);
+
+    rec->views.clear();
+    server->RequestRender(cam);
+    server->RenderFrame(100, 50);
+    ASSERT_EQ(rec->views.size(), 2u);
+    EXPECT_EQ(rec->views[0].target, tex);
+    EXPECT_EQ(rec->views[0].width, 64);
+    EXPECT_EQ(rec->views[1].target, 0u);
+    EXPECT_EQ(rec->targets, std::vector<std::uint32_t>{tex});
+
+    // Disabled cameras are skipped even when asked for; the target texture outlives a plain destroy call.
+    server->GetCamera(cam)->enabled = false;
+    server->RequestRender(cam);
+    server->DestroyTexture(tex);
+    rec->views.clear();
+    server->RenderFrame(100, 50);
+    EXPECT_EQ(rec->views.size(), 1u);
+    EXPECT_EQ(server->CameraTexture(cam), tex);
+}
+
+TEST_F(Server, AntiAliasingLevelsBecomeSampleCounts) {
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 4}};
+    for (auto [aa, samples] : cases) {
+        server->GetCamera(main)->antiAliasing = aa;
+        rec->views.clear();
+        server->RenderFrame(10, 10);
+        EXPECT_EQ(rec->views.at(0).samples, samples) << aa;
+    }
+}
+
+TEST_F(Server, QualityLevelsSetRenderScaleAndShaderDetail) {
+    const struct { int level; float scale; int lod; } cases[] = {
+        {0, 0.5f, 280}, {1, 0.75f, 290}, {2, 1.0f, 300}, {3, 1.0f, 300}, {4, 0.5f, 270}, {5, 0.5f, 260},
+        {-3, 0.5f, 280}, {9, 0.5f, 260},
+    };
+    for (const auto& c : cases) {
+        server->SetQualityLevel(c.level);
+        EXPECT_FLOAT_EQ(server->RenderScale(), c.scale) << c.level;
+        EXPECT_EQ(server->ShaderLod(), c.lod) << c.level;
+    }
+    server->SetQualityLevel(1);
+    rec->views.clear();
+    server->RenderFrame(200, 100);
+    EXPECT_EQ(rec->views.at(0).width, 150);  // the main view is drawn smaller and stretched
+    EXPECT_EQ(rec->views.at(0).height, 75);
+}
+
+TEST_F(Server, LightsArePickedByKindThenNearnessUpToTheDetailCeiling) {
+    LightDesc sun;
+    sun.type = LightType::Directional;
+    server->CreateLight(sun);
+    for (int i = 0; i < 10; ++i) {
+        LightDesc p;
+        p.pose.position = {0, 0, 10.0f * (10 - i)};  // created far to near
+        p.range = 1;
+        server->CreateLight(p);
+    }
+    LightDesc off;
+    off.enabled = false;
+    server->CreateLight(off);
+    LightDesc torch;
+    torch.type = LightType::Spot;
+    torch.followCamera = main;
+    std::uint32_t torchId = server->CreateLight(torch);
+    server->GetCamera(main)->pose.position = {1, 2, 3};
+
+    server->RenderFrame(10, 10);
+    const auto& lights = rec->views.back().lights;
+    ASSERT_EQ(lights.size(), 8u);
+    EXPECT_EQ(lights[0].type, LightType::Directional);
+    EXPECT_EQ(lights[1].type, LightType::Spot);
+    EXPECT_FLOAT_EQ(lights[1].position.z, 3);  // the flashlight rides on the camera
+    EXPECT_FLOAT_EQ(lights[2].position.z, 10);  // nearest point light first
+
+    server->SetShaderLod(260);
+    server->RenderFrame(10, 10);
+    EXPECT_EQ(rec->views.back().lights.size(), 1u);
+
+    server->DestroyCamera(main);
+    EXPECT_EQ(server->GetLight(torchId)->followCamera, 0u);
+    EXPECT_EQ(server->MainCamera(), 0u);
+    rec->views.clear();
+    server->RenderFrame(10, 10);
+    ASSERT_EQ(rec->views.size(), 1u) << "without a camera the frame is still cleared";
+    EXPECT_TRUE(rec->views[0].opaque.empty());
+}
+
+TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledOrMaterialless) {
+    std::uint32_t blur = server->CreateMaterial("Screen/Blur"), fog = server->CreateMaterial("Screen/Fog");
+    std::uint32_t surface = server->CreateMaterial("Standard");
+    server->AddScreenPass(blur, 5);
+    std::uint32_t fogPass = server->AddScreenPass(fog, 1);
+    server->AddScreenPass(0, 0);        // no material: leaves the image untouched
+    server->AddScreenPass(surface, 2);  // not a screen shader
+    server->RenderFrame(10, 10);
+    auto passes = rec->views.back().screenPasses;
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0], server->GetMaterial(fog));
+    EXPECT_EQ(passes[1], server->GetMaterial(blur));
+    server->SetScreenPassEnabled(fogPass, false);
+    server->RenderFrame(10, 10);
+    EXPECT_EQ(rec->views.back().screenPasses.size(), 1u);
+}
+
+TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
+    std::uint32_t mesh = server->PrimitiveMesh(RenderServer::Primitive::Box);
+    EXPECT_EQ(server->PrimitiveMesh(RenderServer::Primitive::Box), mesh);
+    std::uint32_t solid = server->CreateMaterial("Standard"), glass = server->CreateMaterial("Transparent");
+    EXPECT_EQ(server->CreateMaterial("Nope"), 0u);
+    RendererDesc r;
+    r.mesh = mesh;
+    r.material = solid;
+    server->CreateRenderer(r);
+    r.visible = false;
+    server->CreateRenderer(r);
+    r.visible = true;
+    r.layer = 2;
+    server->CreateRenderer(r);
+    r.layer = 1;
+    r.material = glass;
+    r.pose.position = {0, 0, 5};
+    server->CreateRenderer(r);
+    r.pose.position = {0, 0, 9};
+    server->CreateRenderer(r);
+    server->GetCamera(main)->cullingMask = 1;
+    server->RenderFrame(10, 10);
+    const ViewPacket& v = rec->views.back();
+    EXPECT_EQ(v.opaque.size(), 1u);
+    ASSERT_EQ(v.blended.size(), 2u);
+    EXPECT_GT(v.blended[0].viewDepth, v.blended[1].viewDepth) << "far to near";
+    std::string error;
+    EXPECT_EQ(server->CreateMesh(MeshData{}, &error), 0u);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Server, WorldToScreenPutsTheViewCentreMidScreen) {
+    server->GetCamera(main)->pose.position = {0, 1, 0};
+    server->RenderFrame(200, 100);
+    Vector3 s;
+    ASSERT_TRUE(server->WorldToScreen(main, {0, 1, 10}, s));
+    EXPECT_NEAR(s.x, 100, 1e-3f);
+    EXPECT_NEAR(s.y, 50, 1e-3f);
+    EXPECT_NEAR(s.z, 10, 1e-3f);
+    ASSERT_TRUE(server->WorldToScreen(main, {1, 2, 10}, s));
+    EXPECT_GT(s.x, 100);  // +x is right
+    EXPECT_GT(s.y, 50);   // +y is up, counted from the bottom
+    ASSERT_TRUE(server->WorldToScreen(main, {0, 1, -5}, s));
+    EXPECT_LT(s.z, 0);  // behind the camera
+    EXPECT_FALSE(server->WorldToScreen(999, {}, s));
+}
+
+TEST_F(Server, OverlayIsDrawnForTheFrameItWasSubmittedIn) {
+    DrawList2D list;
+    list.vertices.resize(3);
+    list.indices = {0, 1, 2};
+    list.commands = {{0, 0, 3}};
+    server->SubmitOverlay(list);
+    server->RenderFrame(10, 10);
+    EXPECT_EQ(rec->overlayCommands, 1u);
+    server->RenderFrame(10, 10);
+    EXPECT_EQ(rec->overlayCommands, 0u);
+}
+
+TEST_F(Server, HeadlessScreenshotFailsWithAReason) {
+    server->RenderFrame(10, 10);
+    std::string error;
+    EXPECT_FALSE(server->SaveScreenshot(::testing::TempDir() + "/x.png", error));
+    EXPECT_NE(error.find("headless"), std::string::npos);
+}
+
+}  // namespace
