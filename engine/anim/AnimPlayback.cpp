@@ -57,6 +57,12 @@ float AnimPlayback::NormalizedTime(int layer) const {
     return layers_[layer].time;
 }
 
+const std::string& AnimPlayback::CurrentClipName(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= LayerCount()) return none;
+    return StateOf(layers_[layer], layer).clip;
+}
+
 float AnimPlayback::ClipTime(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return 0;
     const AnimState& state = StateOf(layers_[layer], layer);

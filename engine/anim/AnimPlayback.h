@@ -37,7 +37,9 @@ public:
     const std::string& CurrentStateName(int layer) const;
     // Grows past 1 once a clip has ended (and by one per lap of a looping state); 0 for no layer.
     float NormalizedTime(int layer) const;
-    // Seconds into the current state's clip, for posing: wrapped when looping, held at the end.
+    // The current state's clip and the seconds into it, for posing: wrapped when looping, held
+    // at the end. "" for a state without motion or a layer that does not exist.
+    const std::string& CurrentClipName(int layer) const;
     float ClipTime(int layer) const;
 
     // False for an undeclared parameter; reading one gives 0.

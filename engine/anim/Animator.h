@@ -44,6 +44,8 @@ public:
     bool Play(const std::string& state, int layer = 0, float normalizedTime = AnimPlayback::kKeepTime);
     const std::string& CurrentStateName(int layer = 0) const { return playback_.CurrentStateName(layer); }
     float NormalizedTime(int layer = 0) const { return playback_.NormalizedTime(layer); }
+    // What the renderer poses from: the clip and the seconds into it.
+    const std::string& CurrentClipName(int layer = 0) const { return playback_.CurrentClipName(layer); }
     float ClipTime(int layer = 0) const { return playback_.ClipTime(layer); }
     int LayerCount() const { return playback_.LayerCount(); }
 

@@ -77,6 +77,8 @@ TEST(AnimPlayback, EventsAndClipEndFireOnceInOrderWhenPassed) {
     EXPECT_TRUE(Names(fired, 0).empty());
     EXPECT_GT(p.NormalizedTime(0), 1.0f);
     EXPECT_FLOAT_EQ(p.ClipTime(0), 1.0f);
+    EXPECT_EQ(p.CurrentClipName(0), "Door_Exit");
+    EXPECT_EQ(p.CurrentClipName(1), "");
 
     p.Play("Exit", 0, 0.0f);  // replaying from the start fires again
     p.Advance(3.0f, fired);
