@@ -17,12 +17,17 @@ const bool registered = TypeRegistry::Component<MeshCollider>("MeshCollider")
                             .Field("triangles", &MeshCollider::triangles)
                             .Done();
 
-// The triangle store has to live as long as the shape that reads it.
+// The triangle store lives as long as the shape that reads it, and is filled before the shape
+// reads its bounds.
 struct MeshStore {
+    explicit MeshStore(const std::vector<btVector3>& corners) {
+        for (size_t i = 0; i + 2 < corners.size(); i += 3) mesh.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
+    }
     btTriangleMesh mesh;
 };
 struct OwnedMeshShape : MeshStore, btBvhTriangleMeshShape {
-    OwnedMeshShape() : btBvhTriangleMeshShape(&mesh, true, false) {}
+    explicit OwnedMeshShape(const std::vector<btVector3>& corners)
+        : MeshStore(corners), btBvhTriangleMeshShape(&mesh, true, true) {}
 };
 
 Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
@@ -97,17 +102,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
         return std::make_unique<btEmptyShape>();
     }
     if (triangles.empty()) return std::make_unique<btEmptyShape>();
-    auto shape = std::make_unique<OwnedMeshShape>();
-    for (size_t t = 0; t < triangles.size(); t += 3) {
-        btVector3 p[3];
-        for (int k = 0; k < 3; ++k) {
-            const Vector3 v = Vector3::Scale(vertices[triangles[t + k]], scale);
-            p[k] = {v.x, v.y, v.z};
-        }
-        shape->mesh.addTriangle(p[0], p[1], p[2]);
+    std::vector<btVector3> corners;
+    for (int i : triangles) {
+        const Vector3 v = Vector3::Scale(vertices[i], scale);
+        corners.emplace_back(v.x, v.y, v.z);
     }
-    shape->buildOptimizedBvh();
-    return shape;
+    return std::make_unique<OwnedMeshShape>(corners);
 }
 
 }  // namespace engine

@@ -69,6 +69,8 @@ void Physics::Add(Collider* c) {
     w.world.addCollisionObject(&b.object);
     b.inWorld = true;
     w.colliders.push_back(c);
+    // A new collider is usually sized right after it is added; read it again before the next query.
+    w.stale = true;
 }
 
 void Physics::Remove(Collider* c) {
