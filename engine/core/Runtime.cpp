@@ -208,7 +208,6 @@ void Runtime::Reset() {
     behaviours_.clear();
     destroyQueue_.clear();
     constructionDepth_ = 0;
-    quitRequested_ = false;
     Time::Reset();
 }
 

@@ -31,8 +31,6 @@ public:
     int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(int id);
 
-    void RequestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
     bool inFrame() const { return inFrame_; }
 
     // Internal protocol between nodes, components and the frame loop.
@@ -68,7 +66,6 @@ private:
     std::uint64_t nextCreation_ = 1;
     std::vector<Object*> destroyQueue_;
     int constructionDepth_ = 0;
-    bool quitRequested_ = false;
     bool inFrame_ = false;
 };
 

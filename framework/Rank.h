@@ -1,0 +1,4 @@
+#pragma once
+
+// Grades of a student's attributes, lowest first.
+enum class Rank { E = 0, D = 1, C = 2, B = 3, A = 4, S = 5, SS = 6, SSS = 7, EX = 8 };
