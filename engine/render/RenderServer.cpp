@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Resources.h"
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -45,6 +47,8 @@ struct RenderServer::Impl {
 
     std::unordered_map<std::uint32_t, std::unique_ptr<Material>> materials;
     std::uint32_t nextMaterial = 1;
+    std::map<std::string, std::uint32_t> namedMaterials;
+    std::map<std::string, std::uint32_t> loadedMeshes;
 
     std::map<std::uint32_t, RendererDesc> renderers;  // ordered: draw order stays stable
     std::uint32_t nextRenderer = 1;
@@ -70,7 +74,7 @@ struct RenderServer::Impl {
 
     DrawList2D overlay;
     float time = 0;
-    int screenW = 0, screenH = 0;
+    int screenW = 1280, screenH = 720;
 
     glm::mat4 Projection(const CameraDesc& c, int w, int h) const {
         float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
@@ -147,6 +151,8 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
 
 void RenderServer::DestroyMesh(std::uint32_t id) {
     if (impl_->meshes.erase(id)) impl_->backend->DestroyMesh(id);
+    for (auto it = impl_->loadedMeshes.begin(); it != impl_->loadedMeshes.end();)
+        it = it->second == id ? impl_->loadedMeshes.erase(it) : std::next(it);
     for (auto it = impl_->primitives.begin(); it != impl_->primitives.end();)
         it = it->second == id ? impl_->primitives.erase(it) : std::next(it);
 }
@@ -182,7 +188,42 @@ Material* RenderServer::GetMaterial(std::uint32_t id) {
     return it == impl_->materials.end() ? nullptr : it->second.get();
 }
 
-void RenderServer::DestroyMaterial(std::uint32_t id) { impl_->materials.erase(id); }
+void RenderServer::DestroyMaterial(std::uint32_t id) {
+    impl_->materials.erase(id);
+    for (auto it = impl_->namedMaterials.begin(); it != impl_->namedMaterials.end();)
+        it = it->second == id ? impl_->namedMaterials.erase(it) : std::next(it);
+}
+
+std::uint32_t RenderServer::NamedMaterial(const std::string& name, const std::string& shader) {
+    if (std::uint32_t id = FindMaterial(name)) return id;
+    std::uint32_t id = CreateMaterial(shader);
+    if (id) impl_->namedMaterials[name] = id;
+    return id;
+}
+
+std::uint32_t RenderServer::FindMaterial(const std::string& name) const {
+    auto it = impl_->namedMaterials.find(name);
+    return it == impl_->namedMaterials.end() ? 0 : it->second;
+}
+
+std::uint32_t RenderServer::LoadMesh(const std::string& path, std::string& error) {
+    auto it = impl_->loadedMeshes.find(path);
+    if (it != impl_->loadedMeshes.end()) return it->second;
+    std::string text;
+    if (!Resources::ReadFile(Resources::FileFor(path), text)) {
+        error = "no mesh file for \"" + path + "\" (" + Resources::FileFor(path) + ")";
+        return 0;
+    }
+    MeshData data;
+    std::string why;
+    if (!MeshData::FromJson(text, data, why)) {
+        error = Resources::FileFor(path) + ": " + why;
+        return 0;
+    }
+    std::uint32_t id = CreateMesh(data, &error);
+    if (id) impl_->loadedMeshes[path] = id;
+    return id;
+}
 
 std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) {
     std::uint32_t id = impl_->nextRenderer++;
@@ -293,6 +334,11 @@ void RenderServer::SetScreenPassMaterial(std::uint32_t pass, std::uint32_t mater
 
 void RenderServer::RemoveScreenPass(std::uint32_t pass) { impl_->passes.erase(pass); }
 
+void RenderServer::SetScreenSize(int w, int h) {
+    screenW_ = impl_->screenW = std::max(w, 1);
+    screenH_ = impl_->screenH = std::max(h, 1);
+}
+
 void RenderServer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 2.0f); }
 
 void RenderServer::SetQualityLevel(int level) {
@@ -313,8 +359,7 @@ void RenderServer::Update(float dt) {
 
 void RenderServer::RenderFrame(int screenW, int screenH) {
     Impl& s = *impl_;
-    s.screenW = std::max(screenW, 1);
-    s.screenH = std::max(screenH, 1);
+    SetScreenSize(screenW, screenH);
     stats_ = {};
     s.backend->BeginFrame(s.screenW, s.screenH);
 

@@ -95,6 +95,13 @@ public:
     std::uint32_t CreateMaterial(const std::string& shader);
     Material* GetMaterial(std::uint32_t id);
     void DestroyMaterial(std::uint32_t id);
+    // Materials known by name ("Wall", "Monitor"): the first call creates it with `shader`, later
+    // calls return the same one whatever shader they name. 0 for an unknown shader.
+    std::uint32_t NamedMaterial(const std::string& name, const std::string& shader = "Standard");
+    std::uint32_t FindMaterial(const std::string& name) const;
+    // A mesh from a data file ({"positions": ...}) by resource path, loaded once; 0 with the reason
+    // in `error` when the file is missing or malformed.
+    std::uint32_t LoadMesh(const std::string& path, std::string& error);
 
     std::uint32_t CreateRenderer(const RendererDesc& desc);
     RendererDesc* GetRenderer(std::uint32_t id);
@@ -138,6 +145,11 @@ public:
     // Quality 0-5 sets render scale and shader detail together; out-of-range levels are clamped.
     void SetQualityLevel(int level);
 
+    // The size the scene hook renders the main view at (the window's drawable size).
+    void SetScreenSize(int w, int h);
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+
     // Advances particles (and the shader clock) by dt seconds of game time.
     void Update(float dt);
     // Draws requested texture cameras, the main view with its passes, then the overlay.
@@ -164,6 +176,7 @@ private:
     float fogDensity_ = 0;
     float renderScale_ = 1;
     int shaderLod_ = 300;
+    int screenW_ = 1280, screenH_ = 720;
     FrameStats stats_;
 };
 

@@ -1,0 +1,137 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+const bool Camera::registered_ = TypeRegistry::Component<Camera>("Camera")
+                                     .Field("fieldOfView", &Camera::fieldOfView_)
+                                     .Field("nearClipPlane", &Camera::near_)
+                                     .Field("farClipPlane", &Camera::far_)
+                                     .Field("targetWidth", &Camera::targetWidth_)
+                                     .Field("targetHeight", &Camera::targetHeight_)
+                                     .Field("antiAliasing", &Camera::antiAliasing_)
+                                     .Field("backgroundColor", &Camera::background_)
+                                     .Done();
+
+Camera::~Camera() { Release(); }
+
+Camera* Camera::main() {
+    RenderServer* s = RenderServer::Current();
+    if (!s) return nullptr;
+    for (Camera* c : SceneRenderer::Live<Camera>())
+        if (c->id_ == s->MainCamera()) return c;
+    return nullptr;
+}
+
+void Camera::Awake() {
+    RenderServer* s = RenderServer::Current();
+    if (!s) return;
+    SceneRenderer::EnsureHook();
+    CameraDesc d;
+    d.enabled = false;
+    d.targetWidth = std::max(targetWidth_, 0);
+    d.targetHeight = std::max(targetHeight_, 0);
+    id_ = s->CreateCamera(d);
+    Push();
+}
+
+void Camera::Push() {
+    RenderServer* s = RenderServer::Current();
+    CameraDesc* d = s ? s->GetCamera(id_) : nullptr;
+    if (!d) return;
+    d->fieldOfView = fieldOfView_;
+    d->nearClip = near_;
+    d->farClip = far_;
+    d->antiAliasing = antiAliasing_;
+    d->clearColor = background_;
+    d->pose = SceneRenderer::WorldPose(node());
+}
+
+void Camera::OnEnable() {
+    SceneRenderer::Add(this);
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+        d->enabled = true;
+        if (s->MainCamera() == 0 && d->targetWidth == 0) s->SetMainCamera(id_);
+    }
+}
+
+void Camera::OnDisable() {
+    SceneRenderer::Remove(this);
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) d->enabled = false;
+}
+
+void Camera::OnDestroy() { Release(); }
+
+void Camera::Release() {
+    SceneRenderer::Remove(this);
+    if (RenderServer* s = RenderServer::Current(); s && id_) s->DestroyCamera(id_);
+    id_ = 0;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
+    Push();
+}
+
+void Camera::SetNearClipPlane(float d) {
+    near_ = std::max(d, 0.001f);
+    Push();
+}
+
+void Camera::SetFarClipPlane(float d) {
+    far_ = std::max(d, near_ + 0.001f);
+    Push();
+}
+
+void Camera::SetAntiAliasing(int level) {
+    antiAliasing_ = std::clamp(level, 0, 2);
+    Push();
+}
+
+void Camera::SetBackgroundColor(Color c) {
+    background_ = c;
+    Push();
+}
+
+void Camera::SetCullingMask(std::uint32_t mask) {
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) d->cullingMask = mask;
+}
+
+void Camera::MakeMain() {
+    if (RenderServer* s = RenderServer::Current(); s && id_) s->SetMainCamera(id_);
+}
+
+void Camera::Render() {
+    if (!isActiveAndEnabled()) return;
+    Push();  // the node may have moved since the last sync
+    if (RenderServer* s = RenderServer::Current()) s->RequestRender(id_);
+}
+
+std::uint32_t Camera::targetTexture() const {
+    RenderServer* s = RenderServer::Current();
+    return s ? s->CameraTexture(id_) : 0;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    RenderServer* s = RenderServer::Current();
+    Vector3 out;
+    if (s) {
+        const_cast<Camera*>(this)->Push();
+        s->WorldToScreen(id_, world, out);
+    }
+    return out;
+}
+
+void Camera::SyncAll() {
+    for (Camera* c : SceneRenderer::Live<Camera>()) c->Push();
+}
+
+}  // namespace engine

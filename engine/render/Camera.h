@@ -1,0 +1,61 @@
+#pragma once
+// A view from its node. A camera without a target size draws the screen (the first such camera is
+// the main one); with a target size it draws into its own texture, only when Render() asks, just
+// before the main view. Templates author it as
+//   {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 200,
+//    "targetWidth": 0, "targetHeight": 0, "antiAliasing": 0, "backgroundColor": [0, 0, 0, 1]}
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    ~Camera() override;
+
+    // The camera drawing the screen, or null.
+    static Camera* main();
+
+    float fieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees);
+    float nearClipPlane() const { return near_; }
+    void SetNearClipPlane(float d);
+    float farClipPlane() const { return far_; }
+    void SetFarClipPlane(float d);
+    // 0 none, 1 low, 2 high.
+    int antiAliasing() const { return antiAliasing_; }
+    void SetAntiAliasing(int level);
+    void SetBackgroundColor(Color c);
+    void SetCullingMask(std::uint32_t mask);
+    // Makes this the camera that draws the screen.
+    void MakeMain();
+
+    // Draw into the target texture this frame (texture cameras only).
+    void Render();
+    // The texture id of the camera's picture for the overlay; 0 for a screen camera.
+    std::uint32_t targetTexture() const;
+    // Window pixels (x right, y up from the bottom-left) and depth in front of the camera.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+
+    std::uint32_t id() const { return id_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    static void SyncAll();
+
+private:
+    void Release();
+    void Push();
+    std::uint32_t id_ = 0;
+    float fieldOfView_ = 60, near_ = 0.2f, far_ = 200;
+    int targetWidth_ = 0, targetHeight_ = 0, antiAliasing_ = 0;
+    Color background_ = Color::black();
+    static const bool registered_;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+const bool MeshRenderer::registered_ = TypeRegistry::Component<MeshRenderer>("MeshRenderer")
+                                           .Field("mesh", &MeshRenderer::meshName_)
+                                           .Field("material", &MeshRenderer::materialName_)
+                                           .Field("shader", &MeshRenderer::shader_)
+                                           .Field("color", &MeshRenderer::color_)
+                                           .Done();
+
+namespace {
+
+bool PrimitiveByName(const std::string& name, RenderServer::Primitive& p) {
+    static const std::pair<const char*, RenderServer::Primitive> names[] = {
+        {"Box", RenderServer::Primitive::Box},         {"Cylinder", RenderServer::Primitive::Cylinder},
+        {"Capsule", RenderServer::Primitive::Capsule}, {"Sphere", RenderServer::Primitive::Sphere},
+        {"Quad", RenderServer::Primitive::Quad},
+    };
+    for (const auto& [n, v] : names)
+        if (name == n) {
+            p = v;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+MeshRenderer::~MeshRenderer() { Release(); }
+
+void MeshRenderer::Awake() {
+    RenderServer* s = RenderServer::Current();
+    if (!s) return;
+    SceneRenderer::EnsureHook();
+    if (!mesh_ && !meshName_.empty()) {
+        RenderServer::Primitive p;
+        std::string error;
+        if (PrimitiveByName(meshName_, p)) mesh_ = s->PrimitiveMesh(p);
+        else if (!(mesh_ = s->LoadMesh(meshName_, error)))
+            Log::Error(node()->Path() + ": MeshRenderer mesh: " + error);
+    }
+    if (!material_) {
+        // A named material is shared and takes its colour from whoever creates it; without a name
+        // the renderer gets a material of its own.
+        const bool fresh = materialName_.empty() || !s->FindMaterial(materialName_);
+        material_ = materialName_.empty() ? s->CreateMaterial(shader_) : s->NamedMaterial(materialName_, shader_);
+        ownsMaterial_ = materialName_.empty() && material_;
+        if (!material_) Log::Error(node()->Path() + ": MeshRenderer shader \"" + shader_ + "\" does not exist");
+        else if (fresh) s->GetMaterial(material_)->SetColor("_Color", color_);
+    }
+    RendererDesc d;
+    d.mesh = mesh_;
+    d.material = material_;
+    d.visible = false;
+    d.pose = SceneRenderer::WorldPose(node());
+    d.layer = 1u << (node()->layer() & 31);
+    id_ = s->CreateRenderer(d);
+}
+
+void MeshRenderer::OnEnable() {
+    SceneRenderer::Add(this);
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = true;
+}
+
+void MeshRenderer::OnDisable() {
+    SceneRenderer::Remove(this);
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = false;
+}
+
+void MeshRenderer::OnDestroy() { Release(); }
+
+void MeshRenderer::Release() {
+    SceneRenderer::Remove(this);
+    if (RenderServer* s = RenderServer::Current()) {
+        if (id_) s->DestroyRenderer(id_);
+        if (ownsMaterial_) s->DestroyMaterial(material_);
+    }
+    id_ = 0;
+    ownsMaterial_ = false;
+}
+
+void MeshRenderer::SetMesh(std::uint32_t mesh) {
+    mesh_ = mesh;
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->mesh = mesh;
+}
+
+void MeshRenderer::SetSharedMaterial(std::uint32_t material) {
+    if (ownsMaterial_ && material != material_)
+        if (RenderServer* s = RenderServer::Current()) s->DestroyMaterial(material_);
+    ownsMaterial_ = false;
+    material_ = material;
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->material = material;
+}
+
+Material* MeshRenderer::sharedMaterial() const {
+    RenderServer* s = RenderServer::Current();
+    return s ? s->GetMaterial(material_) : nullptr;
+}
+
+void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->overrides = block;
+}
+
+void MeshRenderer::GetPropertyBlock(PropertyBlock& block) const {
+    block.Clear();
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) block = d->overrides;
+}
+
+bool MeshRenderer::HasPropertyBlock() const {
+    RenderServer* s = RenderServer::Current();
+    RendererDesc* d = s ? s->GetRenderer(id_) : nullptr;
+    return d && !d->overrides.Empty();
+}
+
+void MeshRenderer::SetLayerMask(std::uint32_t bits) {
+    if (RenderServer* s = RenderServer::Current())
+        if (RendererDesc* d = s->GetRenderer(id_)) d->layer = bits;
+}
+
+void MeshRenderer::SyncAll() {
+    RenderServer* s = RenderServer::Current();
+    if (!s) return;
+    for (MeshRenderer* r : SceneRenderer::Live<MeshRenderer>())
+        if (RendererDesc* d = s->GetRenderer(r->id_)) d->pose = SceneRenderer::WorldPose(r->node());
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Draws a mesh with a shared material where its node is. Templates author it as
+//   {"type": "MeshRenderer", "mesh": "Box", "material": "Wall", "shader": "Standard",
+//    "color": [r, g, b, a]}
+// "mesh" is a primitive name (Box, Cylinder, Capsule, Sphere, Quad) or the resource path of a mesh
+// file; "material" names a shared material, created with "shader" and "color" on first use.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/PropertyBlock.h"
+
+namespace engine {
+
+class Material;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    ~MeshRenderer() override;
+
+    void SetMesh(std::uint32_t mesh);
+    std::uint32_t mesh() const { return mesh_; }
+    void SetSharedMaterial(std::uint32_t material);
+    std::uint32_t sharedMaterialId() const { return material_; }
+    Material* sharedMaterial() const;
+
+    // Per-renderer values over the shared material; an empty block removes the overrides.
+    void SetPropertyBlock(const PropertyBlock& block);
+    void GetPropertyBlock(PropertyBlock& block) const;
+    bool HasPropertyBlock() const;
+
+    std::uint32_t id() const { return id_; }
+    void SetLayerMask(std::uint32_t bits);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    static void SyncAll();
+
+private:
+    void Release();
+    std::uint32_t id_ = 0;
+    std::uint32_t mesh_ = 0;
+    std::uint32_t material_ = 0;
+    bool ownsMaterial_ = false;
+    // Authored fields, resolved on Awake.
+    std::string meshName_ = "Box";
+    std::string materialName_;
+    std::string shader_ = "Standard";
+    Color color_ = Color::white();
+    static const bool registered_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+
+void SceneRenderer::EnsureHook() {
+    static const bool hooked = [] {
+        // Late in the render phase, so the UI has handed over its overlay for this frame.
+        Runtime::Get().AddHook(FramePhase::Render, [] { Frame(Time::deltaTime()); }, 100);
+        return true;
+    }();
+    (void)hooked;
+}
+
+Pose SceneRenderer::WorldPose(const Node* node) {
+    Pose p;
+    if (!node) return p;
+    p.position = node->position();
+    p.rotation = node->rotation();
+    p.scale = node->lossyScale();
+    return p;
+}
+
+void SceneRenderer::Frame(float dt) {
+    RenderServer* s = RenderServer::Current();
+    if (!s) return;
+    MeshRenderer::SyncAll();
+    Camera::SyncAll();
+    Light::SyncAll();
+    ParticleSystem::SyncAll();
+    s->Update(dt);
+    s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());
+}
+
+}  // namespace engine

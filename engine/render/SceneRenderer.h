@@ -1,0 +1,42 @@
+#pragma once
+// Joins the scene tree to the render server: once per frame, in the runtime's render phase, every
+// render component copies its node's transform into the server, then the frame is drawn.
+#include <vector>
+
+#include "engine/render/RenderServer.h"
+
+namespace engine {
+
+class Node;
+
+class SceneRenderer {
+public:
+    // Hooks the frame loop the first time a render component wakes.
+    static void EnsureHook();
+    // Sync and draw now (the hook's work); the frame loop normally calls it.
+    static void Frame(float dt);
+    // The pose of a node in world space, as the server wants it.
+    static Pose WorldPose(const Node* node);
+
+    // Render components register themselves so the sync pass can find them.
+    template <class T>
+    static std::vector<T*>& Live() {
+        static std::vector<T*> live;
+        return live;
+    }
+    template <class T>
+    static void Add(T* c) {
+        Live<T>().push_back(c);
+    }
+    template <class T>
+    static void Remove(T* c) {
+        auto& v = Live<T>();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (*it == c) {
+                v.erase(it);
+                return;
+            }
+    }
+};
+
+}  // namespace engine
