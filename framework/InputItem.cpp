@@ -1,28 +1,22 @@
 #include "framework/InputItem.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/input/Input.h"
+#include "framework/GameRoot.h"
 
 namespace {
 
-// The game root's window states in value order, as the bindings file names them.
-constexpr std::array<std::string_view, 3> kWindowNames = {"Game", "Transition", "Select"};
+// Bindings name the game root's window states.
+const EnumTable& WindowStates() { return EnumText<GameRoot::WindowState>::table; }
 
 bool ReadWindow(const engine::Json& j, int& out, engine::ReadContext& ctx, const std::string& key) {
-    if (j.isNumber()) {
-        out = static_cast<int>(j.asInt());
-        if (out >= 0 && out < static_cast<int>(kWindowNames.size())) return true;
-        return ctx.Fail(key, "no window state has the value " + std::to_string(out));
-    }
-    if (j.isString())
-        for (std::size_t i = 0; i < kWindowNames.size(); ++i)
-            if (kWindowNames[i] == j.asString()) {
-                out = static_cast<int>(i);
-                return true;
-            }
-    return ctx.Fail(key, "expected a window state (Game, Transition or Select), found " + j.Dump());
+    for (const EnumEntry& e : WindowStates())
+        if ((j.isString() && j.asString() == e.name) || (j.isNumber() && j.asInt() == e.value)) {
+            out = e.value;
+            return true;
+        }
+    std::string names;
+    for (const EnumEntry& e : WindowStates()) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    return ctx.Fail(key, "expected a window state (" + names + "), found " + j.Dump());
 }
 
 bool ReadKey(const engine::Json& j, engine::KeyCode& out, engine::ReadContext& ctx, const std::string& key) {
@@ -74,8 +68,7 @@ bool engine::FieldCodec<InputItem>::Read(const Json& j, InputItem& v, ReadContex
 
 engine::Json engine::FieldCodec<InputItem>::Write(const InputItem& v) {
     Json j = Json::Object();
-    const auto w = static_cast<std::size_t>(v.Window);
-    j.set("Window", w < kWindowNames.size() ? Json(std::string(kWindowNames[w])) : Json(v.Window));
+    j.set("Window", Json(EnumText<GameRoot::WindowState>::Name(static_cast<GameRoot::WindowState>(v.Window))));
     j.set("MainValue", Json(Input::KeyName(v.MainValue)));
     j.set("SpareValue", Json(Input::KeyName(v.SpareValue)));
     return j;

@@ -1,0 +1,14 @@
+#pragma once
+#include <vector>
+
+#include "framework/GameRoot.h"
+#include "framework/InputManagerBase.h"
+#include "framework/InputState.h"
+
+// The game's key bindings: actions live in the game root's current window state. Its authored
+// bindings are the template "GameData/InputManager".
+class InputManager : public InputManagerBase<InputState, GameRoot::WindowState> {
+public:
+    GameRoot::WindowState NowWindowState() const override;
+    const std::vector<KVP<InputState, InputItem>>& InputList() const { return inputList; }
+};
