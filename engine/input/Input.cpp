@@ -33,6 +33,7 @@ struct InputState {
     ButtonStates<Input::KeyCount> keys;
     ButtonStates<Input::ButtonCount> buttons;
     Vector2 livePointer, pointer, pointerDelta;
+    bool pointerReported = false, pointerPublished = false;
     std::vector<LiveTouch> liveTouches;
     std::vector<Touch> touches;
     Vector2 liveSticks[2], sticks[2];
@@ -67,8 +68,10 @@ void Input::BeginFrame() {
     InputState& s = State();
     s.keys.Commit();
     s.buttons.Commit();
-    s.pointerDelta = s.livePointer - s.pointer;
+    // The first position ever reported is where the pointer is, not a jump from the origin.
+    s.pointerDelta = s.pointerPublished ? s.livePointer - s.pointer : Vector2::zero();
     s.pointer = s.livePointer;
+    s.pointerPublished = s.pointerReported;
     s.sticks[0] = s.liveSticks[0];
     s.sticks[1] = s.liveSticks[1];
     if (s.desktopSticks) {
@@ -135,7 +138,10 @@ void Input::SetKey(KeyCode code, bool down) {
     if (ValidKey(code)) State().keys.Set(code, down);
 }
 
-void Input::SetPointerPosition(Vector2 position) { State().livePointer = position; }
+void Input::SetPointerPosition(Vector2 position) {
+    State().livePointer = position;
+    State().pointerReported = true;
+}
 
 void Input::SetPointerButton(int button, bool down) {
     if (button >= 0) State().buttons.Set(button, down);

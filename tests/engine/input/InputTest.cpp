@@ -86,6 +86,7 @@ TEST_F(InputTest, PointerPositionDeltaAndButtons) {
     Input::PointerDown({100, 50});
     Input::BeginFrame();
     EXPECT_EQ(Input::PointerPosition(), Vector2(100, 50));
+    EXPECT_EQ(Input::PointerDelta(), Vector2(0, 0)) << "the first report is no jump from the origin";
     EXPECT_TRUE(Input::GetPointerButtonDown(Input::Left));
     EXPECT_TRUE(Input::GetPointerButton(Input::Left));
     EXPECT_FALSE(Input::GetPointerButton(Input::Right));
@@ -161,6 +162,7 @@ TEST_F(InputTest, SticksHoldClampedValuesUntilChanged) {
 TEST_F(InputTest, DesktopKeysAndPointerDriveTheSticks) {
     Input::SetDesktopSticks(true, 20);
     Input::SetStick(Input::Stick::Move, {0.3f, 0.3f});
+    Input::SetPointerPosition({0, 0});
     Input::BeginFrame();
     EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0.3f, 0.3f)) << "no key held: the set stick shows";
     Input::SetKey(Key::W, true);
