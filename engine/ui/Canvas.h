@@ -1,0 +1,37 @@
+#pragma once
+// The root of a UI tree. Its rectangle is the window measured in canvas units: a layout authored
+// at the reference resolution keeps its proportions at any window size.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Affine2D.h"
+
+namespace engine::ui {
+
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution{1920, 1080};
+    // 0 scales with the window width, 1 with its height, between blends the two.
+    float matchWidthOrHeight = 0.5f;
+    // Higher orders are drawn later and hit first.
+    int sortingOrder = 0;
+
+    // Window size in pixels; every canvas follows the one the display reports.
+    static void SetScreenSize(Vector2 pixels);
+    static Vector2 ScreenSize();
+
+    float scaleFactor() const;
+    // Canvas units to screen pixels; the canvas rectangle is centred on the window.
+    Affine2D ToScreen() const;
+
+    // Live canvases, lowest sorting order first (creation order among equals).
+    static std::vector<Canvas*> All();
+
+    ~Canvas() override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine::ui

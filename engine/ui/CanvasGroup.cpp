@@ -1,0 +1,35 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
+
+namespace engine::ui {
+
+namespace {
+template <class F>
+void ForEachGroup(const Node* node, F&& f) {
+    for (const Node* n = node; n; n = n->parent())
+        for (CanvasGroup* g : n->GetComponents<CanvasGroup>())
+            if (g->enabled()) f(*g);
+}
+}  // namespace
+
+float CanvasGroup::AlphaAt(const Node* node) {
+    float a = 1;
+    ForEachGroup(node, [&](const CanvasGroup& g) { a *= Mathf::Clamp01(g.alpha); });
+    return a;
+}
+
+bool CanvasGroup::InteractableAt(const Node* node) {
+    bool on = true;
+    ForEachGroup(node, [&](const CanvasGroup& g) { on = on && g.interactable; });
+    return on;
+}
+
+bool CanvasGroup::RaycastsAt(const Node* node) {
+    bool on = true;
+    ForEachGroup(node, [&](const CanvasGroup& g) { on = on && g.blocksRaycasts; });
+    return on;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,23 @@
+#pragma once
+// Fades, disables and hides from pointers a whole subtree at once (window fades use it).
+#include "engine/core/Component.h"
+
+namespace engine {
+class Node;
+}
+
+namespace engine::ui {
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // Products over the live groups on `node` and above it.
+    static float AlphaAt(const Node* node);
+    static bool InteractableAt(const Node* node);
+    static bool RaycastsAt(const Node* node);
+};
+
+}  // namespace engine::ui

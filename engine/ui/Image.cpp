@@ -1,0 +1,25 @@
+#include "engine/ui/Image.h"
+
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/ui/OverlayBuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite_ != sprite) sprite_ = std::move(sprite);
+}
+
+void Image::SetFillAmount(float amount) { fill.amount = Mathf::Clamp01(amount); }
+
+void Image::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return;
+    std::vector<ImageVertex> tris;
+    ImageGeometry::Build(rt->rect(), sprite_ ? sprite_->UV() : Rect(0, 0, 1, 1), fill, tris);
+    out.Triangles(sprite_ ? sprite_->Texture() : 0, toScreen, tris.data(), tris.size(), DrawColor(color, alpha));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,59 @@
+#include "engine/ui/Sprite.h"
+
+#include <stb/stb_image.h>
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace engine::ui {
+
+namespace {
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); }
+}  // namespace
+
+Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {}
+
+std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        error = "cannot read image \"" + path + "\": " + stbi_failure_reason();
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_shared<Sprite>(path, w, h, std::move(rgba));
+}
+
+std::shared_ptr<Sprite> Sprite::Solid(const std::string& name, int width, int height, Color color) {
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = Byte(color.r);
+        rgba[i + 1] = Byte(color.g);
+        rgba[i + 2] = Byte(color.b);
+        rgba[i + 3] = Byte(color.a);
+    }
+    return std::make_shared<Sprite>(name, width, height, std::move(rgba));
+}
+
+std::shared_ptr<Sprite> Sprite::Disc(const std::string& name, int diameter, Color color) {
+    std::vector<std::uint8_t> rgba(std::size_t(diameter) * diameter * 4);
+    const float r = diameter * 0.5f;
+    for (int y = 0; y < diameter; ++y) {
+        for (int x = 0; x < diameter; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            std::uint8_t* px = &rgba[(std::size_t(y) * diameter + x) * 4];
+            px[0] = Byte(color.r);
+            px[1] = Byte(color.g);
+            px[2] = Byte(color.b);
+            px[3] = Byte(color.a * Mathf::Clamp01(r - d));
+        }
+    }
+    return std::make_shared<Sprite>(name, diameter, diameter, std::move(rgba));
+}
+
+std::uint32_t Sprite::Texture() { return texture_.Ensure(width_, height_, rgba_.data()); }
+
+}  // namespace engine::ui

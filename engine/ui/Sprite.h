@@ -1,0 +1,39 @@
+#pragma once
+// An image the UI draws: RGBA pixels kept on the CPU (hit tests and headless runs need no GPU)
+// and sent to the render server the first time it is drawn.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/UITexture.h"
+
+namespace engine::ui {
+
+class Sprite {
+public:
+    Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+
+    // Null with `error` naming the file when it is missing or not a readable image.
+    static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string& error);
+    static std::shared_ptr<Sprite> Solid(const std::string& name, int width, int height, Color color);
+    // A filled circle with a soft one-pixel rim: stick knobs and radio marks.
+    static std::shared_ptr<Sprite> Disc(const std::string& name, int diameter, Color color);
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
+    Rect UV() const { return Rect(0, 0, 1, 1); }
+    std::uint32_t Texture();
+
+private:
+    std::string name_;
+    int width_, height_;
+    std::vector<std::uint8_t> rgba_;
+    UITexture texture_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,65 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/OverlayBuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIServer.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine::ui {
+
+bool Text::Key::operator==(const Key& o) const {
+    return text == o.text && color == o.color && richText == o.richText && settings.fontSize == o.settings.fontSize &&
+           settings.alignment == o.settings.alignment && settings.wrap == o.settings.wrap &&
+           settings.lineSpacing == o.settings.lineSpacing && settings.boxWidth == o.settings.boxWidth &&
+           settings.boxHeight == o.settings.boxHeight;
+}
+
+std::vector<TextRun> Text::Runs() const {
+    if (richText) return RichText::Parse(text_, color);
+    return {TextRun{Utf8::Decode(text_), color}};
+}
+
+TextLayoutResult Text::Compute(const TextSettings& settings) const {
+    GlyphAtlas* atlas = UIServer::Get().Atlas();
+    if (!atlas) return {};
+    return TextLayout::Layout(Runs(), *atlas, settings);
+}
+
+const TextLayoutResult& Text::Layout() {
+    const RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect();
+    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, r.width, r.height}, richText};
+    if (!cached_ || !(key == cacheKey_)) {
+        cache_ = Compute(key.settings);
+        cacheKey_ = std::move(key);
+        cached_ = true;
+    }
+    return cache_;
+}
+
+Vector2 Text::PreferredSize(float width) {
+    const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0});
+    const TextLayoutResult wrapped = Compute({fontSize, alignment, wrap, lineSpacing, width, 0});
+    return {unwrapped.width, wrapped.height};
+}
+
+void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
+    const RectTransform* rt = rectTransform();
+    GlyphAtlas* atlas = UIServer::Get().Atlas();
+    if (!rt || !atlas) return;
+    const TextLayoutResult& layout = Layout();
+    const Rect r = rt->rect();
+    const std::uint32_t texture = UIServer::Get().AtlasTexture();
+    const float iw = 1.0f / static_cast<float>(atlas->Width()), ih = 1.0f / static_cast<float>(atlas->Height());
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const float x0 = r.x + g.x, x1 = x0 + g.width;
+        const float y1 = r.yMax() - g.y, y0 = y1 - g.height;
+        const float u0 = g.atlasX * iw, u1 = (g.atlasX + g.width) * iw;
+        const float v0 = g.atlasY * ih, v1 = (g.atlasY + g.height) * ih;
+        const ImageVertex quad[6] = {{{x0, y0}, {u0, v1}}, {{x1, y0}, {u1, v1}}, {{x1, y1}, {u1, v0}},
+                                     {{x0, y0}, {u0, v1}}, {{x1, y1}, {u1, v0}}, {{x0, y1}, {u0, v0}}};
+        out.Triangles(texture, toScreen, quad, 6, DrawColor(g.color, alpha));
+    }
+}
+
+}  // namespace engine::ui

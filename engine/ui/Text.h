@@ -1,0 +1,49 @@
+#pragma once
+// A label: UTF-8 text with optional colour tags, drawn from the shared glyph atlas.
+#include <string>
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine::ui {
+
+class Text : public Graphic {
+public:
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool richText = true;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(int number) { text_ = std::to_string(number); }
+
+    std::vector<TextRun> Runs() const;
+    // Laid out in the node's rectangle; recomputed only when the text or its settings change.
+    // Empty when no font is available.
+    const TextLayoutResult& Layout();
+    // Width unwrapped, and height when wrapped at `width`: what layout groups size labels by.
+    Vector2 PreferredSize(float width);
+
+    void Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) override;
+
+private:
+    friend class UITypes;
+    struct Key {
+        std::string text;
+        Color color;
+        TextSettings settings;
+        bool richText = true;
+        bool operator==(const Key& o) const;
+    };
+    TextLayoutResult Compute(const TextSettings& settings) const;
+
+    std::string text_;
+    Key cacheKey_;
+    bool cached_ = false;
+    TextLayoutResult cache_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,31 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/core/Node.h"
+
+namespace engine::ui {
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    SetIsOnWithoutNotify(on);
+    onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    RefreshGraphic();
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+    if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    RefreshGraphic();
+}
+
+void Toggle::RefreshGraphic() {
+    if (Graphic* g = graphic ? graphic->GetComponent<Graphic>() : nullptr) g->SetEnabled(isOn_);
+}
+
+}  // namespace engine::ui

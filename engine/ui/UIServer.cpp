@@ -1,0 +1,135 @@
+#include "engine/ui/UIServer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderServer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/OverlayBuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+namespace {
+// Tree order, passing each node's screen transform down instead of walking up per node.
+template <class F>
+void Walk(Node* node, const Affine2D& parentToScreen, float alpha, F&& visit) {
+    if (!node->alive() || !node->activeSelf()) return;
+    Affine2D toScreen = parentToScreen;
+    if (const Canvas* canvas = node->GetComponent<Canvas>()) {
+        toScreen = canvas->ToScreen();
+    } else if (const RectTransform* rt = RectTransform::Of(node)) {
+        toScreen = parentToScreen * rt->LocalToParent();
+    }
+    for (const CanvasGroup* g : node->GetComponents<CanvasGroup>())
+        if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
+    for (Graphic* g : node->GetComponents<Graphic>())
+        if (g->enabled()) visit(*g, toScreen, alpha);
+    for (std::size_t i = 0; i < node->childCount(); ++i) Walk(node->GetChild(i), toScreen, alpha, visit);
+}
+}  // namespace
+
+UIServer& UIServer::Get() {
+    static UIServer server;
+    return server;
+}
+
+UIServer::UIServer() {
+    UITypes::Register();
+    // Layout first so hit tests see this frame's rectangles; input runs its own hook before ours.
+    Runtime::Get().AddHook(FramePhase::BeginFrame, [this] {
+        UpdateLayout();
+        events_.PollInput();
+    });
+    // Before the renderer's own frame (order 0), so the overlay lands in this frame.
+    Runtime::Get().AddHook(FramePhase::Render, [this] { EndOfFrame(); }, -100);
+}
+
+GlyphAtlas* UIServer::Atlas() {
+    if (!fontTried_) {
+        fontTried_ = true;
+        std::string errors;
+        for (const char* family : kFontFamilies) {
+            std::string error;
+            font_ = Font::LoadFamily(family, error);
+            if (font_) break;
+            errors += (errors.empty() ? "" : "; ") + error;
+        }
+        if (font_) atlas_ = std::make_unique<GlyphAtlas>(*font_);
+        else Log::Error("UI: no Chinese font, labels stay empty: " + errors);
+    }
+    return atlas_.get();
+}
+
+std::uint32_t UIServer::AtlasTexture() {
+    if (!atlas_) return 0;
+    // A taller page is a new texture; otherwise only the rows that gained glyphs are re-sent.
+    if (atlas_->HeightChanged()) atlasTexture_.Release();
+    const std::uint32_t id = atlasTexture_.Ensure(atlas_->Width(), atlas_->Height(), atlas_->Pixels().data());
+    if (!atlas_->HeightChanged() && atlas_->Dirty())
+        atlasTexture_.UpdateRows(atlas_->Width(), atlas_->DirtyY0(), atlas_->DirtyY1(), atlas_->Pixels().data());
+    atlas_->ClearDirty();
+    return id;
+}
+
+std::shared_ptr<Sprite> UIServer::LoadSprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    std::string error;
+    std::shared_ptr<Sprite> sprite;
+    if (Resources::Exists(path, ".png")) sprite = Sprite::LoadPng(Resources::FileFor(path, ".png"), error);
+    else error = "no sprite \"" + path + "\" (looked for " + Resources::FileFor(path, ".png") + ")";
+    if (!sprite) Log::Error("UI: " + error);
+    sprites_[path] = sprite;  // a missing file is reported once, not every frame
+    return sprite;
+}
+
+void UIServer::RegisterSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite) sprites_[sprite->Name()] = std::move(sprite);
+}
+
+Node* UIServer::FindPath(const std::string& path) const {
+    for (Canvas* canvas : Canvas::All()) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        if (Node* n = canvas->node()->Find(path)) return n;
+    }
+    return nullptr;
+}
+
+void UIServer::UpdateLayout() {
+    for (Canvas* canvas : Canvas::All())
+        if (canvas->isActiveAndEnabled()) LayoutGroup::RebuildAll(canvas->node());
+}
+
+void UIServer::BuildOverlay(DrawList2D& out) {
+    out.Clear();
+    const auto canvases = Canvas::All();
+    // Lay every label out first: new glyphs may grow the atlas, which changes its texture.
+    for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        Walk(canvas->node(), Affine2D{}, 1, [](Graphic& g, const Affine2D&, float) {
+            if (auto* t = dynamic_cast<Text*>(&g)) t->Layout();
+        });
+    }
+    AtlasTexture();
+    OverlayBuilder builder(out, Canvas::ScreenSize().y);
+    for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        Walk(canvas->node(), Affine2D{}, 1,
+             [&](Graphic& g, const Affine2D& toScreen, float alpha) { g.Draw(builder, toScreen, alpha); });
+    }
+}
+
+void UIServer::EndOfFrame() {
+    UpdateLayout();
+    BuildOverlay(overlay_);
+    if (RenderServer* server = RenderServer::Current()) server->SubmitOverlay(overlay_);
+}
+
+}  // namespace engine::ui

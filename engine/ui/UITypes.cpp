@@ -1,0 +1,204 @@
+#include "engine/ui/UITypes.h"
+
+#include <memory>
+
+#include "engine/core/Reflection.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIAnimation.h"
+#include "engine/ui/UIServer.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine {
+
+namespace {
+// Enumerations are written by name in layouts ("MiddleCenter"), so a typo names itself.
+template <class T, std::size_t N>
+struct NamedEnumCodec {
+    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key, const char* const (&names)[N]) {
+        if (!j.isString()) return ctx.Fail(key, std::string("expected a name, found ") + j.typeName());
+        for (std::size_t i = 0; i < N; ++i)
+            if (j.asString() == names[i]) {
+                v = static_cast<T>(i);
+                return true;
+            }
+        std::string all;
+        for (const char* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+        return ctx.Fail(key, "unknown value \"" + j.asString() + "\" (one of " + all + ")");
+    }
+    static Json Write(T v, const char* const (&names)[N]) { return Json(names[static_cast<std::size_t>(v)]); }
+};
+
+constexpr const char* kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kFillMethods[] = {"None", "Horizontal", "Vertical", "Radial360"};
+constexpr const char* kFillOrigins[] = {"Bottom", "Right", "Top", "Left"};
+constexpr const char* kDirections[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+constexpr const char* kConstraints[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+constexpr const char* kProperties[] = {"position", "scale", "rotation", "alpha", "color", "active", "fill"};
+}  // namespace
+
+#define WENDRY_UI_ENUM_CODEC(Type, names)                                                              \
+    template <>                                                                                        \
+    struct FieldCodec<Type> {                                                                          \
+        static bool Read(const Json& j, Type& v, ReadContext& ctx, const std::string& key) {           \
+            return NamedEnumCodec<Type, std::size(names)>::Read(j, v, ctx, key, names);                \
+        }                                                                                              \
+        static Json Write(Type v) { return NamedEnumCodec<Type, std::size(names)>::Write(v, names); } \
+    };
+
+WENDRY_UI_ENUM_CODEC(ui::TextAnchor, kAnchors)
+WENDRY_UI_ENUM_CODEC(ui::FillMethod, kFillMethods)
+WENDRY_UI_ENUM_CODEC(ui::FillOrigin, kFillOrigins)
+WENDRY_UI_ENUM_CODEC(ui::Slider::Direction, kDirections)
+WENDRY_UI_ENUM_CODEC(ui::GridLayoutGroup::Constraint, kConstraints)
+WENDRY_UI_ENUM_CODEC(ui::UIProperty, kProperties)
+#undef WENDRY_UI_ENUM_CODEC
+
+// Sprites are named by resource path ("Image/lightA"); a missing one fails the layout.
+template <>
+struct FieldCodec<std::shared_ptr<ui::Sprite>> {
+    static bool Read(const Json& j, std::shared_ptr<ui::Sprite>& v, ReadContext& ctx, const std::string& key) {
+        if (j.isNull()) {
+            v.reset();
+            return true;
+        }
+        if (!j.isString()) return ctx.Fail(key, std::string("expected a sprite path, found ") + j.typeName());
+        v = ui::UIServer::Get().LoadSprite(j.asString());
+        if (!v) return ctx.Fail(key, "no sprite \"" + j.asString() + "\"");
+        return true;
+    }
+    static Json Write(const std::shared_ptr<ui::Sprite>& v) { return v ? Json(v->Name()) : Json(); }
+};
+
+}  // namespace engine
+
+namespace engine::ui {
+
+void UITypes::Register() {
+    static const bool done = [] {
+        TypeRegistry::Component<RectTransform>("RectTransform")
+            .Field("anchorMin", &RectTransform::anchorMin)
+            .Field("anchorMax", &RectTransform::anchorMax)
+            .Field("pivot", &RectTransform::pivot)
+            .Field("anchoredPosition", &RectTransform::anchoredPosition)
+            .Field("sizeDelta", &RectTransform::sizeDelta);
+        TypeRegistry::Component<Canvas>("Canvas")
+            .Field("referenceResolution", &Canvas::referenceResolution)
+            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .Field("sortingOrder", &Canvas::sortingOrder);
+        TypeRegistry::Component<CanvasGroup>("CanvasGroup")
+            .Field("alpha", &CanvasGroup::alpha)
+            .Field("interactable", &CanvasGroup::interactable)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        TypeRegistry::Struct<FillSettings>("FillSettings")
+            .Field("method", &FillSettings::method)
+            .Field("origin", &FillSettings::origin)
+            .Field("amount", &FillSettings::amount)
+            .Field("clockwise", &FillSettings::clockwise);
+        TypeRegistry::Component<Image>("Image")
+            .Field("color", &Image::color)
+            .Field("raycastTarget", &Image::raycastTarget)
+            .Field("sprite", &Image::sprite_)
+            .Field("fill", &Image::fill);
+        TypeRegistry::Component<Text>("Text")
+            .Field("color", &Text::color)
+            .Field("raycastTarget", &Text::raycastTarget)
+            .Field("text", &Text::text_)
+            .Field("fontSize", &Text::fontSize)
+            .Field("alignment", &Text::alignment)
+            .Field("wrap", &Text::wrap)
+            .Field("lineSpacing", &Text::lineSpacing)
+            .Field("richText", &Text::richText);
+        TypeRegistry::Component<Button>("Button")
+            .Field("interactable", &Button::interactable_)
+            .Field("targetGraphic", &Button::targetGraphic)
+            .Field("normalColor", &Button::normalColor)
+            .Field("highlightedColor", &Button::highlightedColor)
+            .Field("pressedColor", &Button::pressedColor)
+            .Field("disabledColor", &Button::disabledColor);
+        TypeRegistry::Component<Toggle>("Toggle")
+            .Field("interactable", &Toggle::interactable_)
+            .Field("targetGraphic", &Toggle::targetGraphic)
+            .Field("graphic", &Toggle::graphic)
+            .Field("isOn", &Toggle::isOn_);
+        TypeRegistry::Component<Slider>("Slider")
+            .Field("interactable", &Slider::interactable_)
+            .Field("targetGraphic", &Slider::targetGraphic)
+            .Field("fillRect", &Slider::fillRect)
+            .Field("handleRect", &Slider::handleRect)
+            .Field("direction", &Slider::direction)
+            .Field("minValue", &Slider::minValue)
+            .Field("maxValue", &Slider::maxValue)
+            .Field("wholeNumbers", &Slider::wholeNumbers)
+            .Field("value", &Slider::value_);
+        TypeRegistry::Component<Dropdown>("Dropdown")
+            .Field("interactable", &Dropdown::interactable_)
+            .Field("targetGraphic", &Dropdown::targetGraphic)
+            .Field("options", &Dropdown::options)
+            .Field("value", &Dropdown::value_)
+            .Field("captionText", &Dropdown::captionText)
+            .Field("itemHeight", &Dropdown::itemHeight)
+            .Field("fontSize", &Dropdown::fontSize);
+        TypeRegistry::Struct<Padding>("Padding")
+            .Field("left", &Padding::left)
+            .Field("right", &Padding::right)
+            .Field("top", &Padding::top)
+            .Field("bottom", &Padding::bottom);
+        TypeRegistry::Component<LayoutElement>("LayoutElement")
+            .Field("preferredWidth", &LayoutElement::preferredWidth)
+            .Field("preferredHeight", &LayoutElement::preferredHeight)
+            .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+            .Field("flexibleHeight", &LayoutElement::flexibleHeight)
+            .Field("ignoreLayout", &LayoutElement::ignoreLayout);
+        auto linear = [](auto builder) {
+            using G = LinearLayoutGroup;
+            builder.Field("padding", &G::padding)
+                .Field("childAlignment", &G::childAlignment)
+                .Field("spacing", &G::spacing)
+                .Field("childControlWidth", &G::childControlWidth)
+                .Field("childControlHeight", &G::childControlHeight)
+                .Field("childForceExpandWidth", &G::childForceExpandWidth)
+                .Field("childForceExpandHeight", &G::childForceExpandHeight);
+        };
+        linear(TypeRegistry::Component<HorizontalLayoutGroup>("HorizontalLayoutGroup"));
+        linear(TypeRegistry::Component<VerticalLayoutGroup>("VerticalLayoutGroup"));
+        TypeRegistry::Component<GridLayoutGroup>("GridLayoutGroup")
+            .Field("padding", &GridLayoutGroup::padding)
+            .Field("childAlignment", &GridLayoutGroup::childAlignment)
+            .Field("cellSize", &GridLayoutGroup::cellSize)
+            .Field("spacing", &GridLayoutGroup::spacing)
+            .Field("constraint", &GridLayoutGroup::constraint)
+            .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        TypeRegistry::Component<PointerEvents>("PointerEvents");
+        TypeRegistry::Struct<UIKeyframe>("UIKeyframe")
+            .Field("time", &UIKeyframe::time)
+            .Field("value", &UIKeyframe::value);
+        TypeRegistry::Struct<UITrack>("UITrack")
+            .Field("path", &UITrack::path)
+            .Field("property", &UITrack::property)
+            .Field("keys", &UITrack::keys);
+        TypeRegistry::Struct<UIClip>("UIClip").Field("name", &UIClip::name).Field("tracks", &UIClip::tracks);
+        TypeRegistry::Component<UIAnimation>("UIAnimation").Field("clips", &UIAnimation::clips);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+// Layout templates may be built before any UI code has run.
+const bool kRegisteredAtStart = (UITypes::Register(), true);
+}  // namespace
+
+}  // namespace engine::ui

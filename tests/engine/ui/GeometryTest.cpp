@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/ImageGeometry.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+float Area(const std::vector<ImageVertex>& tris) {
+    float a = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const Vector2 p = tris[i].position, q = tris[i + 1].position, r = tris[i + 2].position;
+        a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+    }
+    return a;
+}
+
+bool AllInside(const std::vector<ImageVertex>& tris, const Rect& r, float minX, float maxX, float minY, float maxY) {
+    for (const ImageVertex& v : tris)
+        if (v.position.x < minX - 1e-3f || v.position.x > maxX + 1e-3f || v.position.y < minY - 1e-3f ||
+            v.position.y > maxY + 1e-3f || v.position.x < r.xMin() - 1e-3f || v.position.x > r.xMax() + 1e-3f)
+            return false;
+    return true;
+}
+}  // namespace
+
+TEST(ImageGeometryTest, FillAmountCutsTheAreaInEveryMethod) {
+    const Rect rect(-50, -20, 100, 40);
+    const Rect uv(0, 0, 1, 1);
+    struct Case {
+        FillMethod method;
+        FillOrigin origin;
+        float amount;
+        float minX, maxX, minY, maxY;  // where the kept part lies
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, FillOrigin::Left, 0.25f, -50, -25, -20, 20},
+        {FillMethod::Horizontal, FillOrigin::Right, 0.25f, 25, 50, -20, 20},
+        {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, -50, 50, -20, 0},
+        {FillMethod::Vertical, FillOrigin::Top, 0.5f, -50, 50, 0, 20},
+        {FillMethod::Horizontal, FillOrigin::Left, 1.7f, -50, 50, -20, 20},  // clamped to whole
+    };
+    for (const Case& c : cases) {
+        std::vector<ImageVertex> tris;
+        ImageGeometry::Build(rect, uv, {c.method, c.origin, c.amount, true}, tris);
+        EXPECT_NEAR(Area(tris), 4000 * std::fmin(c.amount, 1.0f), 0.5f);
+        EXPECT_TRUE(AllInside(tris, rect, c.minX, c.maxX, c.minY, c.maxY));
+    }
+    std::vector<ImageVertex> none;
+    ImageGeometry::Build(rect, uv, {FillMethod::Radial360, FillOrigin::Bottom, 0, true}, none);
+    EXPECT_TRUE(none.empty());
+
+    // Texture coordinates follow the cut: the left quarter samples the left quarter, top row v = 0.
+    std::vector<ImageVertex> quarter;
+    ImageGeometry::Build(rect, uv, {FillMethod::Horizontal, FillOrigin::Left, 0.25f, true}, quarter);
+    for (const ImageVertex& v : quarter) {
+        EXPECT_LE(v.uv.x, 0.25f + 1e-5f);
+        EXPECT_NEAR(v.uv.y, v.position.y > 0 ? 0.0f : 1.0f, 1e-5);
+    }
+}
+
+TEST(ImageGeometryTest, RadialFillSweepsFromItsOriginInTheChosenDirection) {
+    const Rect square(-10, -10, 20, 20);
+    for (float amount : {0.1f, 0.25f, 0.4f, 0.5f, 0.8f, 0.99f}) {
+        std::vector<ImageVertex> tris;
+        ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, amount, true}, tris);
+        // Equal angles do not cover equal areas of a square, except at the eighths.
+        const float sweep = amount * 360;
+        if (std::fmod(sweep, 45.0f) < 1e-3f) {
+            EXPECT_NEAR(Area(tris), 400 * amount, 0.05f);
+        }
+        EXPECT_GT(Area(tris), 0);
+        EXPECT_LT(Area(tris), 400);
+    }
+    // A quarter clockwise from the bottom covers the lower-left quadrant only.
+    std::vector<ImageVertex> cw, ccw;
+    ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, true}, cw);
+    ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, false}, ccw);
+    EXPECT_NEAR(Area(cw), 100, 0.05f);
+    EXPECT_TRUE(AllInside(cw, square, -10, 0, -10, 0));
+    EXPECT_TRUE(AllInside(ccw, square, 0, 10, -10, 0));
+}

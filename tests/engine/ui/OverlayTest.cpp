@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "UIFixture.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderServer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+using OverlayTest = UIFixture;
+
+TEST_F(OverlayTest, ImagesAndLabelsBecomeFlippedTrianglesInTreeOrder) {
+    RenderServer server(std::make_unique<NullBackend>());
+    // A 200 x 100 panel at the bottom-left corner of the window.
+    RectTransform* panel = UIFactory::Rect(canvasNode, "panel", {0, 0}, {0, 0}, {100, 50}, {200, 100});
+    UIFactory::AddImage(panel->node(), Color(1, 0, 0, 1));
+    Text* label = UIFactory::Label(panel->node(), "label", "噩梦<color=#10607E>结束了</color>", 32, Color::white());
+
+    DrawList2D list;
+    UIServer::Get().BuildOverlay(list);
+    ASSERT_EQ(list.commands.size(), 2u);  // the untextured panel, then the glyph atlas
+    EXPECT_EQ(list.commands[0].texture, 0u);
+    EXPECT_NE(list.commands[1].texture, 0u);
+    EXPECT_EQ(list.commands[0].indexCount, 6u);
+    EXPECT_EQ(list.commands[1].indexCount, 5u * 6u);  // five glyphs
+    // Draw-list y runs down from the window's top: the panel covers rows 980 to 1080.
+    float minY = 1e9, maxY = -1e9;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        minY = std::min(minY, list.vertices[list.indices[i]].y);
+        maxY = std::max(maxY, list.vertices[list.indices[i]].y);
+    }
+    EXPECT_FLOAT_EQ(minY, 980);
+    EXPECT_FLOAT_EQ(maxY, 1080);
+    // Two colours of glyphs.
+    std::set<std::tuple<int, int, int>> colours;
+    for (std::uint32_t i = 0; i < list.commands[1].indexCount; ++i) {
+        const Vertex2D& v = list.vertices[list.indices[list.commands[1].firstIndex + i]];
+        colours.insert({v.r, v.g, v.b});
+    }
+    EXPECT_EQ(colours.size(), 2u);
+    EXPECT_TRUE(colours.count({0x10, 0x60, 0x7E}));
+
+    // A group's alpha multiplies in; an invisible branch draws nothing at all.
+    panel->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    UIServer::Get().BuildOverlay(list);
+    EXPECT_EQ(list.vertices[list.indices[0]].a, 128);
+    label->node()->SetActive(false);
+    UIServer::Get().BuildOverlay(list);
+    EXPECT_EQ(list.commands.size(), 1u);
+    panel->node()->GetComponent<CanvasGroup>()->alpha = 0;
+    UIServer::Get().BuildOverlay(list);
+    EXPECT_TRUE(list.commands.empty());
+}
