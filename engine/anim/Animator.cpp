@@ -85,8 +85,9 @@ float Animator::ClipLengthSum(const std::string& part) const {
 bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
     Install();
     if (playback_.Play(state, layer, normalizedTime)) return true;
-    Log::Warning("Animator on \"" + GetName() + "\": no state \"" + state + "\" on layer " +
-                 std::to_string(layer));
+    // Callers often ask every frame; one line per missing state keeps the log readable.
+    WarnOnce("state:" + std::to_string(layer) + ":" + state, "Animator on \"" + GetName() + "\": no state \"" +
+                                                                 state + "\" on layer " + std::to_string(layer));
     return false;
 }
 

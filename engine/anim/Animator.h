@@ -40,7 +40,7 @@ public:
     // validation is refused with an error naming the node and the fault, leaving no layers.
     bool SetController(AnimController c);
 
-    // False, with a warning naming the node, for an unknown state or layer.
+    // False, with a warning naming the node (once per state), for an unknown state or layer.
     bool Play(const std::string& state, int layer = 0, float normalizedTime = AnimPlayback::kKeepTime);
     const std::string& CurrentStateName(int layer = 0) const { return playback_.CurrentStateName(layer); }
     float NormalizedTime(int layer = 0) const { return playback_.NormalizedTime(layer); }

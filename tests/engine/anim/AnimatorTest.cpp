@@ -111,6 +111,9 @@ TEST_F(AnimatorTest, SpeedScalesPlaybackAndClipLengths) {
 TEST_F(AnimatorTest, BadInputIsReportedWithTheNodeName) {
     EXPECT_FALSE(anim->Play("Fly"));
     EXPECT_TRUE(Log::Contains("Animator on \"Door\": no state \"Fly\" on layer 0"));
+    const std::size_t lines = Log::Lines().size();
+    anim->Play("Fly");
+    EXPECT_EQ(Log::Lines().size(), lines) << "asked again every frame, it is reported once";
     anim->SetFloat("Speed", 1);
     EXPECT_TRUE(Log::Contains("no parameter \"Speed\""));
 
