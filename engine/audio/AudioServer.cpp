@@ -52,6 +52,18 @@ struct AudioServer::Impl {
         return s;
     }
 
+    template <class M>
+    M Read(AudioSourceId id, M Source::*field, M fallback) {
+        const Source* s = Find(id);
+        return s ? s->*field : fallback;
+    }
+
+    // Volume and blend live in [0, 1]; a value that is not a number changes nothing.
+    void SetUnit(AudioSourceId id, const char* what, float Source::*field, float value) {
+        if (Source* s = FindOrComplain(id, what))
+            if (std::isfinite(value)) s->*field = std::clamp(value, 0.0f, 1.0f);
+    }
+
     float Distance(const Source& s) const { return Vector3::Distance(s.position, listenerPos); }
 
     float Rolloff(const Source& s) const {
@@ -151,15 +163,9 @@ const std::shared_ptr<const AudioClip>& AudioServer::Clip(AudioSourceId id) {
     return src ? src->clip : none;
 }
 
-void AudioServer::SetVolume(AudioSourceId id, float volume) {
-    if (Source* src = Get().FindOrComplain(id, "set volume"))
-        src->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : src->volume;
-}
+void AudioServer::SetVolume(AudioSourceId id, float volume) { Get().SetUnit(id, "set volume", &Source::volume, volume); }
 
-float AudioServer::Volume(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->volume : 0;
-}
+float AudioServer::Volume(AudioSourceId id) { return Get().Read(id, &Source::volume, 0.0f); }
 
 void AudioServer::SetPitch(AudioSourceId id, float pitch) {
     Source* src = Get().FindOrComplain(id, "set pitch");
@@ -172,29 +178,19 @@ void AudioServer::SetPitch(AudioSourceId id, float pitch) {
     src->pitch = pitch;
 }
 
-float AudioServer::Pitch(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->pitch : 1;
-}
+float AudioServer::Pitch(AudioSourceId id) { return Get().Read(id, &Source::pitch, 1.0f); }
 
 void AudioServer::SetLoop(AudioSourceId id, bool loop) {
     if (Source* src = Get().FindOrComplain(id, "set loop")) src->loop = loop;
 }
 
-bool AudioServer::Loop(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src && src->loop;
-}
+bool AudioServer::Loop(AudioSourceId id) { return Get().Read(id, &Source::loop, false); }
 
 void AudioServer::SetSpatialBlend(AudioSourceId id, float blend) {
-    if (Source* src = Get().FindOrComplain(id, "set spatial blend"))
-        src->spatialBlend = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : src->spatialBlend;
+    Get().SetUnit(id, "set spatial blend", &Source::spatialBlend, blend);
 }
 
-float AudioServer::SpatialBlend(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->spatialBlend : 0;
-}
+float AudioServer::SpatialBlend(AudioSourceId id) { return Get().Read(id, &Source::spatialBlend, 0.0f); }
 
 void AudioServer::SetMinDistance(AudioSourceId id, float distance) {
     if (Source* src = Get().FindOrComplain(id, "set min distance")) {
@@ -203,29 +199,20 @@ void AudioServer::SetMinDistance(AudioSourceId id, float distance) {
     }
 }
 
-float AudioServer::MinDistance(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->minDistance : 0;
-}
+float AudioServer::MinDistance(AudioSourceId id) { return Get().Read(id, &Source::minDistance, 0.0f); }
 
 void AudioServer::SetMaxDistance(AudioSourceId id, float distance) {
     if (Source* src = Get().FindOrComplain(id, "set max distance"))
         src->maxDistance = std::isfinite(distance) ? std::max(distance, src->minDistance) : src->maxDistance;
 }
 
-float AudioServer::MaxDistance(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->maxDistance : 0;
-}
+float AudioServer::MaxDistance(AudioSourceId id) { return Get().Read(id, &Source::maxDistance, 0.0f); }
 
 void AudioServer::SetPosition(AudioSourceId id, Vector3 position) {
     if (Source* src = Get().FindOrComplain(id, "set position")) src->position = position;
 }
 
-Vector3 AudioServer::Position(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->position : Vector3{};
-}
+Vector3 AudioServer::Position(AudioSourceId id) { return Get().Read(id, &Source::position, Vector3{}); }
 
 void AudioServer::SetGroup(AudioSourceId id, int group) {
     Impl& s = Get();
@@ -238,10 +225,7 @@ void AudioServer::SetGroup(AudioSourceId id, int group) {
     src->group = group;
 }
 
-int AudioServer::Group(AudioSourceId id) {
-    const Source* src = Get().Find(id);
-    return src ? src->group : AudioMixer::kNoGroup;
-}
+int AudioServer::Group(AudioSourceId id) { return Get().Read(id, &Source::group, AudioMixer::kNoGroup); }
 
 void AudioServer::Play(AudioSourceId id) {
     Impl& s = Get();
