@@ -4,6 +4,8 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/nav/NavTileMesh.h"
@@ -175,6 +177,15 @@ float NavCrowd::CornerDistance(int slot) const {
     return d;
 }
 
+float NavCrowd::ApproachSpeed(int slot) const {
+    const NavAgentParams& p = slots_[slot].params;
+    if (!HasPath(slot)) return p.speed;
+    // Brakes so as to come to rest at the stopping distance rather than past it.
+    const float left = CornerDistance(slot) - p.stoppingDistance;
+    if (left <= 0) return 0;
+    return std::min(p.speed, std::sqrt(2.0f * p.acceleration * left));
+}
+
 void NavCrowd::Update(float dt) {
     for (int i = 0; i < kMaxAgents; ++i) {
         const dtCrowdAgent* ag = crowd_->getAgent(i);
@@ -184,9 +195,7 @@ void NavCrowd::Update(float dt) {
         for (int n = 0; n < ag->nneis && !yields; ++n)
             yields = slots_[ag->neis[n].idx].params.avoidancePriority <= s.params.avoidancePriority;
         const bool avoid = yields && s.params.avoidance != ObstacleAvoidanceType::None;
-        const bool arrived = HasPath(i) && CornerDistance(i) <= s.params.stoppingDistance;
-        Apply(i, s.stopped || arrived ? 0.0f : s.params.speed,
-              static_cast<unsigned char>(kSteerFlags | (avoid ? kAvoidFlags : 0)));
+        Apply(i, s.stopped ? 0.0f : ApproachSpeed(i), static_cast<unsigned char>(kSteerFlags | (avoid ? kAvoidFlags : 0)));
     }
     crowd_->update(dt, nullptr);
 }

@@ -70,6 +70,7 @@ private:
     };
     void Apply(int slot, float speed, unsigned char flags);
     float CornerDistance(int slot) const;
+    float ApproachSpeed(int slot) const;
 
     NavTileMesh& mesh_;
     dtCrowd* crowd_;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// World-space triangle soup the navmesh is baked from. Walkable triangles turn into floor where
-// they are flat enough; blocking ones only cut the floor (walls, solid furniture, glass).
+// World-space triangle soup the navmesh is baked from, wound so that (b - a) x (c - a) points out
+// of the solid. Walkable triangles turn into floor where they face up and are flat enough;
+// blocking ones only cut the floor (walls, solid furniture, glass).
 class NavMeshGeometry {
 public:
     void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices, bool walkable);

@@ -175,8 +175,8 @@ bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int t
     tmax[1] = gmax.y;
     tmax[2] = origin_[2] + ((tz + 1) * s.tileSize + border) * s.cellSize;
 
-    // Only triangles overlapping this tile are rasterised; walkability is decided by slope
-    // either way up, so authored winding does not matter.
+    // Only triangles overlapping this tile are rasterised. A triangle is floor only when its
+    // outward face (b - a) x (c - a) points up, so the undersides of slabs never become floor.
     const std::vector<float>& v = geometry.Vertices();
     const std::vector<int>& t = geometry.Triangles();
     const std::vector<unsigned char>& walk = geometry.Walkable();
@@ -197,7 +197,7 @@ bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int t
             dtVsub(e1, c, a);
             dtVcross(n, e0, e1);
             const float len = dtVlen(n);
-            if (len > 0 && std::fabs(n[1]) / len >= minNormalY) area = RC_WALKABLE_AREA;
+            if (len > 0 && n[1] / len >= minNormalY) area = RC_WALKABLE_AREA;
         }
         tris.insert(tris.end(), {t[i * 3], t[i * 3 + 1], t[i * 3 + 2]});
         areas.push_back(area);
@@ -297,8 +297,8 @@ unsigned NavTileMesh::AddObstacle(const NavObstacleShape& shape) {
     } else {
         const float c[3] = {shape.center.x, shape.center.y, shape.center.z};
         const float h[3] = {shape.halfExtents.x + grow, shape.halfExtents.y, shape.halfExtents.z + grow};
-        // Our yaw turns +z toward +x; the cache's angle turns the other way.
-        st = cache_->addBoxObstacle(c, h, -shape.yawDegrees * Mathf::Deg2Rad, &ref);
+        // The cache's angle turns +z toward +x, as our yaw does.
+        st = cache_->addBoxObstacle(c, h, shape.yawDegrees * Mathf::Deg2Rad, &ref);
     }
     if (dtStatusFailed(st)) return 0;
     ++pendingRequests_;

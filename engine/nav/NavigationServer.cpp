@@ -10,8 +10,9 @@
 namespace engine {
 
 NavigationServer& NavigationServer::Get() {
-    static NavigationServer server;
-    return server;
+    // Never destroyed: agents and obstacles torn down during exit still reach it.
+    static NavigationServer* server = new NavigationServer;
+    return *server;
 }
 
 bool NavigationServer::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {

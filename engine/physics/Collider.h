@@ -29,7 +29,7 @@ public:
     bool Contains(Vector3 point) const;
     // The shape's centre in world space.
     Vector3 WorldCenter() const;
-    // The shape as world-space triangles, for baking the navmesh.
+    // The shape as world-space triangles wound outward, for baking the navmesh.
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const;
 
     // The shape's frame: node pose with the local centre applied; dimensions scaled separately.
@@ -45,7 +45,7 @@ protected:
     // Closest point in the shape's frame, dimensions already scaled by `scale`.
     virtual Vector3 LocalClosestPoint(Vector3 local, Vector3 scale) const = 0;
     virtual bool Convex() const { return true; }
-    // Triangles in the shape's frame, scaled.
+    // Triangles in the shape's frame, scaled, wound so that (b - a) x (c - a) points outward.
     virtual void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const = 0;
     // Numbers that, when changed, mean the shape must be rebuilt.
     virtual void ShapeKey(std::vector<float>& key) const = 0;

@@ -88,7 +88,10 @@ void MeshCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& verts, st
     if (!Validate().empty()) return;
     const int base = static_cast<int>(verts.size());
     for (const Vector3& v : vertices) verts.push_back(Vector3::Scale(v, scale));
-    for (int i : triangles) indices.push_back(base + i);
+    // Authored winding is not trusted: each triangle goes out facing both ways.
+    for (size_t t = 0; t < triangles.size(); t += 3)
+        indices.insert(indices.end(), {base + triangles[t], base + triangles[t + 1], base + triangles[t + 2],
+                                       base + triangles[t], base + triangles[t + 2], base + triangles[t + 1]});
 }
 
 void MeshCollider::ShapeKey(std::vector<float>& key) const {

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Triangles in the node's local space, hit from both sides. Rays that start inside a mesh are not
-// filtered, since a mesh has no inside. Edit the arrays through SetMesh so the shape is rebuilt.
+// Triangles in the node's local space, hit from both sides and baked facing both ways. Rays that
+// start inside a mesh are not filtered, since a mesh has no inside. Edit the arrays through SetMesh so the shape is rebuilt.
 class MeshCollider : public Collider {
 public:
     std::vector<Vector3> vertices;

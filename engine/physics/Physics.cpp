@@ -27,9 +27,10 @@ struct World {
     bool stale = true;
     bool hooked = false;
 
+    // Never destroyed: colliders torn down during exit still reach it.
     static World& Get() {
-        static World w;
-        return w;
+        static World* w = new World;
+        return *w;
     }
 };
 
