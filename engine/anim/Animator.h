@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,7 +77,6 @@ private:
     bool installed_ = false;
 
     AnimPlayback playback_;
-    std::vector<AnimFired> fired_;
     struct Listener {
         int id;
         std::string function;
