@@ -15,8 +15,8 @@ namespace {
 
 // Enabled listeners, last enabled last; disabling one hands the ears back to the one before.
 std::vector<AudioListener*>& Stack() {
-    static std::vector<AudioListener*> listeners;
-    return listeners;
+    static auto* listeners = new std::vector<AudioListener*>;  // outlives listeners destroyed at exit
+    return *listeners;
 }
 
 void Remove(AudioListener* l) {

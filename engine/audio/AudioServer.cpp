@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -112,8 +113,9 @@ struct AudioServer::Impl {
 };
 
 AudioServer::Impl& AudioServer::Get() {
-    static Impl impl;
-    return impl;
+    // Never torn down at exit: sources held by scenes may still go after it.
+    static Impl* impl = new Impl;
+    return *impl;
 }
 
 AudioServer::Backend AudioServer::Init(Backend backend) {
@@ -122,6 +124,9 @@ AudioServer::Backend AudioServer::Init(Backend backend) {
     std::unique_ptr<AudioDevice> device;
     if (backend == Backend::OpenAL) device = OpenALAudioDevice::Open();
     if (device) {
+        // The device must close before the OpenAL library itself unloads at exit.
+        static const bool closeAtExit = std::atexit([] { AudioServer::Shutdown(); }) == 0;
+        (void)closeAtExit;
         s.UseDevice(std::move(device), Backend::OpenAL);
     } else {
         if (backend == Backend::OpenAL) Log::Warning("audio: falling back to silent playback");

@@ -43,8 +43,8 @@ const bool AudioSource::registered_ = TypeRegistry::Component<AudioSource>("Audi
 namespace {
 
 std::vector<AudioSource*>& Registry() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    static auto* sources = new std::vector<AudioSource*>;  // outlives sources destroyed at exit
+    return *sources;
 }
 
 // The frame hook goes in with the first source, so any program with sources hears them move.
