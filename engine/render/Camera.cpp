@@ -105,6 +105,16 @@ void Camera::SetCullingMask(std::uint32_t mask) {
     if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) d->cullingMask = mask;
 }
 
+void Camera::SetTargetSize(int width, int height) {
+    targetWidth_ = std::max(width, 0);
+    targetHeight_ = std::max(height, 0);
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+        d->targetWidth = targetWidth_;
+        d->targetHeight = targetHeight_;
+    }
+}
+
 void Camera::MakeMain() {
     if (RenderServer* s = RenderServer::Current(); s && id_) s->SetMainCamera(id_);
 }

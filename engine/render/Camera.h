@@ -30,6 +30,8 @@ public:
     void SetAntiAliasing(int level);
     void SetBackgroundColor(Color c);
     void SetCullingMask(std::uint32_t mask);
+    // A size above 0 makes this a texture camera (the tablet's); 0 x 0 draws the screen again.
+    void SetTargetSize(int width, int height);
     // Makes this the camera that draws the screen.
     void MakeMain();
 

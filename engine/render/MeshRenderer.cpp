@@ -32,6 +32,9 @@ bool PrimitiveByName(const std::string& name, RenderServer::Primitive& p) {
 
 }  // namespace
 
+MeshRenderer::MeshRenderer(std::string mesh, std::string material, std::string shader, Color color)
+    : meshName_(std::move(mesh)), materialName_(std::move(material)), shader_(std::move(shader)), color_(color) {}
+
 MeshRenderer::~MeshRenderer() { Release(); }
 
 void MeshRenderer::Awake() {

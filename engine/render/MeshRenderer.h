@@ -17,6 +17,8 @@ class Material;
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
+    // What a template would author, for shapes built in code.
+    MeshRenderer(std::string mesh, std::string material, std::string shader = "Standard", Color color = Color::white());
     ~MeshRenderer() override;
 
     void SetMesh(std::uint32_t mesh);

@@ -1,0 +1,109 @@
+#include "engine/render/FigureLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/FigurePoser.h"
+#include "engine/render/ShapeBuilder.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t Hash(const std::string& s) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// Hue in [0,1) to a muted colour: uniforms in a dark building should not glow.
+Color Hue(float h, float sat, float val) {
+    float r = std::abs(h * 6 - 3) - 1, g = 2 - std::abs(h * 6 - 2), b = 2 - std::abs(h * 6 - 4);
+    auto mix = [&](float c) { return val * (1 - sat + sat * std::min(std::max(c, 0.0f), 1.0f)); };
+    return {mix(r), mix(g), mix(b), 1};
+}
+
+float Unit(std::uint32_t h, int shift) { return static_cast<float>((h >> shift) & 0xFF) / 255.0f; }
+
+}  // namespace
+
+FigureLook::Style FigureLook::StyleFor(const std::string& identifier) {
+    std::uint32_t h = Hash(identifier), g = Hash(identifier + "#");
+    Style s;
+    s.height = 0.9f + 0.2f * Unit(h, 0);
+    s.build = 0.85f + 0.3f * Unit(h, 8);
+    s.hair = static_cast<int>((h >> 16) % 4);
+    s.skirt = ((h >> 18) & 3) != 0;
+    s.uniform = Hue(Unit(g, 0), 0.55f, 0.25f + 0.3f * Unit(g, 8));
+    s.accent = Hue(Unit(g, 16), 0.7f, 0.6f);
+    static const Color hairs[] = {{0.05f, 0.04f, 0.04f, 1}, {0.25f, 0.14f, 0.07f, 1}, {0.55f, 0.45f, 0.3f, 1},
+                                  {0.5f, 0.5f, 0.55f, 1},   {0.35f, 0.05f, 0.08f, 1}, {0.1f, 0.1f, 0.25f, 1}};
+    s.hair_colour = hairs[(g >> 24) % 6];
+    float tone = Unit(h, 24);
+    s.skin = {0.85f - 0.25f * tone, 0.72f - 0.25f * tone, 0.62f - 0.22f * tone, 1};
+    s.eyes = Hue(Unit(g, 4), 0.8f, 1.0f);
+    return s;
+}
+
+std::string FigureLook::HaloMaterial(const std::string& identifier) { return "Halo/" + identifier; }
+
+Node* FigureLook::Build(Node* parent, const std::string& identifier) {
+    const Style s = StyleFor(identifier);
+    const std::string key = "Figure/" + identifier + "/";
+    auto part = [&](Node* p, const std::string& name, const std::string& mesh, const std::string& mat, Color c,
+                    Vector3 pos, Vector3 scale, Vector3 euler = Vector3::zero(), const char* shader = "Standard") {
+        return ShapeBuilder::Tinted(p, name, mesh, key + mat, shader, c, pos, scale, euler);
+    };
+    using B = ShapeBuilder;
+    Node* root = Node::Create("Figure", parent);
+    root->SetLocalScale({s.height, s.height, s.height});
+    const float w = s.build;
+
+    Node* hips = B::Pivot(root, "Hips", {0, 0.9f, 0});
+    Node* spine = B::Pivot(hips, "Spine", {0, 0.05f, 0});
+    part(spine, "Torso", "Capsule", "Uniform", s.uniform, {0, 0.25f, 0}, {0.34f * w, 0.27f, 0.2f});
+    part(spine, "Collar", "Box", "Accent", s.accent, {0, 0.46f, 0.07f}, {0.16f, 0.05f, 0.04f}, {-20, 0, 0});
+    Node* head = B::Pivot(spine, "Head", {0, 0.52f, 0});
+    part(head, "Neck", "Cylinder", "Skin", s.skin, {0, 0.02f, 0}, {0.08f, 0.08f, 0.08f});
+    part(head, "Skull", "Sphere", "Skin", s.skin, {0, 0.14f, 0}, {0.2f, 0.24f, 0.21f});
+    part(head, "EyeL", "Sphere", "Eyes", s.eyes, {-0.045f, 0.16f, 0.095f}, {0.035f, 0.025f, 0.02f}, {}, "Unlit");
+    part(head, "EyeR", "Sphere", "Eyes", s.eyes, {0.045f, 0.16f, 0.095f}, {0.035f, 0.025f, 0.02f}, {}, "Unlit");
+    part(head, "Mouth", "Box", "Mouth", {0.15f, 0.02f, 0.03f, 1}, {0, 0.07f, 0.1f}, {0.05f, 0.012f, 0.01f});
+    part(head, "HairCap", "Sphere", "Hair", s.hair_colour, {0, 0.19f, -0.015f}, {0.22f, 0.2f, 0.22f});
+    switch (s.hair) {
+        case 1: part(head, "HairLong", "Box", "Hair", s.hair_colour, {0, 0.02f, -0.08f}, {0.22f, 0.36f, 0.07f}); break;
+        case 2: part(head, "Bun", "Sphere", "Hair", s.hair_colour, {0, 0.3f, -0.07f}, {0.1f, 0.1f, 0.1f}); break;
+        case 3:
+            part(head, "TailL", "Capsule", "Hair", s.hair_colour, {-0.13f, 0.08f, -0.04f}, {0.05f, 0.12f, 0.05f}, {0, 0, 15});
+            part(head, "TailR", "Capsule", "Hair", s.hair_colour, {0.13f, 0.08f, -0.04f}, {0.05f, 0.12f, 0.05f}, {0, 0, -15});
+            break;
+        default: break;
+    }
+    for (int side = -1; side <= 1; side += 2) {
+        const std::string lr = side < 0 ? "L" : "R";
+        Node* arm = B::Pivot(spine, "Arm" + lr, {side * 0.2f * w, 0.44f, 0});
+        part(arm, "Upper", "Capsule", "Uniform", s.uniform, {0, -0.14f, 0}, {0.08f, 0.15f, 0.08f});
+        Node* fore = B::Pivot(arm, "Forearm" + lr, {0, -0.28f, 0});
+        part(fore, "Lower", "Capsule", "Skin", s.skin, {0, -0.12f, 0}, {0.065f, 0.13f, 0.065f});
+        Node* leg = B::Pivot(hips, "Leg" + lr, {side * 0.09f * w, 0, 0});
+        part(leg, "Thigh", "Capsule", s.skirt ? "Skin" : "Uniform", s.skirt ? s.skin : s.uniform, {0, -0.21f, 0},
+             {0.11f, 0.22f, 0.11f});
+        Node* knee = B::Pivot(leg, "Knee" + lr, {0, -0.42f, 0});
+        part(knee, "Shin", "Capsule", "Skin", s.skin, {0, -0.2f, 0}, {0.09f, 0.21f, 0.09f});
+        part(knee, "Shoe", "Box", "Shoes", {0.06f, 0.05f, 0.05f, 1}, {0, -0.43f, 0.04f}, {0.09f, 0.06f, 0.18f});
+    }
+    if (s.skirt)
+        part(hips, "Skirt", "Cylinder", "Accent", s.accent, {0, -0.08f, 0}, {0.36f * w, 0.22f, 0.3f});
+    else
+        part(hips, "Belt", "Box", "Accent", s.accent, {0, 0.0f, 0}, {0.3f * w, 0.06f, 0.2f});
+    // The halo lies flat above the head.
+    Node* halo = B::Pivot(head, "Halo", {0, 0.38f, 0}, {90, 0, 0});
+    halo->SetLocalScale({0.32f, 0.32f, 1});
+    halo->AddComponent<MeshRenderer>("Quad", HaloMaterial(identifier), "Halo", Color{1.0f, 0.85f, 0.45f, 1});
+    root->AddComponent<FigurePoser>();
+    return root;
+}
+
+}  // namespace engine
