@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/NodeRef.h"
+#include "engine/math/Vector3.h"
+#include "furniture/Furniture_Data.h"
+#include "map/ComponentRef.h"
+#include "map/NightUnit.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class NavMeshObstacle;
+class ParticleSystem;
+}  // namespace engine
+class AreaPoint;
+class Prop_Base;
+
+// Every interactive furniture. Units operate it through Handle; subclasses refine who may and what
+// an operation does.
+class Furniture_Base : public engine::Behaviour {
+public:
+    // Optional behaviours a subclass keeps per furniture name.
+    template <class T>
+    struct FurnAction {
+        std::function<void(T*)> _Start;
+        std::function<void(T*)> _Operate;
+        std::function<bool(T*, NightUnit*)> _CanOperate;
+        std::function<void(T*)> _InOperateUpdate;
+        std::function<void(T*)> _EndOperate;
+    };
+
+    std::shared_ptr<Furniture_Data> cfg;
+    bool canOperate = true;
+    bool inOperate = false;
+    std::string desc = "进行交互";
+    engine::NodeRef relatedTrans;
+    engine::ParticleSystem* particle = nullptr;
+    engine::Animator* anim = nullptr;
+    engine::NavMeshObstacle* obs = nullptr;
+    engine::AudioSource* audio = nullptr;
+    ComponentRef<AreaPoint> area;
+    NightUnitRef student;
+    int lastOperatetime = 0;
+    NightUnitRef unit;
+    float time = 0;
+    int count = 0;
+
+    virtual std::string Desc() const { return desc; }
+    virtual engine::Vector3 CenterPos() const;
+    static bool IsTargetProp(const Prop_Base* prop, const std::string& name);
+    // True when the data lists the flag; furniture without data has none.
+    bool Flag(FurnitureFlag flag) const;
+    const std::string& FurnitureName() const;
+
+    virtual void Look(NightUnit* player);
+    virtual void InOperateUpdate() {}
+    virtual void Operate();
+    // A null unit stands for the building acting in the player's name with empty hands.
+    virtual bool CanOperate(NightUnit* unit);
+    bool Handle(NightUnit* unit);
+    virtual void EndHandle();
+    void CloseAnim();
+    void CloseAnimAble();
+    void PlaySound(const std::string& path);
+
+    void Awake() override;
+    void Update() override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "furniture/Furniture_Base.h"
+#include "furniture/Prop_Base.h"
+#include "furniture/TableRect.h"
+
+// A surface with one item slot; chairs and bookshelves are tables too.
+class Furniture_Table : public Furniture_Base {
+public:
+    ComponentRef<Prop_Base> prop;
+    TableRect rect;
+    FurnAction<Furniture_Table> action;
+    static std::map<std::string, FurnAction<Furniture_Table>> furnData;
+
+    Prop_Base* Prop() const { return prop.Get(); }
+    // Lays the item in the slot at a random spot of rect with a random yaw.
+    virtual void PickDown(Prop_Base* item);
+};

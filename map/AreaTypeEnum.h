@@ -1,0 +1,3 @@
+#pragma once
+
+enum class AreaTypeEnum { Safety = 0, Dangerous = 1 };

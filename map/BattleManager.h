@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "framework/KVP.h"
+#include "framework/Singleton.h"
+#include "map/NightUnit.h"
+
+class AreaPoint;
+class Furniture_Base;
+class Furniture_General;
+class Furniture_Table;
+class Prop_Base;
+
+// The night controller in the night's scene. Its first child holds the area nodes, in map order.
+// Most members are static and act on the one live instance.
+class BattleManager : public Singleton<BattleManager> {
+public:
+    std::vector<NightUnitRef> students;
+    NightUnitRef hunter;
+    bool outage = false;
+    float downCount = -1;
+    NightUnitRef jumpStudent;
+    std::vector<AreaPoint*> areaPoint;
+    std::vector<KVP<engine::Vector3, AreaPoint*>> raskFurniturePoint;
+    std::vector<engine::Handle<Furniture_Table>> raskPropPoint;
+
+    static inline NightUnitRef Player;
+    static inline std::vector<NightUnitRef> Hunters;
+    static inline bool ViewPad = false;
+
+    // ---- area services
+    static const std::vector<AreaPoint*>& AreaPoint();
+    static ::AreaPoint* WhereArea(engine::Vector3 pos);
+    static ::AreaPoint* WhereArea(const NightUnit* unit);
+    // The stored area of a unit: kept while it stands in no area.
+    static ::AreaPoint* UpdateArea(const NightUnit* unit, ::AreaPoint* stored);
+    static engine::Vector3 RandomPoint(const std::vector<::AreaPoint*>& list);
+    static std::vector<::AreaPoint*> MoveToNext(::AreaPoint* origin, ::AreaPoint* target);
+    static int MoveDis(::AreaPoint* origin, ::AreaPoint* target);
+    // False when no placement point is left; the point is taken.
+    static bool RandomTaskFurniture(Furniture_Base* furn, engine::Vector3& out);
+    static Furniture_Table* RandomTaskTable(Prop_Base* prop);
+    static std::vector<::AreaPoint*> StringToArea(const std::vector<std::string>& names);
+
+    // ---- night flow
+    static bool Outage();
+    static bool BlackOut();
+    static void GameStart();
+    static void RenovateUsage(int value);
+    static void StartHunter(bool isBoss = false);
+    static void EndHunter();
+    void CloseElecApp();
+    void TryDownProp(Prop_Base* prop, ::AreaPoint* area);
+    // The first "Generator" among the checked furniture of "AreaPoint2", or none.
+    static Furniture_General* FindGenerator();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void InitArea();
+    void CreatDisGraphic();
+    void _UpdateArea();
+    void GameEnd();
+    void InBlackout();
+    void InBlackin();
+    void ApplySetting();
+    // Works the generator in the player's name with the player's hands empty for the call.
+    void OperateGenerator(bool wantRunning);
+};
