@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "framework/AudioPlayInfo.h"
 #include "framework/KVP.h"
 #include "framework/LoginTimer.h"
@@ -58,6 +59,8 @@ public:
     void Awake() override {
         Singleton<T>::Awake();
         if (!this->alive()) return;
+        // Music plays on across scene loads.
+        engine::SceneManager::Get().DontDestroyOnLoad(this->node());
         // Laid out at set-up so that units and settings created in the same frame find the groups.
         audioMixer = &engine::AudioServer::Mixer();
         mixerGroups = audio_manaqer::BuildMixer(*audioMixer);

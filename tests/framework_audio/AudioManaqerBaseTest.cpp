@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "framework/AudioManaqerBase.h"
 #include "framework/GameRoot.h"
 #include "tests/engine/audio/ToneFile.h"
@@ -206,6 +209,17 @@ TEST_F(AudioManaqerTest, MusicByKeyComesFromTheMusicFolder) {
     ASSERT_NE(Music(0)->clip(), nullptr);
     EXPECT_EQ(Music(0)->clip()->name(), "Night1");
     EXPECT_TRUE(Music(0)->isPlaying());
+}
+
+TEST_F(AudioManaqerTest, MusicPlaysOnAcrossASceneLoad) {
+    std::filesystem::create_directories(dir / "Scenes");
+    std::ofstream(dir / "Scenes/PlayMap.json") << R"({"nodes": [{"name": "Floor"}]})";
+    TestAudio::PlayMusic(Clip("BGM", 60));
+    ASSERT_NE(engine::SceneManager::Get().LoadScene("PlayMap"), nullptr);
+    Steps(2);
+    ASSERT_TRUE(TestAudio::isInit());
+    EXPECT_TRUE(Music(0)->isPlaying());
+    EXPECT_NE(audio->audSounds[9].Get(), nullptr);
 }
 
 TEST_F(AudioManaqerTest, StopMusicFadesInQuarterSecondStepsAndShortTimesStopAtOnce) {
