@@ -36,6 +36,41 @@ Vector3 CapsuleCollider::LocalClosestPoint(Vector3 local, Vector3 scale) const {
     return len <= r ? local : onAxis + d * (r / len);
 }
 
+bool CapsuleCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const {
+    float r, h;
+    Dimensions(scale, r, h);
+    if (LocalClosestPoint(o, scale) == o) return false;  // starts inside
+    const int a = Axis();
+    bool found = false;
+    // The side: the ray against the infinite cylinder, kept where it lies between the caps.
+    Vector3 op = o, dp = d;
+    op[a] = 0;
+    dp[a] = 0;
+    const float A = dp.sqrMagnitude(), B = Vector3::Dot(op, dp), C = op.sqrMagnitude() - r * r;
+    if (A > 1e-12f && B * B - A * C >= 0) {
+        const float side = (-B - std::sqrt(B * B - A * C)) / A;
+        const float along = o[a] + d[a] * side;
+        if (side >= 0 && side <= maxT && along >= -h && along <= h) {
+            t = side;
+            normal = (op + dp * side) / r;
+            found = true;
+        }
+    }
+    // The caps: a sphere at each end of the inner segment.
+    for (float end : {-h, h}) {
+        Vector3 c;
+        c[a] = end;
+        float capT;
+        Vector3 capN;
+        if (RaySphere(o, d, c, r, found ? t : maxT, capT, capN)) {
+            t = capT;
+            normal = capN;
+            found = true;
+        }
+    }
+    return found;
+}
+
 void CapsuleCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const {
     float r, h;
     Dimensions(scale, r, h);

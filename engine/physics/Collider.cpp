@@ -71,3 +71,20 @@ void Collider::BoxTriangles(Vector3 h, std::vector<Vector3>& vertices, std::vect
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Collider::RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t, Vector3& normal) {
+    const Vector3 oc = o - c;
+    const float b = Vector3::Dot(oc, d), k = oc.sqrMagnitude() - r * r;
+    if (k <= 0 || b > 0) return false;  // inside, or pointing away
+    const float disc = b * b - k;
+    if (disc < 0) return false;
+    const float hitT = -b - std::sqrt(disc);
+    if (hitT > maxT) return false;
+    t = hitT;
+    normal = (oc + d * hitT) / r;
+    return true;
+}
+
+}  // namespace engine

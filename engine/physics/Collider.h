@@ -45,6 +45,9 @@ protected:
     // Closest point in the shape's frame, dimensions already scaled by `scale`.
     virtual Vector3 LocalClosestPoint(Vector3 local, Vector3 scale) const = 0;
     virtual bool Convex() const { return true; }
+    // Ray from local point o along unit d, in the scaled shape's frame: the distance to the surface
+    // and its outward normal. False beyond maxT, and for a ray that starts inside. Convex shapes only.
+    virtual bool LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const = 0;
     // Triangles in the shape's frame, scaled, wound so that (b - a) x (c - a) points outward.
     virtual void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const = 0;
     // Numbers that, when changed, mean the shape must be rebuilt.
@@ -53,6 +56,8 @@ protected:
 
     // Box triangles shared by the primitive shapes' bake outlines.
     static void BoxTriangles(Vector3 half, std::vector<Vector3>& vertices, std::vector<int>& indices);
+    // Ray against a sphere of radius r at c, from outside it.
+    static bool RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t, Vector3& normal);
 
 private:
     friend class Physics;

@@ -91,11 +91,12 @@ void Physics::SyncTransforms() {
 
 int Physics::ColliderCount() { return static_cast<int>(World::Get().colliders.size()); }
 
-namespace {
-
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
-    RayFilter(const btVector3& from, const btVector3& to, Vector3 origin, unsigned mask, const Node* ignore)
-        : ClosestRayResultCallback(from, to), origin(origin), mask(mask), ignore(ignore) {}
+// Primitive shapes are tested exactly, in their own frame, right here: Bullet's general convex
+// cast costs several times more. Meshes go on to Bullet's triangle test.
+struct Physics::RayFilter : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter(const btVector3& from, const btVector3& to, Vector3 origin, Vector3 dir, float length, unsigned mask,
+              const Node* ignore)
+        : ClosestRayResultCallback(from, to), origin(origin), dir(dir), length(length), mask(mask), ignore(ignore) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -104,22 +105,26 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
         if (!c->isActiveAndEnabled()) return false;
         if (!(mask & (1u << c->EffectiveLayer()))) return false;
         if (ignore && c->node()->IsChildOf(ignore)) return false;
-        return true;
+        if (!c->Convex()) return true;
+        const Collider::Frame& f = c->body_->frame;
+        const Quaternion inv = Quaternion::Inverse(f.rotation);
+        float t;
+        Vector3 n;
+        if (c->LocalRaycast(inv * (origin - f.origin), inv * dir, length * m_closestHitFraction, f.scale, t, n)) {
+            // The broadphase hands us a const callback; the closest hit is still ours to keep.
+            auto* self = const_cast<RayFilter*>(this);
+            self->m_closestHitFraction = t / length;
+            self->m_collisionObject = obj;
+            self->m_hitNormalWorld = ToBt(f.rotation * n);
+        }
+        return false;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const auto* c = static_cast<const Collider*>(r.m_collisionObject->getUserPointer());
-        // The caster's own body never blocks a ray that starts inside it.
-        if (c->Contains(origin)) return m_closestHitFraction;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-
-    Vector3 origin;
+    Vector3 origin, dir;
+    float length;
     unsigned mask;
     const Node* ignore;
 };
-
-}  // namespace
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask, RaycastHit& hit,
                       const Node* ignore) {
@@ -130,15 +135,15 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsi
     World& w = World::Get();
     if (w.stale) SyncTransforms();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayFilter cb(from, to, origin, layerMask, ignore);
+    RayFilter cb(from, to, origin, dir, length, layerMask, ignore);
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     auto* c = static_cast<Collider*>(const_cast<void*>(cb.m_collisionObject->getUserPointer()));
     hit.collider = c;
     hit.node = c->node();
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
     hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
     return true;
 }
 

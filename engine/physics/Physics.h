@@ -36,6 +36,7 @@ private:
     static void Add(Collider* c);
     static void Remove(Collider* c);
     static void Sync(Collider& c);
+    struct RayFilter;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -52,6 +54,45 @@ TEST_F(PhysicsTest, RayReportsTheClosestHitWithPointNormalAndDistance) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 2.4f, Layers::All, hit));
     EXPECT_EQ(hit.node, nullptr);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 20, Layers::All, hit));
+}
+
+TEST_F(PhysicsTest, EachPrimitiveIsHitOnItsSurface) {
+    Node* s = Node::Create("sphere");
+    s->SetPosition({0, 0, 10});
+    s->SetLocalScale({1, 2, 1});  // radius 0.5 scaled by the largest axis
+    s->AddComponent<SphereCollider>();
+    Node* c = Node::Create("capsule");
+    c->SetPosition({10, 0, 0});
+    auto* capsule = c->AddComponent<CapsuleCollider>();
+    capsule->direction = 2;  // lying along z, 3 long
+    capsule->height = 3;
+    Node* b = Node::Create("box");
+    b->SetPosition({-10, 0, 0});
+    b->SetRotation(Quaternion::Euler(0, 45, 0));
+    b->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    struct Case {
+        Vector3 origin, dir;
+        Node* node;
+        float distance;
+        Vector3 normal;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, s, 9.0f, {0, 0, -1}},
+        {{0, 5, 10}, {0, -1, 0}, s, 4.0f, {0, 1, 0}},
+        {{10, 5, 0.8f}, {0, -1, 0}, c, 4.5f, {0, 1, 0}},           // side of the cylinder
+        {{10, 0, -5}, {0, 0, 1}, c, 3.5f, {0, 0, -1}},             // tip of a cap
+        {{10, 5, 1.3f}, {0, -1, 0}, c, 4.6f, {0, 0.8f, 0.6f}},   // over a cap
+        {{-10, 0, -5}, {0, 0, 1}, b, 5 - std::sqrt(2.0f), {}},  // onto the turned edge
+    };
+    for (const Case& k : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(k.origin, k.dir, 20, Layers::All, hit)) << k.origin.ToString();
+        EXPECT_EQ(hit.node, k.node);
+        EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.origin.ToString();
+        ExpectNear(hit.point, k.origin + k.dir * k.distance);
+        if (k.node != b) ExpectNear(hit.normal, k.normal);  // the box is met on an edge
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({10, 0.6f, -5}, {0, 0, 1}, 20, Layers::All, hit)) << "passes beside the capsule";
 }
 
 TEST_F(PhysicsTest, MasksSelectLayers) {
