@@ -1,6 +1,7 @@
 #include "framework/EventManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 std::map<std::string, std::unique_ptr<MyEventInfo>>& EventManager::actionDic() {
     static std::map<std::string, std::unique_ptr<MyEventInfo>> dic;
@@ -85,4 +86,8 @@ int EventManager::Count(const std::string& name) {
 
 void EventManager::SetMonitor(std::function<void(const std::string&, const std::string&)> monitor) {
     Monitor() = std::move(monitor);
+}
+
+namespace {
+const bool kEventManagerType = engine::TypeRegistry::Component<EventManager>("EventManager").Done();
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 
 using engine::Color;
@@ -322,4 +324,14 @@ void Tool::ForEach(engine::Node* node, const std::function<void(engine::Node*, i
     if (!node) return;
     std::vector<engine::Node*> children = node->Children();
     for (size_t i = 0; i < children.size(); ++i) action(children[i], static_cast<int>(i));
+}
+
+engine::KeyCode Tool::GetKeyDownCode() {
+    Used();
+    return engine::Input::FirstHeldKey();
+}
+
+float Tool::GetAnimStateLenght(const engine::Animator* anim, const std::string& name) {
+    Used();
+    return anim ? anim->ClipLengthSum(name) : 0.0f;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -16,6 +17,10 @@
 #include "framework/KVP.h"
 #include "framework/Rank.h"
 #include "framework/ShapeType.h"
+
+namespace engine {
+class Animator;
+}
 
 // Where a thing stands, for the distance helpers: points as they are, nodes by their position.
 // Units add their own overload next to their class.
@@ -85,8 +90,8 @@ public:
         if (takeOut) list.erase(list.begin() + i);
         return v;
     }
-    template <class T>
-    static T RandomTake(std::vector<T>& list, const std::function<bool(const T&)>& match, bool takeOut = false) {
+    template <class T, class Pred, class = std::enable_if_t<std::is_invocable_r_v<bool, Pred, const T&>>>
+    static T RandomTake(std::vector<T>& list, Pred match, bool takeOut = false) {
         Used();
         std::vector<T> matching;
         for (const auto& e : list)
@@ -197,6 +202,12 @@ public:
     static void ForEach(engine::Node* node, const std::function<void(T*)>& action) {
         ForEach(node, [&](engine::Node* child) { action(child->GetComponent<T>()); });
     }
+
+    // ---- input and animation
+    // The first held key in code order; 0 when none is held.
+    static engine::KeyCode GetKeyDownCode();
+    // Sum of the lengths of the animator's clips whose names contain name, over its speed.
+    static float GetAnimStateLenght(const engine::Animator* anim, const std::string& name);
 
     // ---- collections
     template <class T, class K>

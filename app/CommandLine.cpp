@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool ToNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
+           "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
+           "               [--ui-demo]\n"
+           "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
+           "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
+           "  --frames N        run N frames, then exit\n"
+           "  --seed N          seed of the game's random source (default 1)\n"
+           "  --data-dir DIR    folder of the save file (default: the per-user data folder)\n"
+           "  --script FILE     JSON-lines input script (keys, sticks, clicks, quit)\n"
+           "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
+           "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
+           "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
+           "  --ui-demo         open a window showing every widget\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double num = 0;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--ui-demo") {
+            uiDemo = true;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ToNumber(v, num) || num <= 0) {
+                error = "--seconds wants a positive number, not \"" + v + "\"";
+                return false;
+            }
+            seconds = static_cast<float>(num);
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ToNumber(v, num) || num < 1 || num != std::floor(num)) {
+                error = "--frames wants a whole number of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            frames = static_cast<long>(num);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ToNumber(v, num) || num < 0 || num != std::floor(num) || num > 1.8e19) {
+                error = "--seed wants a whole number of 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            seed = std::strtoull(v.c_str(), nullptr, 10);
+            seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--script") {
+            if (!value(scriptFile)) return false;
+        } else if (a == "--trace") {
+            if (!value(traceFile)) return false;
+        } else if (a == "--night") {
+            if (!value(night)) return false;
+            if (night.find(':') == std::string::npos) {
+                error = "--night wants TYPE:DAY such as Basic:1, not \"" + night + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(screenshotFile)) return false;
+        } else {
+            error = "unknown flag \"" + a + "\"";
+            return false;
+        }
+    }
+    if (seconds && frames) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}

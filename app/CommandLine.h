@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The flags of wendry2. Parse fails on an unknown flag or a bad value, with the reason.
+struct CommandLine {
+    bool headless = false;
+    std::optional<float> seconds;
+    std::optional<long> frames;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string scriptFile;
+    std::string traceFile;
+    std::string night;  // "Basic:1": start that night directly
+    std::string screenshotFile;
+    bool uiDemo = false;
+    bool help = false;
+
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

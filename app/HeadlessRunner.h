@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/CommandLine.h"
+
+// Runs the game without window or sound device, at a fixed 60 frames a second, as fast as the
+// CPU allows, driven by an optional input script and recorded by an optional trace.
+class HeadlessRunner {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr float kDefaultSeconds = 10.0f;
+
+    // The process exit code: 0 on a finished run, 2 on a bad script or trace file.
+    static int Run(const CommandLine& cl);
+
+    // How the current night stands: "win", "lose" or "none". Set by the night code.
+    static void SetOutcomeSource(std::function<std::string()> source);
+    // Starts a night from "TYPE:DAY" ("Basic:1"); set by the campaign code.
+    static void SetNightStarter(std::function<bool(const std::string&, std::string&)> starter);
+};

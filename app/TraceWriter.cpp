@@ -1,0 +1,93 @@
+#include "app/TraceWriter.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/EventManager.h"
+#include "framework/GameRoot.h"
+
+using engine::Json;
+
+namespace {
+TraceWriter::StateFiller& Filler() {
+    static TraceWriter::StateFiller f;
+    return f;
+}
+}  // namespace
+
+void TraceWriter::SetNightFiller(StateFiller f) { Filler() = std::move(f); }
+
+TraceWriter::~TraceWriter() {
+    if (logListener_) engine::Log::RemoveListener(logListener_);
+    EventManager::SetMonitor(nullptr);
+    if (out_) std::fclose(out_);
+}
+
+bool TraceWriter::Open(const std::string& file, std::string& error) {
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) {
+        error = file + ": cannot be written";
+        return false;
+    }
+    logListener_ = engine::Log::AddListener([this](const engine::LogLine& l) {
+        if (l.level == engine::LogLevel::Info) return;
+        Json j = Json::Object();
+        j.set("t", Json(engine::Time::time()));
+        j.set("kind", "log");
+        j.set("level", engine::Log::LevelName(l.level));
+        j.set("text", l.text);
+        Write(std::move(j));
+    });
+    EventManager::SetMonitor([this](const std::string& name, const std::string& payload) {
+        Json j = Json::Object();
+        j.set("t", Json(engine::Time::time()));
+        j.set("kind", "event");
+        j.set("name", name);
+        j.set("payload", payload.empty() ? Json() : Json(payload));
+        Write(std::move(j));
+    });
+    return true;
+}
+
+void TraceWriter::Write(Json line) {
+    if (!out_) return;
+    std::string s = line.Dump();
+    std::fputs(s.c_str(), out_);
+    std::fputc('\n', out_);
+}
+
+void TraceWriter::AfterFrame() {
+    if (static_cast<long>(std::floor(engine::Time::time())) == lastSecond_) return;
+    WriteState();
+}
+
+void TraceWriter::WriteState() {
+    lastSecond_ = static_cast<long>(std::floor(engine::Time::time()));
+    Json j = Json::Object();
+    j.set("t", Json(engine::Time::time()));
+    j.set("kind", "state");
+    j.set("hour24", Json());
+    j.set("clock", Json());
+    j.set("power", Json());
+    j.set("usage", Json());
+    j.set("windowState", EnumText<GameRoot::WindowState>::Name(GameRoot::GameState()));
+    j.set("windows", Json::Array());
+    j.set("night", Json());
+    j.set("player", Json());
+    j.set("students", Json::Array());
+    j.set("areas", Json::Array());
+    if (Filler()) Filler()(j);
+    Write(std::move(j));
+}
+
+void TraceWriter::WriteEnd(const std::string& outcome, long frames, unsigned long long seed) {
+    Json j = Json::Object();
+    j.set("t", Json(engine::Time::time()));
+    j.set("kind", "end");
+    j.set("outcome", outcome);
+    j.set("frames", Json(static_cast<std::int64_t>(frames)));
+    j.set("seed", Json(static_cast<std::int64_t>(seed)));
+    Write(std::move(j));
+    std::fflush(out_);
+}
