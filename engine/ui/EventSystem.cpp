@@ -122,15 +122,17 @@ void EventSystem::PointerUp(std::int64_t pointerId, Vector2 position) {
     }
 }
 
-void EventSystem::PollInput() {
+void EventSystem::PollInput(bool mouse) {
     const float h = Canvas::ScreenSize().y;
     auto toScreen = [h](Vector2 window) { return Vector2(window.x, h - window.y); };
-    const Vector2 mouse = toScreen(Input::PointerPosition());
-    if (!mouseSeen_ || mouse != lastMouse_) PointerMove(PointerEventData::kMouse, mouse);
-    mouseSeen_ = true;
-    lastMouse_ = mouse;
-    if (Input::GetPointerButtonDown(Input::Left)) PointerDown(PointerEventData::kMouse, mouse);
-    if (Input::GetPointerButtonUp(Input::Left)) PointerUp(PointerEventData::kMouse, mouse);
+    if (mouse) {
+        const Vector2 at = toScreen(Input::PointerPosition());
+        if (!mouseSeen_ || at != lastMouse_) PointerMove(PointerEventData::kMouse, at);
+        mouseSeen_ = true;
+        lastMouse_ = at;
+        if (Input::GetPointerButtonDown(Input::Left)) PointerDown(PointerEventData::kMouse, at);
+        if (Input::GetPointerButtonUp(Input::Left)) PointerUp(PointerEventData::kMouse, at);
+    }
     for (const Touch& t : Input::Touches()) {
         const Vector2 pos = toScreen(t.position);
         switch (t.phase) {

@@ -22,8 +22,8 @@ public:
     void PointerDown(std::int64_t pointerId, Vector2 position);
     void PointerMove(std::int64_t pointerId, Vector2 position);
     void PointerUp(std::int64_t pointerId, Vector2 position);
-    // Reads this frame's mouse and touches from the input server (window pixels, y down).
-    void PollInput();
+    // Reads this frame's touches, and the mouse when asked, from the input server (window pixels, y down).
+    void PollInput(bool mouse = true);
 
     // Down and up on `target` itself, as if the pointer were over its centre and nothing covered
     // it. False when the node is missing, inactive or has no rect transform.

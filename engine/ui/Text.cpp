@@ -1,5 +1,10 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/OverlayBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIServer.h"
@@ -8,7 +13,8 @@
 namespace engine::ui {
 
 bool Text::Key::operator==(const Key& o) const {
-    return text == o.text && color == o.color && richText == o.richText && settings.fontSize == o.settings.fontSize &&
+    return text == o.text && color == o.color && richText == o.richText && scale == o.scale &&
+           settings.fontSize == o.settings.fontSize &&
            settings.alignment == o.settings.alignment && settings.wrap == o.settings.wrap &&
            settings.lineSpacing == o.settings.lineSpacing && settings.boxWidth == o.settings.boxWidth &&
            settings.boxHeight == o.settings.boxHeight;
@@ -19,16 +25,38 @@ std::vector<TextRun> Text::Runs() const {
     return {TextRun{Utf8::Decode(text_), color}};
 }
 
+float Text::CanvasScale() const {
+    const Canvas* canvas = node() ? node()->GetComponentInParent<Canvas>() : nullptr;
+    return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
+// Glyphs are rasterised at the size they cover on screen, so labels stay sharp at any window
+// size; the result comes back in canvas units.
 TextLayoutResult Text::Compute(const TextSettings& settings) const {
     GlyphAtlas* atlas = UIServer::Get().Atlas();
     if (!atlas) return {};
-    return TextLayout::Layout(Runs(), *atlas, settings);
+    const float scale = CanvasScale();
+    TextSettings pixels = settings;
+    pixels.fontSize = std::max(1, Mathf::RoundToInt(static_cast<float>(settings.fontSize) * scale));
+    pixels.boxWidth *= scale;
+    pixels.boxHeight *= scale;
+    TextLayoutResult out = TextLayout::Layout(Runs(), *atlas, pixels);
+    const float inv = 1.0f / scale;
+    for (PlacedGlyph& g : out.glyphs) {
+        g.x *= inv;
+        g.y *= inv;
+        g.width *= inv;
+        g.height *= inv;
+    }
+    out.width *= inv;
+    out.height *= inv;
+    return out;
 }
 
 const TextLayoutResult& Text::Layout() {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect();
-    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, r.width, r.height}, richText};
+    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, r.width, r.height}, richText, CanvasScale()};
     if (!cached_ || !(key == cacheKey_)) {
         cache_ = Compute(key.settings);
         cacheKey_ = std::move(key);
@@ -54,8 +82,8 @@ void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
     for (const PlacedGlyph& g : layout.glyphs) {
         const float x0 = r.x + g.x, x1 = x0 + g.width;
         const float y1 = r.yMax() - g.y, y0 = y1 - g.height;
-        const float u0 = g.atlasX * iw, u1 = (g.atlasX + g.width) * iw;
-        const float v0 = g.atlasY * ih, v1 = (g.atlasY + g.height) * ih;
+        const float u0 = g.atlasX * iw, u1 = (g.atlasX + g.atlasWidth) * iw;
+        const float v0 = g.atlasY * ih, v1 = (g.atlasY + g.atlasHeight) * ih;
         const ImageVertex quad[6] = {{{x0, y0}, {u0, v1}}, {{x1, y0}, {u1, v1}}, {{x1, y1}, {u1, v0}},
                                      {{x0, y0}, {u0, v1}}, {{x1, y1}, {u1, v0}}, {{x0, y1}, {u0, v0}}};
         out.Triangles(texture, toScreen, quad, 6, DrawColor(g.color, alpha));

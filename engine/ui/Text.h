@@ -21,7 +21,8 @@ public:
     void SetText(int number) { text_ = std::to_string(number); }
 
     std::vector<TextRun> Runs() const;
-    // Laid out in the node's rectangle; recomputed only when the text or its settings change.
+    // Laid out in the node's rectangle, in canvas units; recomputed only when the text, its
+    // settings or the canvas scale change.
     // Empty when no font is available.
     const TextLayoutResult& Layout();
     // Width unwrapped, and height when wrapped at `width`: what layout groups size labels by.
@@ -36,8 +37,10 @@ private:
         Color color;
         TextSettings settings;
         bool richText = true;
+        float scale = 1;
         bool operator==(const Key& o) const;
     };
+    float CanvasScale() const;
     TextLayoutResult Compute(const TextSettings& settings) const;
 
     std::string text_;

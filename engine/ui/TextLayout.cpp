@@ -115,7 +115,7 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas
                 if (g.width > 0) {
                     result.glyphs.push_back({x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY),
                                              static_cast<float>(g.width), static_cast<float>(g.height), g.x, g.y,
-                                             item.color});
+                                             g.width, g.height, item.color});
                 }
             }
             x += item.advance;

@@ -26,6 +26,7 @@ struct PlacedGlyph {
     float x = 0, y = 0;           // quad top-left in the box, y down from the box's top edge
     float width = 0, height = 0;
     int atlasX = 0, atlasY = 0;   // texels
+    int atlasWidth = 0, atlasHeight = 0;
     Color color;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/Display.h"
 #include "engine/render/RenderServer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -45,8 +46,11 @@ UIServer::UIServer() {
     UITypes::Register();
     // Layout first so hit tests see this frame's rectangles; input runs its own hook before ours.
     Runtime::Get().AddHook(FramePhase::BeginFrame, [this] {
+        const Display* display = Display::Current();
+        if (display && display->IsOpen()) Canvas::SetScreenSize(Vector2(display->Width(), display->Height()));
         UpdateLayout();
-        events_.PollInput();
+        // A captured mouse steers the view and points at nothing on screen; fingers still count.
+        events_.PollInput(!display || !display->IsMouseCaptured());
     });
     // Before the renderer's own frame (order 0), so the overlay lands in this frame.
     Runtime::Get().AddHook(FramePhase::Render, [this] { EndOfFrame(); }, -100);

@@ -75,11 +75,22 @@ TEST(ImageGeometryTest, RadialFillSweepsFromItsOriginInTheChosenDirection) {
         EXPECT_GT(Area(tris), 0);
         EXPECT_LT(Area(tris), 400);
     }
-    // A quarter clockwise from the bottom covers the lower-left quadrant only.
-    std::vector<ImageVertex> cw, ccw;
-    ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, true}, cw);
-    ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, false}, ccw);
-    EXPECT_NEAR(Area(cw), 100, 0.05f);
-    EXPECT_TRUE(AllInside(cw, square, -10, 0, -10, 0));
-    EXPECT_TRUE(AllInside(ccw, square, 0, 10, -10, 0));
+    // A quarter sweep covers one quadrant: which one depends on the origin and the direction.
+    struct Quadrant {
+        FillOrigin origin;
+        bool clockwise;
+        float minX, maxX, minY, maxY;
+    };
+    const Quadrant quadrants[] = {
+        {FillOrigin::Bottom, true, -10, 0, -10, 0}, {FillOrigin::Bottom, false, 0, 10, -10, 0},
+        {FillOrigin::Top, true, 0, 10, 0, 10},      {FillOrigin::Top, false, -10, 0, 0, 10},
+        {FillOrigin::Right, true, 0, 10, -10, 0},   {FillOrigin::Left, true, -10, 0, 0, 10},
+    };
+    for (const Quadrant& q : quadrants) {
+        std::vector<ImageVertex> tris;
+        ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, q.origin, 0.25f, q.clockwise}, tris);
+        EXPECT_NEAR(Area(tris), 100, 0.05f);
+        EXPECT_TRUE(AllInside(tris, square, q.minX, q.maxX, q.minY, q.maxY))
+            << "origin " << static_cast<int>(q.origin) << (q.clockwise ? " clockwise" : " anticlockwise");
+    }
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Wires the demo window: listeners that report into the status line, the drag pad, the keys.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
+
+namespace engine::ui {
+
+class Text;
+
+class UIDemoDriver : public Behaviour {
+public:
+    void Start() override;
+    void Update() override;
+
+    const std::string& lastEvent() const { return lastEvent_; }
+
+private:
+    void Report(const std::string& what);
+    Text* Label(const char* path) const;
+
+    std::string lastEvent_ = "就绪";
+    int clicks_ = 0;
+    int fingers_ = 0;
+};
+
+}  // namespace engine::ui
