@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioServer.h"
 #include "tests/engine/audio/ToneFile.h"
 
@@ -75,6 +76,15 @@ TEST(AudioWaveOutput, PlayingClipIsInTheFileAndStoppedOneIsNot) {
     auto playing = AudioServer::CreateSource();
     AudioServer::SetClip(playing, tone);
     AudioServer::SetLoop(playing, true);
+    // Through the flanger too, so its effect slot is part of what is heard.
+    auto& mixer = AudioServer::Mixer();
+    const int master = mixer.AddGroup("Master");
+    mixer.RouteThroughFlanger(master);
+    mixer.ExposeFlangerMix("FlangeDrymix");
+    mixer.ExposeFlangerRate("FlangeRate");
+    mixer.SetFloat("FlangeDrymix", 0.5f);
+    mixer.SetFloat("FlangeRate", 1);
+    AudioServer::SetGroup(playing, master);
     auto stopped = AudioServer::CreateSource();
     AudioServer::SetClip(stopped, tone);
 
