@@ -66,9 +66,16 @@ const TextLayoutResult& Text::Layout() {
 }
 
 Vector2 Text::PreferredSize(float width) {
-    const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0});
-    const TextLayoutResult wrapped = Compute({fontSize, alignment, wrap, lineSpacing, width, 0});
-    return {unwrapped.width, wrapped.height};
+    // Layout groups ask every frame; only a change of text, settings or width costs a layout.
+    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, width, 0}, richText, CanvasScale()};
+    if (!preferredCached_ || !(key == preferredKey_)) {
+        const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0});
+        const TextLayoutResult wrapped = Compute({fontSize, alignment, wrap, lineSpacing, width, 0});
+        preferred_ = {unwrapped.width, wrapped.height};
+        preferredKey_ = std::move(key);
+        preferredCached_ = true;
+    }
+    return preferred_;
 }
 
 void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {

@@ -47,6 +47,9 @@ private:
     Key cacheKey_;
     bool cached_ = false;
     TextLayoutResult cache_;
+    Key preferredKey_;
+    bool preferredCached_ = false;
+    Vector2 preferred_;
 };
 
 }  // namespace engine::ui

@@ -13,24 +13,25 @@ Node* Target(const std::string& path, std::string& error) {
     else return node;
     return nullptr;
 }
+
+template <class F>
+bool Act(const std::string& path, std::string& error, const char* refusal, F&& act) {
+    Node* node = Target(path, error);
+    if (!node) return false;
+    if (act(UIServer::Get().Events(), node)) return true;
+    error = "UI node \"" + path + "\" " + refusal;
+    return false;
+}
 }  // namespace
 
 bool UIScript::PressPath(const std::string& path, std::string& error, std::int64_t pointerId) {
-    Node* node = Target(path, error);
-    if (node && !UIServer::Get().Events().Press(node, pointerId)) {
-        error = "UI node \"" + path + "\" has no rect transform";
-        return false;
-    }
-    return node != nullptr;
+    return Act(path, error, "has no rect transform",
+               [pointerId](EventSystem& events, Node* node) { return events.Press(node, pointerId); });
 }
 
 bool UIScript::ReleasePath(const std::string& path, std::string& error, std::int64_t pointerId) {
-    Node* node = Target(path, error);
-    if (node && !UIServer::Get().Events().Release(node, pointerId)) {
-        error = "UI node \"" + path + "\" was not pressed";
-        return false;
-    }
-    return node != nullptr;
+    return Act(path, error, "was not pressed",
+               [pointerId](EventSystem& events, Node* node) { return events.Release(node, pointerId); });
 }
 
 bool UIScript::ClickPath(const std::string& path, std::string& error) {

@@ -80,6 +80,10 @@ std::uint32_t UIServer::AtlasTexture() {
     if (!atlas_->HeightChanged() && atlas_->Dirty())
         atlasTexture_.UpdateRows(atlas_->Width(), atlas_->DirtyY0(), atlas_->DirtyY1(), atlas_->Pixels().data());
     atlas_->ClearDirty();
+    if (atlas_->Full() && !atlasFullReported_) {
+        atlasFullReported_ = true;
+        Log::Warning("UI: the glyph atlas is full; characters new from now on are left blank");
+    }
     return id;
 }
 

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<Font> font_;
     std::unique_ptr<GlyphAtlas> atlas_;
     bool fontTried_ = false;
+    bool atlasFullReported_ = false;
     UITexture atlasTexture_;
     std::map<std::string, std::shared_ptr<Sprite>> sprites_;
     EventSystem events_;
