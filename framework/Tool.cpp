@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/math/Mathf.h"
 
 using engine::Color;
@@ -190,6 +191,16 @@ std::vector<int> Tool::RandomTakes(int lenght, int takeCount) {
         pool.erase(pool.begin() + at);
     }
     return out;
+}
+
+float Tool::NavDis(Vector3 now, Vector3 to) {
+    Used();
+    std::vector<Vector3> corners;
+    engine::NavigationServer::CalculatePath({now.x, 0, now.z}, {to.x, 0, to.z}, corners);
+    if (corners.size() < 2) return 0;
+    float d = 0;
+    for (size_t i = 1; i < corners.size(); ++i) d += Vector3::Distance(corners[i - 1], corners[i]);
+    return d + Vector3::Distance(corners.back(), to);
 }
 
 float Tool::VectorAngle(Vector2 from, Vector2 to) {

@@ -158,6 +158,9 @@ public:
         Used();
         return engine::Vector3::Dot(PosOf(b) - PosOf(a), ForwardOf(a)) > 0;
     }
+    // Length of the walkable path between the two points taken at height 0, plus the straight gap
+    // from where the path ends to `to`; 0 when there is no path of two corners or more.
+    static float NavDis(engine::Vector3 now, engine::Vector3 to);
     static float VectorAngle(engine::Vector2 from, engine::Vector2 to);
     static float PointToLineDis(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 target, bool front = true);
     static float PointToVectorDis(engine::Vector3 p1, engine::Vector3 p2);
