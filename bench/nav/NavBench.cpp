@@ -82,6 +82,21 @@ void BM_PathAcrossTwentyRooms(benchmark::State& state) {
 }
 BENCHMARK(BM_PathAcrossTwentyRooms)->Unit(benchmark::kMicrosecond);
 
+// A door locked and unlocked: the touched tiles are rebuilt both times.
+void BM_ToggleDoorObstacle(benchmark::State& state) {
+    Node* map = BuildTwentyRooms();
+    Node* door = Node::Create("LockBarrier", map);
+    door->SetPosition({kRoom, 1.25f, kRoom * 1.5f});
+    door->AddComponent<NavMeshObstacle>()->size = {0.2f, 2.5f, 1.6f};
+    std::vector<Vector3> corners;
+    for (auto _ : state) {
+        door->SetActive(!door->activeSelf());
+        benchmark::DoNotOptimize(NavigationServer::CalculatePath({1, 0, 1}, {2, 0, 2}, corners));
+    }
+    Runtime::Get().Reset();
+}
+BENCHMARK(BM_ToggleDoorObstacle)->Unit(benchmark::kMicrosecond);
+
 // Twelve students crossing the map back and forth; one iteration is one frame of agent movement.
 void BM_CrowdUpdateTwelveAgents(benchmark::State& state) {
     BuildTwentyRooms();

@@ -11,7 +11,9 @@ struct NavMeshBuildSettings {
     float agentHeight = 0.8f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;
-    int tileSize = 48;  // cells per tile side
+    // Cells per tile side. Larger tiles make fewer polygons and faster paths; smaller ones make
+    // carving an obstacle cheaper.
+    int tileSize = 96;
     int maxObstacles = 512;
 };
 

@@ -88,8 +88,11 @@ bool NavTileMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
         error = "navmesh: no geometry to bake";
         return false;
     }
-    if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.tileSize < 8 || settings.tileSize > 200) {
-        error = "navmesh: cell size, cell height or tile size out of range";
+    // Tile layers store their size in a byte, border included.
+    const int border = static_cast<int>(std::ceil(settings.agentRadius / std::max(settings.cellSize, 1e-3f))) + 3;
+    if (!(settings.cellSize > 0) || !(settings.cellHeight > 0) || settings.agentRadius < 0 || settings.tileSize < 8 ||
+        settings.tileSize + 2 * border > 255) {
+        error = "navmesh: cell size, cell height, agent radius or tile size out of range";
         return false;
     }
     const Vector3 bmin = geometry.BoundsMin(), bmax = geometry.BoundsMax();

@@ -46,9 +46,13 @@ protected:
     void Floor(float width = 20, float depth = 20) { Box({0, -0.5f, 0}, {width, 1, depth}); }
     // A wall across z = 0 from x = -10 to x = 6, leaving a way round at the east end.
     void WallWithGapEast() { Box({-2, 1.5f, 0}, {16, 3, 0.3f}); }
-    // The surface bakes as it is enabled.
-    void Bake() {
-        map_->AddComponent<NavMeshSurface>();
+    // The surface bakes as it is enabled; another tile size bakes again.
+    void Bake(int tileSize = NavMeshBuildSettings{}.tileSize) {
+        auto* surface = map_->GetOrAddComponent<NavMeshSurface>();
+        if (surface->settings.tileSize != tileSize) {
+            surface->settings.tileSize = tileSize;
+            surface->Bake();
+        }
         ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
     }
 
@@ -72,16 +76,21 @@ protected:
 TEST_F(NavTest, PathGoesAroundAWallWithCorners) {
     Floor();
     WallWithGapEast();
-    Bake();
-    std::vector<Vector3> corners;
-    ASSERT_EQ(NavigationServer::CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners), PathStatus::Complete);
-    ASSERT_GE(corners.size(), 4u);
-    EXPECT_LT(Flat(corners.front(), {-5, 0, -3}), 0.01f);
-    EXPECT_LT(Flat(corners.back(), {-5, 0, 3}), 0.01f);
-    // It turns round the wall's end, keeping the agent radius clear of it.
-    EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return c.x > 6.2f && c.x < 7.5f; }));
-    EXPECT_GT(PathLength(corners), 2 * std::sqrt(11.0f * 11.0f + 3.0f * 3.0f));
-    for (Vector3 c : corners) EXPECT_NEAR(c.y, 0, 0.2f);
+    // One tile, then many: the path must cross tile seams the same way.
+    for (int tileSize : {96, 20}) {
+        Bake(tileSize);
+        std::vector<Vector3> corners;
+        ASSERT_EQ(NavigationServer::CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners), PathStatus::Complete)
+            << "tile size " << tileSize;
+        ASSERT_GE(corners.size(), 4u);
+        EXPECT_LT(Flat(corners.front(), {-5, 0, -3}), 0.01f);
+        EXPECT_LT(Flat(corners.back(), {-5, 0, 3}), 0.01f);
+        // It turns round the wall's end, keeping the agent radius clear of it.
+        EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return c.x > 6.2f && c.x < 7.5f; }));
+        EXPECT_GT(PathLength(corners), 2 * std::sqrt(11.0f * 11.0f + 3.0f * 3.0f));
+        EXPECT_LT(PathLength(corners), 25.0f);
+        for (Vector3 c : corners) EXPECT_NEAR(c.y, 0, 0.2f);
+    }
 }
 
 TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
@@ -95,10 +104,11 @@ TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
     std::vector<Vector3> corners;
     ASSERT_EQ(NavigationServer::CalculatePath({5, 0, -5}, {-6, 0, 6}, corners), PathStatus::Partial);
     ASSERT_GE(corners.size(), 2u);
-    // It ends on the reachable side, against the cell's south wall.
-    EXPECT_LT(corners.back().z, 3);
-    EXPECT_GT(corners.back().z, 2);
-    EXPECT_NEAR(corners.back().x, -6, 0.6f);
+    // It ends outside the cell, at the reachable floor nearest the goal: beside the south or
+    // east wall, the wall's thickness and the agent radius away.
+    const Vector3 end = corners.back();
+    EXPECT_FALSE(end.x > -9 && end.x < -3 && end.z > 3 && end.z < 9);
+    EXPECT_NEAR(Flat(end, {-6, 0, 6}), 3.55f, 0.2f);
 
     struct Case {
         Vector3 from, to;
@@ -257,7 +267,7 @@ TEST_F(NavTest, ObstacleBlocksWhileItsNodeIsShown) {
     Floor();
     Box({-5.75f, 1.5f, 0}, {8.5f, 3, 0.3f});  // wall from x = -10 to -1.5
     Box({5.75f, 1.5f, 0}, {8.5f, 3, 0.3f});   // and from 1.5 to 10
-    Bake();
+    Bake(20);  // the doorway straddles a tile seam
     Node* door = Node::Create("LockBarrier");
     door->SetPosition({0, 1.25f, 0});
     auto* obstacle = door->AddComponent<NavMeshObstacle>();
