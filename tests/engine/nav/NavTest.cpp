@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -27,6 +29,14 @@ float PathLength(const std::vector<Vector3>& corners) {
 
 float Flat(Vector3 a, Vector3 b) { return Vector3::HorizontalDistance(a, b); }
 
+// Where a walking node stands when game code looks at it during a frame.
+class PhaseProbe : public Behaviour {
+public:
+    Vector3 inUpdate, inLateUpdate;
+    void Update() override { inUpdate = node()->position(); }
+    void LateUpdate() override { inLateUpdate = node()->position(); }
+};
+
 class NavTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +44,10 @@ protected:
         Log::ClearLines();
         map_ = Node::Create("Map");
     }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void TearDown() override {
+        Time::SetTimeScale(1);
+        Runtime::Get().Reset();
+    }
 
     Node* Box(Vector3 center, Vector3 size, int layer = Layers::Ground) {
         Node* n = Node::Create("part", map_);
@@ -159,6 +172,26 @@ TEST_F(NavTest, AgentWalksAroundTheWallToItsGoal) {
     EXPECT_GT(Flat(body->position(), goal), 0.5f);
     EXPECT_LT(Flat(agent->destination(), goal), 0.01f);
     EXPECT_NEAR(body->position().y, 0, 0.2f);
+}
+
+TEST_F(NavTest, AgentsMoveBetweenUpdatesAndLateUpdatesOnScaledTime) {
+    Floor();
+    Bake();
+    NavMeshAgent* agent = Agent({-8, 0, 0}, 2.0f);
+    auto* probe = agent->node()->AddComponent<PhaseProbe>();
+    agent->SetDestination({8, 0, 0});
+    Run(1.0f);
+    Runtime::Step(kDt);
+    EXPECT_GT(probe->inLateUpdate.x, probe->inUpdate.x + 0.01f);
+    EXPECT_EQ(probe->inLateUpdate, agent->node()->position());
+    // Paused game time holds every agent where it is.
+    Time::SetTimeScale(0);
+    const Vector3 held = agent->node()->position();
+    Run(0.5f);
+    EXPECT_EQ(agent->node()->position(), held);
+    Time::SetTimeScale(1);
+    Run(0.5f);
+    EXPECT_GT(agent->node()->position().x, held.x + 0.5f);
 }
 
 TEST_F(NavTest, StoppedAgentKeepsItsPathAndWalksOnWhenResumed) {
