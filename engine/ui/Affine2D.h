@@ -14,7 +14,6 @@ struct Affine2D {
     static Affine2D TRS(Vector2 t, float degrees, Vector2 s);
 
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     // False (and identity) when the transform is degenerate, e.g. a zero scale.
     bool Inverse(Affine2D& out) const;
     Affine2D operator*(const Affine2D& o) const;  // this after o

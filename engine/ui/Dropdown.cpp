@@ -45,16 +45,22 @@ void Dropdown::RefreshShownValue() {
     if (caption) caption->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_] : "");
 }
 
-// The list hangs under the control but lives at the end of the canvas so it draws above later rows.
+// The list hangs under the control but lives at the end of the canvas so it draws above later
+// rows; an invisible blocker behind it takes any press elsewhere and closes it.
 void Dropdown::Show() {
     const RectTransform* self = RectTransform::Of(node());
     const Canvas* canvas = node()->GetComponentInParent<Canvas>();
     if (IsExpanded() || !self || !canvas) return;
+    Handle<Dropdown> handle(this);
+    Node* blocker = UIFactory::Stretch(canvas->node(), node()->name() + " Blocker")->node();
+    UIFactory::AddImage(blocker, Color::clear());
+    blocker->AddComponent<Button>()->onClick.AddListener([handle] {
+        if (Dropdown* d = handle.Get()) d->Hide();
+    });
     const float width = self->rect().width;
     RectTransform* list = UIFactory::Rect(node(), node()->name() + " List", {0, 0}, {0, 0}, {0, 0},
                                           {width, itemHeight * static_cast<float>(options.size())});
     list->pivot = {0, 1};
-    list->anchoredPosition = {0, 0};
     UIFactory::AddImage(list->node(), listColor);
     list->SetParent(canvas->node(), true);
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -64,24 +70,26 @@ void Dropdown::Show() {
         auto* button = item->node()->AddComponent<Button>();
         UIFactory::Label(item->node(), "Text", options[i], fontSize,
                          static_cast<int>(i) == value_ ? Color(1, 0.85f, 0.4f, 1) : Color::white());
-        Handle<Dropdown> self(this);
         const int index = static_cast<int>(i);
-        button->onClick.AddListener([self, index] {
-            if (Dropdown* d = self.Get()) {
+        button->onClick.AddListener([handle, index] {
+            if (Dropdown* d = handle.Get()) {
                 d->Hide();
                 d->SetValue(index);
             }
         });
     }
     list_ = list->node();
+    blocker_ = blocker;
 }
 
 void Dropdown::Hide() {
-    if (Node* list = list_.Get()) {
-        list->SetActive(false);
-        Object::Destroy(list);
+    for (Handle<Node>* part : {&list_, &blocker_}) {
+        if (Node* n = part->Get()) {
+            n->SetActive(false);
+            Object::Destroy(n);
+        }
+        *part = nullptr;
     }
-    list_ = nullptr;
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {

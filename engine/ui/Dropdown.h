@@ -1,6 +1,7 @@
 #pragma once
 // A choice among texts. A click opens the list on top of the canvas; picking an entry sets the
-// value and closes it. The change event fires only on a real change.
+// value and closes it, a press anywhere else just closes it. The change event fires only on a
+// real change.
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ private:
     friend class UITypes;
     int Constrain(int v) const;
     int value_ = 0;
-    Handle<Node> list_;
+    Handle<Node> list_, blocker_;
 };
 
 }  // namespace engine::ui

@@ -64,7 +64,6 @@ std::unique_ptr<Font> Font::LoadFamily(const std::string& family, std::string& e
 std::unique_ptr<Font> Font::LoadFile(const std::string& path, int faceIndex, std::string& error) {
     std::unique_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
-    font->path_ = path;
     if (FT_Init_FreeType(&font->impl_->library) != 0) {
         error = "FreeType could not be initialised";
         return nullptr;

@@ -27,17 +27,6 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string& er
     return std::make_shared<Sprite>(path, w, h, std::move(rgba));
 }
 
-std::shared_ptr<Sprite> Sprite::Solid(const std::string& name, int width, int height, Color color) {
-    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = Byte(color.r);
-        rgba[i + 1] = Byte(color.g);
-        rgba[i + 2] = Byte(color.b);
-        rgba[i + 3] = Byte(color.a);
-    }
-    return std::make_shared<Sprite>(name, width, height, std::move(rgba));
-}
-
 std::shared_ptr<Sprite> Sprite::Disc(const std::string& name, int diameter, Color color) {
     std::vector<std::uint8_t> rgba(std::size_t(diameter) * diameter * 4);
     const float r = diameter * 0.5f;

@@ -18,7 +18,6 @@ public:
 
     // Null with `error` naming the file when it is missing or not a readable image.
     static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string& error);
-    static std::shared_ptr<Sprite> Solid(const std::string& name, int width, int height, Color color);
     // A filled circle with a soft one-pixel rim: stick knobs and radio marks.
     static std::shared_ptr<Sprite> Disc(const std::string& name, int diameter, Color color);
 

@@ -14,8 +14,6 @@ public:
     void Start() override;
     void Update() override;
 
-    const std::string& lastEvent() const { return lastEvent_; }
-
 private:
     void Report(const std::string& what);
     Text* Label(const char* path) const;

@@ -46,7 +46,6 @@ public:
     void UpdateLayout();
     // The frame's UI triangles, canvases in sorting order, nodes in tree order.
     void BuildOverlay(DrawList2D& out);
-    const DrawList2D& LastOverlay() const { return overlay_; }
 
 private:
     UIServer();

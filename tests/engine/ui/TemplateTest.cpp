@@ -81,6 +81,11 @@ TEST_F(TemplateTest, WindowLayoutBuildsEveryWidgetFromData) {
     ASSERT_TRUE(UIScript::ClickPath("TestWnd/mode", error)) << error;
     ASSERT_TRUE(UIScript::ClickPath("mode List/Item 0", error)) << error;
     EXPECT_FALSE(mode->IsExpanded());
+    // A press beside an open list closes it without a pick.
+    ASSERT_TRUE(UIScript::ClickPath("TestWnd/mode", error)) << error;
+    UIServer::Get().Events().PointerDown(PointerEventData::kMouse, {50, 50});
+    UIServer::Get().Events().PointerUp(PointerEventData::kMouse, {50, 50});
+    EXPECT_FALSE(mode->IsExpanded());
     EXPECT_EQ(picks, std::vector<int>{0});
     EXPECT_EQ(wnd->Find("mode/label")->GetComponent<Text>()->text(), "全屏");
     mode->SetValue(7);  // clamped to the last option
