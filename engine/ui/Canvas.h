@@ -20,6 +20,8 @@ public:
     // Window size in pixels; every canvas follows the one the display reports.
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
+    // Window pixels (y down, what the input server reports) to UI screen pixels (y up).
+    static Vector2 WindowToScreen(Vector2 window) { return {window.x, ScreenSize().y - window.y}; }
 
     float scaleFactor() const;
     // Canvas units to screen pixels; the canvas rectangle is centred on the window.

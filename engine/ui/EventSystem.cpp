@@ -78,19 +78,20 @@ void EventSystem::Down(Pointer& p, Node* hit) {
     p.down = true;
     p.data.pressPosition = p.data.position;
     p.data.delta = Vector2();
-    p.pressed = HandlerNode(hit, kPointerDown);
+    p.released = HandlerNode(hit, kPointerUp);
     p.clicked = HandlerNode(hit, kPointerClick);
     p.dragged = HandlerNode(hit, kPointerDrag);
-    Send(p.pressed.Get(), kPointerDown, [&](PointerHandler& h) { h.OnPointerDown(p.data); });
+    Send(HandlerNode(hit, kPointerDown), kPointerDown, [&](PointerHandler& h) { h.OnPointerDown(p.data); });
 }
 
 void EventSystem::Up(Pointer& p, Node* hit) {
     p.down = false;
-    Send(p.pressed.Get(), kPointerUp, [&](PointerHandler& h) { h.OnPointerUp(p.data); });
+    // Up goes where the press went, wherever the pointer is let go.
+    Send(p.released.Get(), kPointerUp, [&](PointerHandler& h) { h.OnPointerUp(p.data); });
     Node* clicked = p.clicked.Get();
     if (clicked && HandlerNode(hit, kPointerClick) == clicked)
         Send(clicked, kPointerClick, [&](PointerHandler& h) { h.OnPointerClick(p.data); });
-    p.pressed = nullptr;
+    p.released = nullptr;
     p.clicked = nullptr;
     p.dragged = nullptr;
 }
@@ -123,10 +124,8 @@ void EventSystem::PointerUp(std::int64_t pointerId, Vector2 position) {
 }
 
 void EventSystem::PollInput(bool mouse) {
-    const float h = Canvas::ScreenSize().y;
-    auto toScreen = [h](Vector2 window) { return Vector2(window.x, h - window.y); };
     if (mouse) {
-        const Vector2 at = toScreen(Input::PointerPosition());
+        const Vector2 at = Canvas::WindowToScreen(Input::PointerPosition());
         if (!mouseSeen_ || at != lastMouse_) PointerMove(PointerEventData::kMouse, at);
         mouseSeen_ = true;
         lastMouse_ = at;
@@ -134,7 +133,7 @@ void EventSystem::PollInput(bool mouse) {
         if (Input::GetPointerButtonUp(Input::Left)) PointerUp(PointerEventData::kMouse, at);
     }
     for (const Touch& t : Input::Touches()) {
-        const Vector2 pos = toScreen(t.position);
+        const Vector2 pos = Canvas::WindowToScreen(t.position);
         switch (t.phase) {
         case TouchPhase::Began: PointerDown(t.id, pos); break;
         case TouchPhase::Moved: PointerMove(t.id, pos); break;

@@ -45,7 +45,7 @@ private:
         PointerEventData data;
         bool down = false;
         Handle<Node> hovered;
-        Handle<Node> pressed, clicked, dragged;  // handler nodes picked at the press
+        Handle<Node> released, clicked, dragged;  // handler nodes picked at the press
     };
     void Hover(Pointer& p, Node* over);
     void Down(Pointer& p, Node* hit);
