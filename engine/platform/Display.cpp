@@ -29,6 +29,15 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
+    // With no display SDL falls back to an invisible offscreen driver: a window nobody can see
+    // would run for ever, so that counts as no display unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+        error = "no display to open a window on (DISPLAY is not set)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -135,9 +144,13 @@ bool Display::PumpEvents() {
     return keepGoing;
 }
 
+void Display::SwapBuffers() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
 void Display::Present() {
     if (!window_) return;
-    SDL_GL_SwapWindow(window_);
+    SwapBuffers();
     double wait = limiter_.WaitBeforeFrame(Now());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
