@@ -32,6 +32,14 @@ void HeadlessRunner::SetNightStarter(std::function<bool(const std::string&, std:
     NightStarter() = std::move(starter);
 }
 
+bool HeadlessRunner::StartNight(const std::string& spec, std::string& error) {
+    if (!NightStarter()) {
+        error = "nights cannot be started in this build yet";
+        return false;
+    }
+    return NightStarter()(spec, error);
+}
+
 int HeadlessRunner::Run(const CommandLine& cl) {
     InputScript script;
     std::string error;
@@ -48,15 +56,9 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
     engine::AudioServer::Init(engine::AudioServer::Backend::Null);
     GameBoot::Start(cl.dataDir, cl.seed);
-    if (!cl.night.empty()) {
-        if (!NightStarter()) {
-            std::fprintf(stderr, "wendry2: --night: nights cannot be started in this build yet\n");
-            return 2;
-        }
-        if (!NightStarter()(cl.night, error)) {
-            std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
-            return 2;
-        }
+    if (!cl.night.empty() && !StartNight(cl.night, error)) {
+        std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
+        return 2;
     }
 
     // Without a length a night runs to its end; anything else runs the default length.

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,12 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    return HeadlessRunner::Run(cl);
+    if (cl.headless) {
+        if (cl.uiDemo || !cl.screenshotFile.empty()) {
+            std::fprintf(stderr, "wendry2: --ui-demo and --screenshot need a window; drop --headless\n");
+            return 2;
+        }
+        return HeadlessRunner::Run(cl);
+    }
+    return WindowedRunner::Run(cl);
 }

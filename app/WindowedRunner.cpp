@@ -1,0 +1,78 @@
+#include "app/WindowedRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameBoot.h"
+#include "app/HeadlessRunner.h"
+#include "engine/audio/AudioServer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Display.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/RenderServer.h"
+#include "engine/ui/UIDemo.h"
+
+int WindowedRunner::Run(const CommandLine& cl) {
+    engine::Display display;
+    engine::DisplayOptions options;
+    std::string error;
+    if (!display.Open(options, error)) {
+        std::fprintf(stderr,
+                     "wendry2: no window can be opened here (%s).\n"
+                     "  Without a display, run it under a virtual one:  xvfb-run -a scripts/play\n"
+                     "  or without any window or sound:                 scripts/play --headless\n",
+                     error.c_str());
+        return 3;
+    }
+    engine::RenderServer render(std::make_unique<engine::GLBackend>());
+    engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL);
+    engine::Input::SetDesktopSticks(true);
+    display.SetTargetFrameRate(60);
+
+    if (cl.uiDemo) {
+        engine::Runtime::Get().Reset();
+        engine::ui::UIDemo::Build(engine::Node::Create("UIDemo"));
+    } else {
+        GameBoot::Start(cl.dataDir, cl.seed);
+        if (!cl.night.empty() && !HeadlessRunner::StartNight(cl.night, error)) {
+            std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // A screenshot run steps a fixed 60 fps so the picture is the same on every machine.
+    const bool screenshot = !cl.screenshotFile.empty();
+    const float screenshotAfter = cl.seconds ? *cl.seconds : 1.0f;
+    float elapsed = 0;
+    long frames = 0;
+    auto last = std::chrono::steady_clock::now();
+    int rc = 0;
+    while (display.PumpEvents() && !engine::Application::IsQuitRequested()) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = screenshot ? 1.0f / 60 : std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the night
+        render.SetScreenSize(display.Width(), display.Height());
+        engine::Runtime::Step(dt);
+        elapsed += dt;
+        ++frames;
+        if (screenshot && elapsed >= screenshotAfter) {
+            if (!render.SaveScreenshot(cl.screenshotFile, error)) {
+                std::fprintf(stderr, "wendry2: --screenshot: %s\n", error.c_str());
+                rc = 1;
+            }
+            break;
+        }
+        if (!screenshot && cl.seconds && elapsed >= *cl.seconds) break;
+        if (cl.frames && frames >= *cl.frames) break;
+        display.Present();
+    }
+    engine::Runtime::Get().Reset();
+    engine::AudioServer::Shutdown();
+    return rc;
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/InputScript.h"
+#include "engine/core/Json.h"
+#include "engine/input/Input.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
+    CommandLine ok;
+    std::string error;
+    ASSERT_TRUE(ok.Parse({"--headless", "--seconds", "2.5", "--seed", "9", "--data-dir", "/tmp/x", "--trace", "t"}, error));
+    EXPECT_TRUE(ok.headless);
+    EXPECT_FLOAT_EQ(*ok.seconds, 2.5f);
+    EXPECT_EQ(ok.seed, 9u);
+
+    struct Case { std::vector<std::string> args; const char* fragment; };
+    const Case bad[] = {
+        {{"--bogus"}, "unknown flag \"--bogus\""},
+        {{"--seconds", "abc"}, "--seconds wants a positive number"},
+        {{"--seconds", "-1"}, "--seconds wants a positive number"},
+        {{"--frames", "1.5"}, "--frames wants a whole number"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-3"}, "--seed wants a whole number"},
+        {{"--seconds", "1", "--frames", "3"}, "not both"},
+        {{"--night", "Basic"}, "TYPE:DAY"},
+    };
+    for (const auto& c : bad) {
+        CommandLine cl;
+        std::string err;
+        EXPECT_FALSE(cl.Parse(c.args, err)) << c.fragment;
+        EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+    }
+}
+
+TEST(InputScript, ReportsTheFirstBadLineWithItsNumber) {
+    struct Case { const char* text; const char* fragment; };
+    const Case bad[] = {
+        {"{\"at\": 1, \"key\": \"W\", \"down\": true}\n{\"at\": 0.5, \"tap\": \"F\"}", "s.jsonl:2: \"at\" goes back in time"},
+        {"{\"key\": \"W\", \"down\": true}", "s.jsonl:1: \"at\""},
+        {"{\"at\": 1, \"key\": \"Nope\", \"down\": true}", "unknown key \"Nope\""},
+        {"{\"at\": 1, \"key\": \"W\"}", "needs \"down\""},
+        {"{\"at\": 1, \"move\": [2, 0]}", "each in [-1, 1]"},
+        {"{\"at\": 1, \"dance\": true}", "unknown command \"dance\""},
+        {"{\"at\": 1, \"tap\": \"F\", \"quit\": true}", "one action per line"},
+        {"\n\n{\"at\": 1, ", "s.jsonl:3: not JSON"},
+    };
+    for (const auto& c : bad) {
+        InputScript s;
+        std::string err;
+        EXPECT_FALSE(s.Parse(c.text, "s.jsonl", err)) << c.text;
+        EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+    }
+    InputScript good;
+    std::string err;
+    ASSERT_TRUE(good.Parse("{\"at\": 0, \"tap\": \"F\"}\n\n{\"at\": 2, \"look\": [0.5, -1]}\n{\"at\": 3}", "s", err)) << err;
+    EXPECT_EQ(good.actions().size(), 3u);
+}
+
+TEST(InputScript, TapPressesForOneFrame) {
+    engine::Input::Reset();
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(s.Parse("{\"at\": 0, \"tap\": \"F\"}\n{\"at\": 0, \"move\": [0, 1]}", "s", err));
+    engine::KeyCode f = engine::Input::KeyFromName("F");
+    s.Apply(0);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetKeyDown(f));
+    EXPECT_EQ(engine::Input::GetStick(engine::Input::Stick::Move), engine::Vector2(0, 1));
+    s.Apply(0.1f);
+    engine::Input::BeginFrame();
+    EXPECT_FALSE(engine::Input::GetKey(f));
+    EXPECT_TRUE(engine::Input::GetKeyUp(f));
+}
+
+std::vector<engine::Json> ReadLines(const fs::path& file) {
+    std::vector<engine::Json> out;
+    std::ifstream in(file);
+    std::string line, err;
+    while (std::getline(in, line)) {
+        engine::Json j;
+        EXPECT_TRUE(engine::Json::Parse(line, j, err)) << line;
+        out.push_back(j);
+    }
+    return out;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("wendry_app_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, BootsTheGameRootAndTracesEverySecondToTheEnd) {
+    std::ofstream(dir / "script.jsonl") << "{\"at\": 0.5, \"tap\": \"F\"}\n{\"at\": 2.5, \"quit\": true}\n";
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(cl.Parse({"--headless", "--seconds", "5", "--seed", "4", "--data-dir", dir.string(), "--script",
+                          (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
+                         error));
+    EXPECT_EQ(HeadlessRunner::Run(cl), 0);
+    auto lines = ReadLines(dir / "trace.jsonl");
+    ASSERT_GE(lines.size(), 4u);
+    int states = 0;
+    bool sawSelect = false, sawError = false;
+    for (const auto& l : lines) {
+        const std::string kind = l.find("kind")->asString();
+        if (kind == "state") {
+            ++states;
+            sawSelect |= l.find("windowState")->asString() == "Select";
+        }
+        if (kind == "log" && l.find("level")->asString() == "error") sawError = true;
+    }
+    EXPECT_EQ(states, 3);  // t = 0, 1, 2 before the quit at 2.5
+    EXPECT_TRUE(sawSelect);  // the game root came up with the title's window state
+    EXPECT_FALSE(sawError);
+    const engine::Json& end = lines.back();
+    EXPECT_EQ(end.find("kind")->asString(), "end");
+    EXPECT_EQ(end.find("outcome")->asString(), "none");
+    EXPECT_EQ(end.find("seed")->asInt(), 4);
+    EXPECT_GT(end.find("frames")->asInt(), 140);
+    EXPECT_LT(end.find("frames")->asInt(), 160);
+}
+
+TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheFirstFrame) {
+    std::ofstream(dir / "bad.jsonl") << "{\"at\": 1, \"jump\": true}\n";
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(cl.Parse({"--headless", "--script", (dir / "bad.jsonl").string(), "--trace",
+                          (dir / "trace.jsonl").string()},
+                         error));
+    EXPECT_EQ(HeadlessRunner::Run(cl), 2);
+    EXPECT_FALSE(fs::exists(dir / "trace.jsonl"));
+}
+
+}  // namespace
