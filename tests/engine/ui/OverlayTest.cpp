@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -56,4 +57,23 @@ TEST_F(OverlayTest, ImagesAndLabelsBecomeFlippedTrianglesInTreeOrder) {
     panel->node()->GetComponent<CanvasGroup>()->alpha = 0;
     UIServer::Get().BuildOverlay(list);
     EXPECT_TRUE(list.commands.empty());
+}
+
+TEST_F(OverlayTest, AGrowingGlyphAtlasIsSentAgainAsANewTexture) {
+    RenderServer server(std::make_unique<NullBackend>());
+    Text* label = UIFactory::Label(canvasNode, "label", "甲", 200, Color::white());
+    DrawList2D list;
+    UIServer::Get().BuildOverlay(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const std::uint32_t first = list.commands[0].texture;
+    const int height = UIServer::Get().Atlas()->Height();
+
+    std::string many;
+    for (char32_t cp = 0x5000; cp < 0x5000 + 300; ++cp) Utf8::Append(many, cp);
+    label->SetText(many);
+    UIServer::Get().BuildOverlay(list);
+    EXPECT_GT(UIServer::Get().Atlas()->Height(), height);
+    ASSERT_EQ(list.commands.size(), 1u);  // every glyph of the frame points at the new page
+    EXPECT_NE(list.commands[0].texture, first);
+    EXPECT_NE(list.commands[0].texture, 0u);
 }
