@@ -44,9 +44,7 @@ NavMeshAgent::~NavMeshAgent() { NavigationServer::Get().DestroyAgent(id_); }
 void NavMeshAgent::OnEnable() {
     NavigationServer& s = NavigationServer::Get();
     s.EnsureFrameHook();
-    id_ = s.CreateAgent(node()->position(), Params());
-    s.SetStopped(id_, stopped_);
-    s.BindNode(id_, node());
+    id_ = s.CreateAgent(node()->position(), Params(), node(), stopped_);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -29,7 +29,7 @@ bool NavigationServer::Bake(const NavMeshGeometry& geometry, const NavMeshBuildS
         if (o.alive) o.ref = mesh_->AddObstacle(o.shape);
     Flush();
     for (Agent& a : agents_)
-        if (a.alive) PlaceAgent(a);
+        if (a.alive) PlaceAgent(a, true);
     return true;
 }
 
@@ -63,10 +63,16 @@ const NavigationServer::Agent* NavigationServer::FindAgent(int id) const {
     return const_cast<NavigationServer*>(this)->FindAgent(id);
 }
 
-void NavigationServer::PlaceAgent(Agent& a) {
+void NavigationServer::PlaceAgent(Agent& a, bool warn) {
     if (!crowd_) return;
     a.slot = crowd_->Add(a.position, a.params);
-    if (a.slot < 0) return;
+    if (a.slot < 0) {
+        const Node* n = a.node.Get();
+        if (!warn) return;
+        Log::Warning("navigation agent" + (n ? " on \"" + n->name() + "\"" : std::string()) + ": no navmesh near " +
+                     a.position.ToString() + ", it waits there");
+        return;
+    }
     crowd_->SetStopped(a.slot, a.stopped);
     a.position = crowd_->Position(a.slot);
     if (Node* n = a.node.Get()) {
@@ -75,14 +81,17 @@ void NavigationServer::PlaceAgent(Agent& a) {
     }
 }
 
-int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params) {
+int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node, bool stopped) {
     Agent a;
     a.alive = true;
     a.params = params;
     a.position = pos;
+    a.stopped = stopped;
+    a.node = node;
+    if (node) a.nodeWritten = node->position();
     agents_.push_back(a);
     Flush();
-    PlaceAgent(agents_.back());
+    PlaceAgent(agents_.back(), true);
     return static_cast<int>(agents_.size());
 }
 
@@ -91,14 +100,6 @@ void NavigationServer::DestroyAgent(int id) {
     if (!a) return;
     if (a->slot >= 0 && crowd_) crowd_->Remove(a->slot);
     *a = Agent{};
-}
-
-void NavigationServer::BindNode(int id, Node* node) {
-    Agent* a = FindAgent(id);
-    if (!a) return;
-    a->node = node;
-    if (node && a->slot >= 0) node->SetPosition(a->position);
-    if (node) a->nodeWritten = node->position();
 }
 
 void NavigationServer::SetAgentParams(int id, const NavAgentParams& params) {
@@ -132,7 +133,7 @@ bool NavigationServer::Warp(int id, Vector3 pos) {
     Flush();
     if (a->slot < 0) {
         a->position = pos;
-        PlaceAgent(*a);
+        PlaceAgent(*a, false);
         return a->slot >= 0;
     }
     if (!crowd_->Warp(a->slot, pos)) return false;

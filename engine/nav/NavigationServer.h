@@ -34,10 +34,9 @@ public:
     static bool SamplePosition(Vector3 pos, Vector3& onMesh);
 
     // Agents. An agent created off the mesh (or before any bake) waits at its position until a
-    // bake or a warp puts it on the mesh.
-    int CreateAgent(Vector3 pos, const NavAgentParams& params);
+    // bake or a warp puts it on the mesh. An agent with a node moves that node.
+    int CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node = nullptr, bool stopped = false);
     void DestroyAgent(int id);
-    void BindNode(int id, Node* node);
     void SetAgentParams(int id, const NavAgentParams& params);
     bool SetDestination(int id, Vector3 target);
     void ResetPath(int id);
@@ -84,7 +83,7 @@ private:
     };
     Agent* FindAgent(int id);
     const Agent* FindAgent(int id) const;
-    void PlaceAgent(Agent& a);
+    void PlaceAgent(Agent& a, bool warn);
     void FollowLogicMoves();
     void FollowObstacles();
     void MoveNodes(float dt);

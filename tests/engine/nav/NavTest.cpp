@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -14,6 +15,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationServer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 
@@ -336,6 +338,38 @@ TEST_F(NavTest, TurnedObstacleCarvesAlongItsYaw) {
     EXPECT_GT(Flat(onMesh, {1.5f, 0, -1.5f}), 0.3f);
     ASSERT_TRUE(NavigationServer::SamplePosition({1.5f, 0, 1.5f}, onMesh));
     EXPECT_LT(Flat(onMesh, {1.5f, 0, 1.5f}), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavTest, AuthoredMapBakesWithItsObstaclesAndAgents) {
+    Resources::SetRoot(std::string(WENDRY_TEST_DIR) + "/fixtures");
+    Node* map = Resources::Instantiate("Map/TwoRooms");
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
+    Node* student = map->Find("Student");
+    auto* agent = student->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->avoidancePriority(), 10);
+    EXPECT_EQ(agent->obstacleAvoidanceType(), ObstacleAvoidanceType::Low);
+    EXPECT_FLOAT_EQ(agent->speed(), 2);
+
+    // The lock barrier blocks the doorway while shown.
+    agent->SetDestination({0, 0, 5});
+    Run(8.0f);
+    EXPECT_TRUE(agent->pathPartial());
+    EXPECT_LT(student->position().z, 0);
+    map->Find("Door/LockBarrier")->SetActive(false);
+    agent->SetDestination({0, 0, 5});
+    Run(8.0f);
+    EXPECT_LE(Flat(student->position(), {0, 0, 5}), 1.05f);
+    // The door's collider is on the door's layer, the student's on "Unit".
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, -8}, {0, 0, 1}, 20, Layers::Mask({"Prop"}), hit));
+    EXPECT_EQ(hit.node, map->Find("Door"));
 }
 
 }  // namespace
