@@ -31,8 +31,9 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (baked_) NavigationServer::Get().Clear();
-    baked_ = false;
+    NavigationServer& s = NavigationServer::Get();
+    if (bake_ && bake_ == s.BakeCount()) s.Clear();
+    bake_ = 0;
 }
 
 NavMeshGeometry NavMeshSurface::CollectGeometry() const {
@@ -52,8 +53,10 @@ NavMeshGeometry NavMeshSurface::CollectGeometry() const {
 }
 
 bool NavMeshSurface::Bake() {
-    baked_ = NavigationServer::Get().Bake(CollectGeometry(), settings);
-    return baked_;
+    NavigationServer& s = NavigationServer::Get();
+    const bool ok = s.Bake(CollectGeometry(), settings);
+    bake_ = ok ? s.BakeCount() : 0;
+    return ok;
 }
 
 }  // namespace engine

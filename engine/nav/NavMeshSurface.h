@@ -6,7 +6,8 @@
 namespace engine {
 
 // Bakes the navmesh from the colliders below its node (enabled colliders on active nodes,
-// the surface's own node included) when it is enabled, and drops it when disabled. By layer:
+// the surface's own node included) when it is enabled, and drops it when disabled unless another
+// surface has baked since. By layer:
 //   "Ground"              walkable where flat enough (floors, ramps, pipe floors); steep faces
 //                         such as walls only block;
 //   "Obstacle", "Glass"   block only (fixed furniture, partitions, windows);
@@ -26,7 +27,7 @@ public:
     NavMeshGeometry CollectGeometry() const;
 
 private:
-    bool baked_ = false;
+    int bake_ = 0;  // the server's bake count when this surface's mesh went in
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ NavigationServer& NavigationServer::Get() {
 
 bool NavigationServer::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
     Clear();
+    ++bakes_;
     auto mesh = std::make_unique<NavTileMesh>();
     std::string error;
     if (!mesh->Build(geometry, settings, error)) {

@@ -27,6 +27,8 @@ public:
     bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
     void Clear();
     bool HasNavMesh() const { return mesh_ != nullptr; }
+    // Counts bakes, so an owner can tell whether the current mesh is still the one it made.
+    int BakeCount() const { return bakes_; }
 
     // A path on all areas. Complete reaches the point on the mesh nearest to `to`; Partial stops
     // where the reachable part of the mesh comes closest; Invalid when either end is off the mesh.
@@ -94,6 +96,7 @@ private:
     std::vector<Agent> agents_;
     std::vector<Obstacle> obstacles_;
     int hookId_ = 0;
+    int bakes_ = 0;
 };
 
 }  // namespace engine

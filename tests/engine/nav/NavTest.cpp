@@ -134,6 +134,23 @@ TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
     }
 }
 
+TEST_F(NavTest, OnlyTheSurfaceThatBakedTheMeshDropsIt) {
+    Floor();
+    Bake();
+    Node* other = Node::Create("Backdrop");
+    Node* ground = Node::Create("ground", other);
+    ground->SetLayer(Layers::Ground);
+    ground->AddComponent<BoxCollider>()->size = {4, 0.2f, 4};
+    ground->SetPosition({50, 0, 50});
+    other->AddComponent<NavMeshSurface>();
+    Vector3 onMesh;
+    ASSERT_TRUE(NavigationServer::SamplePosition({50, 0.1f, 50}, onMesh));
+    map_->SetActive(false);  // the older surface goes: the newer mesh stays
+    EXPECT_TRUE(NavigationServer::SamplePosition({50, 0.1f, 50}, onMesh));
+    other->SetActive(false);
+    EXPECT_FALSE(NavigationServer::Get().HasNavMesh());
+}
+
 TEST_F(NavTest, BakingWithoutWalkableGroundFailsWithAReason) {
     Box({0, -0.5f, 0}, {20, 1, 20}, Layers::Prop);  // furniture is not baked
     Box({0, 1, 0}, {1, 2, 1}, Layers::Obstacle);
