@@ -40,6 +40,27 @@ void BlendFor(BlendMode b) {
 
 constexpr int kMaterialUnit = 2;  // units 0 and 1 hold a screen pass's source and depth
 
+// Per-instance attributes: the model matrix and its normal matrix, worked out once on the CPU.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+};
+
+Instance MakeInstance(const glm::mat4& model) {
+    return {model, glm::transpose(glm::inverse(glm::mat3(model)))};
+}
+
+// Aims the bound vertex array's instance attributes at instance `first` of the instance buffer.
+void PointInstances(int first) {
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+    for (int i = 0; i < 3; ++i)
+        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+}
+
 }  // namespace
 
 int GLBackend::Program::Loc(const std::string& name) const {
@@ -70,6 +91,7 @@ GLBackend::GLBackend() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -102,6 +124,7 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &overlayEbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
 }
 
 const GLBackend::Program* GLBackend::GetProgram(const std::string& shader) {
@@ -274,6 +297,12 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+    }
+    PointInstances(0);
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.indices.size());
     meshes_[id] = m;
@@ -355,9 +384,11 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         cone[i] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
     }
     const Program* bound = nullptr;
+    const Material* applied = nullptr;  // skip re-sending a material the program already holds
     auto use = [&](const Program* p) {
         if (p == bound) return;
         bound = p;
+        applied = nullptr;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
@@ -373,17 +404,51 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         glUniform4fv(p->Loc("uFog"), 1, glm::value_ptr(fog));
         glUniform1f(p->Loc("uExtrude"), 0.0f);
     };
-    auto drawMesh = [&](const ViewDraw& d, const Program* p) {
-        auto m = meshes_.find(d.mesh);
+    // Batches: runs of instances drawn with one call. Opaque draws of the same mesh and material
+    // without overrides or outline go together, in the order their nearest member comes up.
+    struct Batch { const ViewDraw* draw; int first; int count; };
+    std::vector<Batch> opaque, blended;
+    std::vector<Instance> models;
+    {
+        std::vector<std::vector<const ViewDraw*>> groups;
+        std::map<std::pair<const Material*, std::uint32_t>, std::size_t> groupOf;
+        for (const ViewDraw& d : v.opaque) {
+            const bool single = d.overrides || d.material->Resolve("_WhiteFocusOutline", nullptr).v[0] >= 0.5f;
+            if (single) {
+                groups.push_back({&d});
+                continue;
+            }
+            auto key = std::make_pair(d.material, d.mesh);
+            auto it = groupOf.find(key);
+            if (it == groupOf.end()) {
+                groupOf[key] = groups.size();
+                groups.push_back({&d});
+            } else {
+                groups[it->second].push_back(&d);
+            }
+        }
+        for (const auto& g : groups) {
+            opaque.push_back({g[0], static_cast<int>(models.size()), static_cast<int>(g.size())});
+            for (const ViewDraw* d : g) models.push_back(MakeInstance(d->model));
+        }
+        for (const ViewDraw& d : v.blended) {
+            blended.push_back({&d, static_cast<int>(models.size()), 1});
+            models.push_back(MakeInstance(d.model));
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, models.size() * sizeof(Instance), models.data(), GL_STREAM_DRAW);
+
+    auto drawMesh = [&](const Batch& b, const Program* p) {
+        auto m = meshes_.find(b.draw->mesh);
         if (m == meshes_.end()) return;
         use(p);
-        glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
-        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(p->Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
         glBindVertexArray(m->second.vao);
-        glDrawElements(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr, b.count);
     };
-    auto drawItem = [&](const ViewDraw& d) {
+    auto drawItem = [&](const Batch& b) {
+        const ViewDraw& d = *b.draw;
         const Program* p = GetProgram(d.material->ShaderName());
         if (!p) return;
         const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
@@ -395,15 +460,16 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         use(p);
-        ApplyMaterial(*p, *d.material, d.overrides);
-        drawMesh(d, p);
+        if (d.overrides || applied != d.material) ApplyMaterial(*p, *d.material, d.overrides);
+        applied = d.overrides ? nullptr : d.material;
+        drawMesh(b, p);
         if (outlined) {
             if (const Program* o = GetProgram("#Outline")) {
                 glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 use(o);
                 glUniform1f(o->Loc("uExtrude"), 0.03f);
-                drawMesh(d, o);
+                drawMesh(b, o);
                 glUniform1f(o->Loc("uExtrude"), 0.0f);
             }
             glDisable(GL_STENCIL_TEST);
@@ -411,12 +477,12 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
 
     BlendFor(BlendMode::Opaque);
-    for (const ViewDraw& d : v.opaque) drawItem(d);
+    for (const Batch& b : opaque) drawItem(b);
 
     glDepthMask(GL_FALSE);
-    for (const ViewDraw& d : v.blended) {
-        BlendFor(d.material->Shader()->blend);
-        drawItem(d);
+    for (const Batch& b : blended) {
+        BlendFor(b.draw->material->Shader()->blend);
+        drawItem(b);
     }
     if (!v.particles.empty()) {
         if (const Program* p = GetProgram("Particle")) {
@@ -438,57 +504,66 @@ void GLBackend::DrawScene(const ViewPacket& v) {
 
 void GLBackend::RunScreenPasses(const ViewPacket& v) {
     unsigned source = main_.color;
-    if (!v.screenPasses.empty()) {
-        if (pingPong_.w != v.width || pingPong_.h != v.height) BuildTarget(pingPong_, v.width, v.height, false);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        BlendFor(BlendMode::Opaque);
-        glBindVertexArray(emptyVao_);
-        // Alternate between the two colour buffers; the depth stays the scene's.
-        unsigned fbos[2] = {pingPong_.fbo, main_.fbo};
-        unsigned colors[2] = {pingPong_.color, main_.color};
-        int next = 0;
-        for (const Material* m : v.screenPasses) {
-            const Program* p = GetProgram(m->ShaderName());
-            if (!p) continue;
-            if (fbos[next] == main_.fbo) {
-                // Writing into the main buffer while reading its depth would be a feedback loop:
-                // detach depth for the pass and put it back after.
-                glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, fbos[next]);
-            glViewport(0, 0, v.width, v.height);
-            glUseProgram(p->id);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, source);
-            glUniform1i(p->Loc("uSource"), 0);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, main_.depth);
-            glUniform1i(p->Loc("uDepth"), 1);
-            glActiveTexture(GL_TEXTURE0);
-            glUniform2f(p->Loc("uTexel"), 1.0f / v.width, 1.0f / v.height);
-            glUniform2f(p->Loc("uClip"), v.nearClip, v.farClip);
-            glUniform1f(p->Loc("uTime"), v.time);
-            ApplyMaterial(*p, *m, nullptr);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            source = colors[next];
-            next ^= 1;
+    std::vector<const Program*> passes;
+    for (const Material* m : v.screenPasses) passes.push_back(GetProgram(m->ShaderName()));
+    // At render scale 1 the last pass writes the screen itself, saving a full-screen copy.
+    const bool lastToScreen = v.width == screenW_ && v.height == screenH_;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    BlendFor(BlendMode::Opaque);
+    glBindVertexArray(emptyVao_);
+    if (!v.screenPasses.empty() && (pingPong_.w != v.width || pingPong_.h != v.height))
+        BuildTarget(pingPong_, v.width, v.height, false);
+    // Alternate between the two colour buffers; the depth stays the scene's.
+    unsigned fbos[2] = {pingPong_.fbo, main_.fbo};
+    unsigned colors[2] = {pingPong_.color, main_.color};
+    int next = 0;
+    bool onScreen = false;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const Program* p = passes[i];
+        if (!p) continue;
+        const bool toScreen = lastToScreen && i + 1 == passes.size();
+        if (!toScreen && fbos[next] == main_.fbo) {
+            // Writing into the main buffer while reading its depth would be a feedback loop:
+            // detach depth for the pass and put it back after.
+            glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, toScreen ? 0 : fbos[next]);
+        glViewport(0, 0, v.width, v.height);
+        glUseProgram(p->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(p->Loc("uSource"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, main_.depth);
+        glUniform1i(p->Loc("uDepth"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform2f(p->Loc("uTexel"), 1.0f / v.width, 1.0f / v.height);
+        glUniform2f(p->Loc("uClip"), v.nearClip, v.farClip);
+        glUniform1f(p->Loc("uTime"), v.time);
+        ApplyMaterial(*p, *v.screenPasses[i], nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        onScreen = toScreen;
+        source = colors[next];
+        next ^= 1;
+    }
+    if (!passes.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, main_.depth, 0);
     }
-    // Stretch the (possibly scaled) view onto the screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenW_, screenH_);
-    glDisable(GL_DEPTH_TEST);
-    if (const Program* copy = GetProgram("#Copy")) {
-        glUseProgram(copy->id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source);
-        glUniform1i(copy->Loc("uSource"), 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!onScreen) {
+        // Stretch the (possibly scaled) view onto the screen.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW_, screenH_);
+        if (const Program* copy = GetProgram("#Copy")) {
+            glUseProgram(copy->id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, source);
+            glUniform1i(copy->Loc("uSource"), 0);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -557,6 +632,8 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(0);
 }
+
+void GLBackend::Finish() { glFinish(); }
 
 bool GLBackend::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     if (screenW_ <= 0 || screenH_ <= 0) return false;

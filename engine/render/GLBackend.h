@@ -24,6 +24,7 @@ public:
     void DrawView(const ViewPacket& view) override;
     void DrawOverlay(const DrawList2D& list, int screenW, int screenH) override;
     bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) override;
+    void Finish() override;
 
     // The first shader compile or link failure, for diagnostics; empty when all is well.
     const std::string& LastError() const { return error_; }
@@ -64,6 +65,7 @@ private:
     unsigned emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned instanceVbo_ = 0;  // model matrices of the view's mesh draws, one upload per view
     int screenW_ = 0, screenH_ = 0;
 };
 

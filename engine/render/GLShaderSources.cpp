@@ -12,16 +12,16 @@ const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 aModel;  // per instance: draws of one mesh and material go together
+layout(location = 7) in mat3 aNormalMat;
 uniform mat4 uViewProj;
 uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 void main() {
-    vec3 n = normalize(uNormalMat * aNormal);
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(aNormalMat * aNormal);
+    vec4 w = aModel * vec4(aPos, 1.0);
     w.xyz += n * uExtrude;
     vWorld = w.xyz;
     vNormal = n;
@@ -57,7 +57,10 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
             if (type == 2) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
         }
         float ndl = max(dot(n, L), 0.0);
-        float spec = pow(max(dot(n, normalize(L + v)), 0.0), 32.0) * 0.15;
+        // x^32 by squaring: pow() is an exp and a log per pixel on a software rasteriser.
+        float h = max(dot(n, normalize(L + v)), 0.0);
+        h *= h; h *= h; h *= h; h *= h; h *= h;
+        float spec = h * 0.15;
         sum += uLightColor[i].rgb * att * (ndl + spec);
     }
     return albedo * sum;
@@ -189,7 +192,12 @@ uniform sampler2D uDepth;
 uniform vec2 uTexel;
 uniform vec2 uClip;
 uniform float uTime;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// Arithmetic hash: sin() per pixel is slow on a software rasteriser.
+float Hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
 float LinearDepth(float d) {
     float z = d * 2.0 - 1.0;
     return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
@@ -227,7 +235,7 @@ void main() {
     vec3 c = texture(uSource, uv).rgb;
     c += (Hash(uv * 731.0 + fract(uTime) * 97.0) - 0.5) * _NoiseIntensity;
     c *= _Color.rgb * _Luminosity;
-    if (_UseBar > 0.5) c *= 0.8 + 0.2 * sin(uv.y / uTexel.y * 1.6);
+    if (_UseBar > 0.5) c *= 0.8 + 0.4 * abs(fract(uv.y / uTexel.y * 0.25) - 0.5);  // scan lines
     if (_UseFlowLight > 0.5) c += vec3(0.12) * smoothstep(0.05, 0.0, abs(fract(uv.y - uTime * 0.25) - 0.5));
     // The sweep between game types washes the swept part of the screen red.
     if (uv.y < _Scale) c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))) * vec3(1.2, 0.35, 0.3), 0.6);

@@ -20,11 +20,12 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, clockwise seen from outside (left-handed)
 
-    // All primitives are centred on the origin.
+    // All primitives are centred on the origin. Tessellation is kept low: looks are built from
+    // hundreds of small parts and a software rasteriser must still hold the frame rate.
     static MeshData Box(Vector3 size);
-    static MeshData Cylinder(float radius, float height, int segments = 24);
-    static MeshData Capsule(float radius, float height, int segments = 24, int rings = 8);
-    static MeshData Sphere(float radius, int segments = 24, int rings = 16);
+    static MeshData Cylinder(float radius, float height, int segments = 16);
+    static MeshData Capsule(float radius, float height, int segments = 12, int rings = 4);
+    static MeshData Sphere(float radius, int segments = 14, int rings = 9);
     static MeshData Quad(float width, float height);  // in the x-y plane, facing -z (towards a default camera)
 
     // {"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...], "indices": [...]}; normals and uvs

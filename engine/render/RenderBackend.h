@@ -77,6 +77,8 @@ public:
     virtual void BeginFrame(int screenW, int screenH) = 0;
     virtual void DrawView(const ViewPacket& view) = 0;
     virtual void DrawOverlay(const DrawList2D& list, int screenW, int screenH) = 0;
+    // Blocks until the device has finished the frame (benchmarks, screenshots).
+    virtual void Finish() {}
     // The finished frame as RGBA8, first row at the top; false when there are no pixels to read.
     virtual bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) = 0;
 };

@@ -32,6 +32,21 @@ glm::vec3 Forward(const Pose& p) {
     return {f.x, f.y, f.z};
 }
 
+// A screen pass whose settings cannot change a pixel is skipped: no target, no draw.
+bool LeavesPictureUntouched(const Material& m) {
+    if (m.ShaderName() == "Screen/Fog") return m.GetFloat("_FogIntensity") <= 0;
+    if (m.ShaderName() == "Screen/Blur") return m.GetFloat("_BlurSize") <= 0;
+    // Passes whose defaults are the identity: untouched while every property still has its default.
+    for (const ShaderProperty& p : m.Shader()->properties) {
+        const PropertyValue* v = m.Values().Find(p.name);
+        // By value, so an int flag written as a float still counts as its default.
+        if (!v || v->texture != p.value.texture || v->v[0] != p.value.v[0] || v->v[1] != p.value.v[1] ||
+            v->v[2] != p.value.v[2] || v->v[3] != p.value.v[3])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct RenderServer::Impl {
@@ -433,6 +448,9 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             d.viewDepth = (v.view * d.model[3]).z;
             (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
         }
+        // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
+        std::stable_sort(v.opaque.begin(), v.opaque.end(),
+                         [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth < b.viewDepth; });
         std::stable_sort(v.blended.begin(), v.blended.end(),
                          [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
 
@@ -465,7 +483,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             std::stable_sort(order.begin(), order.end());
             for (auto& [o, id] : order) {
                 Material* m = GetMaterial(s.passes[id].material);
-                if (m && m->Shader()->screenPass) v.screenPasses.push_back(m);
+                if (m && m->Shader()->screenPass && !LeavesPictureUntouched(*m)) v.screenPasses.push_back(m);
             }
         }
         stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());
@@ -501,6 +519,8 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     s.backend->DrawOverlay(s.overlay, s.screenW, s.screenH);
     s.overlay.Clear();  // the UI hands a fresh list every frame
 }
+
+void RenderServer::Finish() { impl_->backend->Finish(); }
 
 bool RenderServer::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     return impl_->backend->ReadFrame(w, h, rgba);

@@ -155,6 +155,8 @@ public:
     // Draws requested texture cameras, the main view with its passes, then the overlay.
     void RenderFrame(int screenW, int screenH);
     const FrameStats& LastFrame() const { return stats_; }
+    // Waits for the device to finish drawing (timing, capture); nothing headless.
+    void Finish();
 
     // Pixels of a world point as the camera sees it: x right, y up from the bottom-left of the screen
     // (or the camera's texture), z the depth in front of the camera. False for an unknown camera.

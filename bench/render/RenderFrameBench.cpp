@@ -1,0 +1,91 @@
+// Frame time at 1280 x 720 under a real GL context (Xvfb with Mesa in CI): the showcase room with
+// the surveillance picture shown on the tablet, against an empty frame (clear and present) as the
+// floor. Run: xvfb-run -a -s "-screen 0 1920x1080x24" bench_render
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Showcase.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+Display* g_display = nullptr;
+
+// Times each frame (draw, swap, finish) and reports the median in milliseconds.
+void TimeFrames(benchmark::State& state, RenderServer& server, const std::function<void()>& before) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        before();
+        SceneRenderer::Frame(1.0f / 60);
+        g_display->SwapBuffers();
+        server.Finish();
+        auto t1 = std::chrono::steady_clock::now();
+        double d = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        ms.push_back(d);
+        state.SetIterationTime(d / 1000.0);
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Runtime::Get().Reset();
+    RenderServer server(std::make_unique<GLBackend>());
+    server.SetScreenSize(kW, kH);
+    server.CreateCamera({});
+    TimeFrames(state, server, [] {});
+}
+
+void BM_ShowcaseWithSurveillance(benchmark::State& state) {
+    Runtime::Get().Reset();
+    RenderServer server(std::make_unique<GLBackend>());
+    server.SetScreenSize(kW, kH);
+    Showcase::Scene scene = Showcase::Build();
+    for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);  // wake everything, fill the particles
+    std::uint32_t tex = scene.surveillance->targetTexture();
+    DrawList2D tablet;  // the camera picture in the lower right, as the tablet shows it
+    const float x0 = 760, y0 = 400, x1 = 1240, y1 = 670;
+    tablet.vertices = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    tablet.indices = {0, 1, 2, 0, 2, 3};
+    tablet.commands = {{tex, 0, 6}};
+    TimeFrames(state, server, [&] {
+        scene.surveillance->Render();
+        server.SubmitOverlay(tablet);
+    });
+    Runtime::Get().Reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShowcaseWithSurveillance)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Display display;
+    DisplayOptions o;
+    o.width = kW;
+    o.height = kH;
+    std::string error;
+    if (!display.Open(o, error)) {
+        std::fprintf(stderr, "bench_render needs a display (try xvfb-run): %s\n", error.c_str());
+        return 1;
+    }
+    g_display = &display;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
