@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/Node.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@ void LayoutGroup::Rebuild() { RebuildAll(node()); }
 
 void LayoutGroup::RebuildAll(Node* root) {
     if (!root || !root->alive() || !root->activeInHierarchy()) return;
+    for (ContentSizeFitter* f : root->GetComponents<ContentSizeFitter>()) f->Fit();
     for (LayoutGroup* g : root->GetComponents<LayoutGroup>())
         if (g->enabled()) g->Arrange();
     for (std::size_t i = 0; i < root->childCount(); ++i) RebuildAll(root->GetChild(i));

@@ -32,7 +32,7 @@ public:
     // A child's preferred size: its layout element, else its own group, else its label, else its rect.
     static Vector2 PreferredSizeOf(const Node* node);
     static Vector2 FlexibleOf(const Node* node);
-    // Every live group below `root` (itself included), parents before children.
+    // Every live fitter and group below `root` (itself included), parents before children.
     static void RebuildAll(Node* root);
 
 protected:

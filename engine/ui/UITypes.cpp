@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -46,6 +47,7 @@ constexpr const char* kFillMethods[] = {"None", "Horizontal", "Vertical", "Radia
 constexpr const char* kFillOrigins[] = {"Bottom", "Right", "Top", "Left"};
 constexpr const char* kDirections[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 constexpr const char* kConstraints[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+constexpr const char* kFits[] = {"Unconstrained", "PreferredSize"};
 constexpr const char* kProperties[] = {"position", "scale", "rotation", "alpha", "color", "active", "fill"};
 }  // namespace
 
@@ -64,6 +66,7 @@ WENDRY_UI_ENUM_CODEC(ui::FillOrigin, kFillOrigins)
 WENDRY_UI_ENUM_CODEC(ui::Slider::Direction, kDirections)
 WENDRY_UI_ENUM_CODEC(ui::GridLayoutGroup::Constraint, kConstraints)
 WENDRY_UI_ENUM_CODEC(ui::UIProperty, kProperties)
+WENDRY_UI_ENUM_CODEC(ui::ContentSizeFitter::FitMode, kFits)
 #undef WENDRY_UI_ENUM_CODEC
 
 // Sprites are named by resource path ("Image/lightA"); a missing one fails the layout.
@@ -181,6 +184,9 @@ void UITypes::Register() {
             .Field("spacing", &GridLayoutGroup::spacing)
             .Field("constraint", &GridLayoutGroup::constraint)
             .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        TypeRegistry::Component<ContentSizeFitter>("ContentSizeFitter")
+            .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+            .Field("verticalFit", &ContentSizeFitter::verticalFit);
         TypeRegistry::Component<PointerEvents>("PointerEvents");
         TypeRegistry::Struct<UIKeyframe>("UIKeyframe")
             .Field("time", &UIKeyframe::time)

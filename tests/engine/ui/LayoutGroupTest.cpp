@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -89,4 +90,12 @@ TEST_F(LayoutGroupTest, GridFillsRowsAndLabelsGrowTheirRowWhenTheyWrap) {
     label->SetText("Pingloom有新消息\n你感到后背一阵恶寒...");
     v->Rebuild();
     EXPECT_NEAR(TopLeft(list, second).y, oneLine * 2, 1);
+
+    // With a fitter the list itself grows to hold its lines, its top edge staying put.
+    list->pivot = {0.5f, 1};
+    auto* fitter = list->node()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    v->Rebuild();
+    EXPECT_NEAR(list->height(), oneLine * 2 + 40, 1);
+    EXPECT_FLOAT_EQ(list->width(), 600);
 }
