@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/NodeRef.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Vector3.h"
 #include "furniture/Furniture_Data.h"
 #include "map/ComponentRef.h"
@@ -69,4 +70,16 @@ public:
 
     void Awake() override;
     void Update() override;
+
+    // Registers a furniture kind with the fields every furniture authors.
+    template <class T>
+    static engine::TypeBuilder<T> Register(const char* name) {
+        return engine::TypeRegistry::Component<T>(name)
+            .Field("cfg", &Furniture_Base::cfg)
+            .Field("canOperate", &Furniture_Base::canOperate)
+            .Field("inOperate", &Furniture_Base::inOperate)
+            .Field("desc", &Furniture_Base::desc)
+            .Field("relatedTrans", &Furniture_Base::relatedTrans)
+            .Field("area", &Furniture_Base::area);
+    }
 };

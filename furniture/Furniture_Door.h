@@ -15,4 +15,5 @@ public:
     bool CanOperate(NightUnit* unit) override;
     void Operate() override;
     void InOperateUpdate() override;
+    void Awake() override;
 };

@@ -17,4 +17,10 @@ public:
     Prop_Base* Prop() const { return prop.Get(); }
     // Lays the item in the slot at a random spot of rect with a random yaw.
     virtual void PickDown(Prop_Base* item);
+
+    // Registers a table kind with the fields every table authors.
+    template <class T>
+    static engine::TypeBuilder<T> RegisterTable(const char* name) {
+        return Register<T>(name).Field("prop", &Furniture_Table::prop).Field("rect", &Furniture_Table::rect);
+    }
 };

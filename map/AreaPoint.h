@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/NodeRef.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "framework/EventManager.h"
 #include "framework/KVP.h"
 #include "map/AreaTypeEnum.h"
 #include "map/ComponentRef.h"
@@ -67,8 +69,10 @@ public:
     void ReSetPoint();
 
     Furniture_Base* ArriveFurn(const AreaPoint* target) const;
-    AreaPoint* RandomAdjacent(const KVP<AreaPoint*, Furniture_Base*>& match) const;
-    AreaPoint* RandomAdjacent(const AreaPoint* match) const;
+    using AdjacentEntry = KVP<AreaPoint*, Furniture_Base*>;
+    // A uniform pick among the neighbours that match; none when no neighbour does.
+    AreaPoint* RandomAdjacent(const std::function<bool(const AdjacentEntry&)>& match) const;
+    AreaPoint* RandomAdjacentArea(const std::function<bool(const AreaPoint*)>& match) const;
     AreaPoint* RandomAdjacent() const;
     bool IsAdjacent(const AreaPoint* area) const;
     bool Contain(const Furniture_Base* furniture) const;
@@ -76,4 +80,10 @@ public:
     int DisTo(const AreaPoint* target) const;
 
     void SetFlash(float time);
+};
+
+// "ToCamera" carries the area on screen; the trace shows its base name.
+template <>
+struct EventPayloadText<AreaPoint*> {
+    static std::string Get(AreaPoint* a) { return a ? a->areaBaseName : "null"; }
 };

@@ -22,8 +22,8 @@ public:
     bool outage = false;
     float downCount = -1;
     NightUnitRef jumpStudent;
-    std::vector<AreaPoint*> areaPoint;
-    std::vector<KVP<engine::Vector3, AreaPoint*>> raskFurniturePoint;
+    std::vector<::AreaPoint*> areaPoint;
+    std::vector<KVP<engine::Vector3, ::AreaPoint*>> raskFurniturePoint;
     std::vector<engine::Handle<Furniture_Table>> raskPropPoint;
 
     static inline NightUnitRef Player;
@@ -31,7 +31,7 @@ public:
     static inline bool ViewPad = false;
 
     // ---- area services
-    static const std::vector<AreaPoint*>& AreaPoint();
+    static const std::vector<::AreaPoint*>& AreaPoint();
     static ::AreaPoint* WhereArea(engine::Vector3 pos);
     static ::AreaPoint* WhereArea(const NightUnit* unit);
     // The stored area of a unit: kept while it stands in no area.
@@ -49,9 +49,6 @@ public:
     static bool BlackOut();
     static void GameStart();
     static void RenovateUsage(int value);
-    static void StartHunter(bool isBoss = false);
-    static void EndHunter();
-    void CloseElecApp();
     void TryDownProp(Prop_Base* prop, ::AreaPoint* area);
     // The first "Generator" among the checked furniture of "AreaPoint2", or none.
     static Furniture_General* FindGenerator();

@@ -1,0 +1,105 @@
+#include "campaign/NightLauncher.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "campaign/OutpostManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "framework/EventManager.h"
+#include "framework/GameRoot.h"
+#include "map/AreaPoint.h"
+#include "map/AudioManaqer.h"
+#include "map/BattleManager.h"
+#include "ui/PlayWnd.h"
+#include "ui/WndManager.h"
+
+namespace {
+const char* const kTypeNames[] = {"Basic", "Extra1", "Challeng", "Custom"};
+
+template <class T>
+void EnsureService(const char* name) {
+    if (T::Instance()) return;
+    engine::Node::CreateRoot(name, engine::SceneManager::Get().Persistent())->AddComponent<T>();
+}
+}  // namespace
+
+bool NightLauncher::ParseSpec(const std::string& spec, OutpostType& type, int& day, std::string& error) {
+    const auto colon = spec.find(':');
+    const std::string name = spec.substr(0, colon);
+    const std::string dayText = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    int found = -1;
+    for (int i = 0; i < 4; ++i)
+        if (name == kTypeNames[i]) found = i;
+    if (found < 0) {
+        error = "night \"" + spec + "\": unknown night type \"" + name + "\" (Basic, Extra1, Challeng or Custom)";
+        return false;
+    }
+    if (dayText.empty() || dayText.size() > 3 ||
+        !std::all_of(dayText.begin(), dayText.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        error = "night \"" + spec + "\": expected a day number after \":\"";
+        return false;
+    }
+    type = static_cast<OutpostType>(found);
+    day = std::stoi(dayText);
+    return true;
+}
+
+void NightLauncher::EnsureServices() {
+    if (!GameRoot::Instance()) engine::SceneManager::Get().LoadScene("GameRoot", engine::LoadSceneMode::Additive);
+    EnsureService<AudioManaqer>("AudioManaqer");
+    EnsureService<OutpostManager>("OutpostManager");
+    EnsureService<WndManager>("WndManager");
+    if (!PlayWnd::Instance()) {
+        engine::Node* n = engine::Node::CreateRoot("PlayWnd", engine::SceneManager::Get().Persistent());
+        n->SetActive(false);
+        n->AddComponent<PlayWnd>()->Init();
+    }
+}
+
+bool NightLauncher::Start(const std::string& spec, std::string& error) {
+    OutpostType type;
+    int day;
+    if (!ParseSpec(spec, type, day, error)) return false;
+    if (!engine::Resources::Exists("Scenes/PlayMap")) {
+        error = "night \"" + spec + "\": the scene " + engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
+        return false;
+    }
+    EnsureServices();
+    auto outpost = OutpostManager::GetOutpost(type, day);
+    if (!outpost) {
+        error = "night \"" + spec + "\": no night of that type and day under GameData/Outpost";
+        return false;
+    }
+    WndManager::LoadScene(outpost, false, [] { BattleManager::GameStart(); });
+    return true;
+}
+
+void NightLauncher::FillTrace(engine::Json& state) {
+    PlayWnd* w = PlayWnd::Instance();
+    const bool running = w && PlayWnd::State();
+    state.set("hour24", running ? engine::Json(PlayWnd::Hour24()) : engine::Json());
+    state.set("clock", running ? engine::Json(w->TimeNumText) : engine::Json());
+    state.set("power", running ? engine::Json(w->RemainPower) : engine::Json());
+    state.set("usage", running ? engine::Json(w->usageNow) : engine::Json());
+    if (const OutpostData_SO* d = OutpostManager::UseData()) {
+        engine::Json night = engine::Json::Object();
+        night.set("type", kTypeNames[static_cast<int>(d->type)]);
+        night.set("day", d->day);
+        state.set("night", night);
+    } else {
+        state.set("night", engine::Json());
+    }
+    engine::Json areas = engine::Json::Array();
+    for (AreaPoint* a : BattleManager::AreaPoint()) {
+        engine::Json o = engine::Json::Object();
+        o.set("name", a->areaBaseName);
+        o.set("temperature", a->temperature);
+        o.set("airCond", a->inAirCond);
+        o.set("lock", a->inLockDoor);
+        o.set("broadcast", a->inBroadcast);
+        areas.push_back(o);
+    }
+    state.set("areas", areas);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "campaign/OutpostType.h"
+#include "engine/core/Json.h"
+
+// Starts one night straight from the command line, and reports the night's state for the trace.
+class NightLauncher {
+public:
+    // spec is "<type>:<day>", e.g. "Basic:1". Loads "PlayMap" and starts the night as soon as it is
+    // there. False, with the reason in error, for a malformed spec or a night nobody authored.
+    static bool Start(const std::string& spec, std::string& error);
+    static bool ParseSpec(const std::string& spec, OutpostType& type, int& day, std::string& error);
+    // Sets "hour24", "clock", "power", "usage", "night" and "areas" on a trace state object.
+    static void FillTrace(engine::Json& state);
+    // The run-wide services a night needs, made here when the title flow has not made them.
+    static void EnsureServices();
+};

@@ -1,0 +1,369 @@
+#include "map/BattleManager.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "framework/EventManager.h"
+#include "framework/GameRoot.h"
+#include "framework/Tool.h"
+#include "furniture/CreatObjectRule.h"
+#include "furniture/Furniture_General.h"
+#include "furniture/Furniture_Table.h"
+#include "furniture/Prop_Base.h"
+#include "map/AreaPoint.h"
+#include "map/AudioManaqer.h"
+#include "map/MapRoot.h"
+#include "map/NamedMaterial.h"
+#include "ui/PlayWnd.h"
+
+namespace {
+const bool kRegistered = engine::TypeRegistry::Component<BattleManager>("BattleManager").Done();
+
+bool Among(const AreaPoint* a, const std::vector<AreaPoint*>& list) {
+    return std::find(list.begin(), list.end(), a) != list.end();
+}
+
+// The area nodes: the direct children of the controller's first child, in child order.
+std::vector<AreaPoint*> AreaNodes(const engine::Node* controller) {
+    std::vector<AreaPoint*> out;
+    engine::Node* holder = controller->GetChild(0);
+    if (!holder) return out;
+    for (engine::Node* n : holder->Children())
+        if (auto* a = n->GetComponent<AreaPoint>()) out.push_back(a);
+    return out;
+}
+}  // namespace
+
+// ---- area services --------------------------------------------------------------------------
+
+const std::vector<AreaPoint*>& BattleManager::AreaPoint() {
+    static const std::vector<::AreaPoint*> none;
+    BattleManager* bm = Instance();
+    return bm ? bm->areaPoint : none;
+}
+
+::AreaPoint* BattleManager::WhereArea(engine::Vector3 pos) {
+    ::AreaPoint* best = nullptr;
+    float bestGap = 0;
+    for (::AreaPoint* a : AreaPoint()) {
+        if (!a->InArea(pos)) continue;
+        const float gap = std::abs(pos.y - a->height);
+        if (!best || gap < bestGap) {
+            best = a;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+::AreaPoint* BattleManager::WhereArea(const NightUnit* unit) {
+    return unit && unit->UnitNode() ? WhereArea(unit->UnitNode()->position()) : nullptr;
+}
+
+::AreaPoint* BattleManager::UpdateArea(const NightUnit* unit, ::AreaPoint* stored) {
+    if (!unit || !unit->UnitNode()) return stored;
+    const engine::Vector3 pos = unit->UnitNode()->position();
+    ::AreaPoint* area = stored;
+    if (!area || !area->InArea(pos))
+        if (::AreaPoint* found = WhereArea(pos)) area = found;
+    if (!area)
+        engine::Log::Error("错误" + unit->UnitNode()->name() + "在(" + std::to_string(pos.x) + ", " +
+                           std::to_string(pos.y) + ", " + std::to_string(pos.z) + ")找不到区域");
+    return area;
+}
+
+engine::Vector3 BattleManager::RandomPoint(const std::vector<::AreaPoint*>& list) {
+    std::vector<::AreaPoint*> open;
+    for (::AreaPoint* a : list)
+        if (a && a->allowStart && a->HasFreeStartPoint()) open.push_back(a);
+    if (open.empty()) {
+        // Every start point is taken: a random entry point of a route area still puts the unit
+        // somewhere sensible rather than at the world origin.
+        std::vector<::AreaPoint*> any;
+        for (::AreaPoint* a : list)
+            if (a) any.push_back(a);
+        if (any.empty()) return engine::Vector3::zero();
+        engine::Log::Warning("没有空闲的出生点");
+        return any[engine::Random::Range(0, static_cast<int>(any.size()))]->RandomEntryPoint();
+    }
+    return open[engine::Random::Range(0, static_cast<int>(open.size()))]->RandomPoint();
+}
+
+int BattleManager::MoveDis(::AreaPoint* origin, ::AreaPoint* target) {
+    if (origin == target) return 0;
+    if (!origin) {
+        engine::Log::Error("key不存在");
+        return 99;
+    }
+    std::deque<std::pair<::AreaPoint*, int>> queue{{origin, 0}};
+    std::unordered_set<const ::AreaPoint*> visited{origin};
+    while (!queue.empty()) {
+        auto [area, steps] = queue.front();
+        queue.pop_front();
+        if (area == target) return steps;
+        for (const auto& e : area->adjacent) {
+            ::AreaPoint* next = e.key.Get();
+            if (!next) {
+                engine::Log::Error("临近节点不存在");
+                continue;
+            }
+            if (visited.insert(next).second) queue.emplace_back(next, steps + 1);
+        }
+    }
+    return 99;
+}
+
+std::vector<::AreaPoint*> BattleManager::MoveToNext(::AreaPoint* origin, ::AreaPoint* target) {
+    if (origin == target) return {origin};
+    std::vector<::AreaPoint*> result;
+    if (!origin) return result;
+    int best = 99;
+    for (const auto& e : origin->adjacent) {
+        ::AreaPoint* n = e.key.Get();
+        if (!n) continue;
+        const int c = n->DisTo(target);
+        if (c < best) {
+            result = {n};
+            best = c;
+        } else if (c == best) {
+            result.push_back(n);
+        }
+    }
+    return result;
+}
+
+std::vector<::AreaPoint*> BattleManager::StringToArea(const std::vector<std::string>& names) {
+    std::vector<::AreaPoint*> out;
+    for (::AreaPoint* a : AreaPoint())
+        if (std::find(names.begin(), names.end(), a->areaBaseName) != names.end()) out.push_back(a);
+    return out;
+}
+
+bool BattleManager::RandomTaskFurniture(Furniture_Base* furn, engine::Vector3& out) {
+    BattleManager* bm = Instance();
+    if (!bm || bm->raskFurniturePoint.empty()) {
+        engine::Log::Warning("没有空闲的家具放置点");
+        return false;
+    }
+    auto& points = bm->raskFurniturePoint;
+    std::vector<size_t> candidates;
+    CreatObjectRule* rule = furn ? furn->node()->GetComponent<CreatObjectRule>() : nullptr;
+    if (rule) {
+        const auto prefer = StringToArea(rule->priorityArea);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (Among(points[i].value, prefer)) candidates.push_back(i);
+        if (candidates.empty()) {
+            const auto avoid = StringToArea(rule->exclusionArea);
+            for (size_t i = 0; i < points.size(); ++i)
+                if (!Among(points[i].value, avoid)) candidates.push_back(i);
+        }
+        engine::Object::Destroy(rule);
+    }
+    // With every remaining point excluded, any remaining point beats dropping the furniture.
+    if (candidates.empty())
+        for (size_t i = 0; i < points.size(); ++i) candidates.push_back(i);
+    const size_t pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+    out = points[pick].key;
+    points.erase(points.begin() + static_cast<long>(pick));
+    return true;
+}
+
+Furniture_Table* BattleManager::RandomTaskTable(Prop_Base* prop) {
+    BattleManager* bm = Instance();
+    if (!bm) return nullptr;
+    auto& tables = bm->raskPropPoint;
+    tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return !t; }), tables.end());
+    if (tables.empty()) return nullptr;
+    std::vector<size_t> candidates;
+    CreatObjectRule* rule = prop ? prop->node()->GetComponent<CreatObjectRule>() : nullptr;
+    if (rule) {
+        const auto prefer = StringToArea(rule->priorityArea);
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (Among(tables[i]->area.Get(), prefer)) candidates.push_back(i);
+        if (candidates.empty()) {
+            const auto avoid = StringToArea(rule->exclusionArea);
+            for (size_t i = 0; i < tables.size(); ++i)
+                if (!Among(tables[i]->area.Get(), avoid)) candidates.push_back(i);
+        }
+        engine::Object::Destroy(rule);
+    }
+    if (candidates.empty())
+        for (size_t i = 0; i < tables.size(); ++i) candidates.push_back(i);
+    const size_t pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+    Furniture_Table* table = tables[pick].Get();
+    tables.erase(tables.begin() + static_cast<long>(pick));
+    return table;
+}
+
+void BattleManager::InitArea() {
+    areaPoint.clear();
+    raskFurniturePoint.clear();
+    raskPropPoint.clear();
+    for (::AreaPoint* a : AreaNodes(node())) {
+        a->Init();
+        areaPoint.push_back(a);
+        for (const engine::Vector3& off : a->specialFurnPoints)
+            raskFurniturePoint.emplace_back(a->node()->position() + off, a);
+        for (const auto& f : a->checkPoint)
+            if (auto* table = dynamic_cast<Furniture_Table*>(f.Get()); table && !table->Prop())
+                raskPropPoint.emplace_back(table);
+    }
+    _UpdateArea();
+    CreatDisGraphic();
+}
+
+void BattleManager::CreatDisGraphic() {
+    const auto areas = AreaNodes(node());
+    for (::AreaPoint* origin : areas) {
+        origin->areaDis.clear();
+        for (::AreaPoint* target : areas) origin->areaDis[target] = MoveDis(origin, target);
+    }
+}
+
+void BattleManager::_UpdateArea() {
+    if (!alive()) return;
+    GameRoot::CreateTimer([this] { _UpdateArea(); }, 5, 1, nullptr, this);
+    for (::AreaPoint* a : areaPoint)
+        a->temperature = a->inAirCond ? std::max(a->temperature - 1, 16.0f) : std::min(a->temperature + 1, 24.0f);
+}
+
+// ---- night flow -----------------------------------------------------------------------------
+
+bool BattleManager::BlackOut() { return PlayWnd::RemainPowerNow() <= 0; }
+
+bool BattleManager::Outage() {
+    BattleManager* bm = Instance();
+    return (bm && bm->outage) || BlackOut();
+}
+
+void BattleManager::RenovateUsage(int value) { PlayWnd::RenovateUsage(value); }
+
+void BattleManager::GameStart() {
+    engine::Log::Warning("开始游戏");
+    PlayWnd::Close();
+    PlayWnd::Open();
+    if (MapRoot* mr = MapRoot::Instance()) mr->InitCamera();
+    GameRoot::SetGameState(GameRoot::WindowState::Game);
+    if (BattleManager* bm = Instance()) bm->downCount = -1;
+    NamedMaterial::SetSkyExposure(1.3f);
+}
+
+Furniture_General* BattleManager::FindGenerator() {
+    for (::AreaPoint* a : AreaPoint()) {
+        if (a->areaBaseName != "AreaPoint2") continue;
+        for (const auto& f : a->checkPoint)
+            if (f && f->FurnitureName() == "Generator")
+                if (auto* g = dynamic_cast<Furniture_General*>(f.Get())) return g;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void BattleManager::OperateGenerator(bool wantRunning) {
+    Furniture_General* g = FindGenerator();
+    if (!g) {
+        engine::Log::Warning("找不到发电机");
+        return;
+    }
+    if (g->inOperate == wantRunning) return;
+    NightUnit* player = Player.Get();
+    Prop_Base* held = player ? player->CarriedProp() : nullptr;
+    if (held) player->SetCarriedProp(nullptr);
+    g->Handle(player);
+    if (held) player->SetCarriedProp(held);
+}
+
+void BattleManager::InBlackout() { OperateGenerator(false); }
+
+void BattleManager::InBlackin() { OperateGenerator(true); }
+
+void BattleManager::ApplySetting() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return;
+    const int q = static_cast<int>(arch->vQuality);
+    int level;
+    if (q == 0 || q == 1)
+        level = 0;
+    else if (q == 2)
+        level = 1;
+    else if (q == 3)
+        level = 2;
+    else
+        return;
+    for (::AreaPoint* a : areaPoint)
+        if (engine::Camera* c = a->Camera()) c->SetAntiAliasing(level);
+    if (engine::Camera* main = engine::Camera::main()) main->SetAntiAliasing(level);
+}
+
+void BattleManager::TryDownProp(Prop_Base* prop, ::AreaPoint* area) {
+    if (!prop) return;
+    auto freeTable = [](::AreaPoint* a) -> Furniture_Table* {
+        if (!a) return nullptr;
+        for (const auto& f : a->checkPoint)
+            if (auto* t = dynamic_cast<Furniture_Table*>(f.Get()); t && !t->Prop()) return t;
+        return nullptr;
+    };
+    Furniture_Table* table = freeTable(area);
+    if (!table && area)
+        for (const auto& e : area->adjacent)
+            if ((table = freeTable(e.key.Get()))) break;
+    if (!table) {
+        engine::Resources::Instantiate("Fx/Fire", nullptr, prop->node()->position());
+        engine::Object::Destroy(prop->node());
+        return;
+    }
+    table->prop.Set(prop);
+    engine::Handle<Furniture_Table> target(table);
+    GameRoot::CreateMover<Prop_Base>(prop, table->CenterPos() + engine::Vector3::up(), engine::Vector3::zero(), 6, 3,
+                                     [target](Prop_Base* item) {
+                                         if (target) target->PickDown(item);
+                                     });
+}
+
+void BattleManager::GameEnd() {
+    engine::Log::Warning("清空事件");
+    for (const char* name : {"DoorLock", "DoorUnLock", "ToCamera", "Wave_Stu", "FlashLight_Stu", "Blackout", "Blackin",
+                             "ToMonitor", "GameEnd_Stu", "EnterHide_Stu", "ApplySetting"})
+        EventManager::Clear(name);
+}
+
+void BattleManager::Awake() {
+    Singleton<BattleManager>::Awake();
+    if (!alive()) return;
+    InitArea();
+    EventManager::Add("ApplySetting", this, &BattleManager::ApplySetting);
+    EventManager::Add("GameEnd", this, &BattleManager::GameEnd);
+    EventManager::Add("Blackout", this, &BattleManager::InBlackout);
+    EventManager::Add("Blackin", this, &BattleManager::InBlackin);
+}
+
+void BattleManager::Update() {
+    if (downCount <= 0) return;
+    downCount -= engine::Time::deltaTime();
+    if (downCount > 0) return;
+    downCount = -1;
+    // The picture fades out and blurs over two seconds.
+    GameRoot::CreateTimer(
+        [](int n) {
+            if (MapRoot* mr = MapRoot::Instance())
+                if (engine::Light* l = mr->mainLight.Get()) l->SetIntensity(n * 0.0025f);
+            NamedMaterial::SetFloat("Blur", "Screen/Blur", "_BlurSize", n * 0.8f);
+        },
+        0.1f, 20);
+    PlayWnd::Lose();
+}
+
+void BattleManager::OnDestroy() {
+    EventManager::Remove("ApplySetting", this, &BattleManager::ApplySetting);
+    EventManager::Remove("GameEnd", this, &BattleManager::GameEnd);
+    EventManager::Remove("Blackout", this, &BattleManager::InBlackout);
+    EventManager::Remove("Blackin", this, &BattleManager::InBlackin);
+    Singleton<BattleManager>::OnDestroy();
+}
