@@ -14,6 +14,8 @@ void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
 
 void Image::SetFillAmount(float amount) { fill.amount = Mathf::Clamp01(amount); }
 
+float Image::fillAmount() const { return Mathf::Clamp01(fill.amount); }
+
 void Image::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -16,7 +16,8 @@ public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     // Only a different sprite is taken, so setting the same one every frame costs nothing.
     void SetSprite(std::shared_ptr<Sprite> sprite);
-    float fillAmount() const { return fill.amount; }
+    // Always within [0, 1], however `fill.amount` was written.
+    float fillAmount() const;
     void SetFillAmount(float amount);
 
     void Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) override;

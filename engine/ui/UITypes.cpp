@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -69,6 +70,21 @@ WENDRY_UI_ENUM_CODEC(ui::UIProperty, kProperties)
 WENDRY_UI_ENUM_CODEC(ui::ContentSizeFitter::FitMode, kFits)
 #undef WENDRY_UI_ENUM_CODEC
 
+// Rectangles are [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static bool Read(const Json& j, Rect& v, ReadContext& ctx, const std::string& key) {
+        float f[4];
+        if (!ReadFloats(j, f, 4, 4, ctx, key)) return false;
+        v = Rect(f[0], f[1], f[2], f[3]);
+        return true;
+    }
+    static Json Write(const Rect& v) {
+        const float f[4] = {v.x, v.y, v.width, v.height};
+        return WriteFloats(f, 4);
+    }
+};
+
 // Sprites are named by resource path ("Image/lightA"); a missing one fails the layout.
 template <>
 struct FieldCodec<std::shared_ptr<ui::Sprite>> {
@@ -115,6 +131,10 @@ void UITypes::Register() {
             .Field("raycastTarget", &Image::raycastTarget)
             .Field("sprite", &Image::sprite_)
             .Field("fill", &Image::fill);
+        TypeRegistry::Component<RawImage>("RawImage")
+            .Field("color", &RawImage::color)
+            .Field("raycastTarget", &RawImage::raycastTarget)
+            .Field("uvRect", &RawImage::uvRect);
         TypeRegistry::Component<Text>("Text")
             .Field("color", &Text::color)
             .Field("raycastTarget", &Text::raycastTarget)

@@ -8,6 +8,7 @@
 #include "engine/render/RenderServer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 
@@ -46,6 +47,18 @@ TEST_F(OverlayTest, ImagesAndLabelsBecomeFlippedTrianglesInTreeOrder) {
     }
     EXPECT_EQ(colours.size(), 2u);
     EXPECT_TRUE(colours.count({0x10, 0x60, 0x7E}));
+
+    // A camera picture is drawn with its own texture, flipped when asked.
+    RectTransform* screen = UIFactory::Rect(canvasNode, "monitor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 90});
+    auto* picture = screen->node()->AddComponent<RawImage>();
+    picture->texture = 77;
+    picture->uvRect = Rect(0, 1, 1, -1);
+    UIServer::Get().BuildOverlay(list);
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[2].texture, 77u);
+    const Vertex2D& corner = list.vertices[list.indices[list.commands[2].firstIndex]];  // bottom-left
+    EXPECT_FLOAT_EQ(corner.v, 0);
+    screen->node()->SetActive(false);
 
     // A group's alpha multiplies in; an invisible branch draws nothing at all.
     panel->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;
