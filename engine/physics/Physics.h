@@ -16,9 +16,11 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// Collision queries against every live collider (no dynamics). Collider poses are read from their
-// nodes once per frame phase: at the start of a frame and again after agent movement. Code that
-// moves collider nodes outside the frame loop and queries at once calls SyncTransforms first.
+// Collision queries against every live collider (no dynamics). Reading every collider's pose from
+// its node costs too much to do per ray, so poses are re-read before the first query after a frame
+// starts, after agent movement, and after a collider joins. Code that moves collider nodes and
+// queries again within the same stretch calls SyncTransforms first. Colliders that are destroyed,
+// disabled or on inactive nodes never report.
 class Physics {
 public:
     // Closest hit along direction within maxDistance on the layers in mask (bit 1 << layer).
