@@ -18,9 +18,7 @@ int Dropdown::Constrain(int v) const {
 }
 
 void Dropdown::SetValue(int v) {
-    const int before = value_;
-    SetValueWithoutNotify(v);
-    if (value_ != before) onValueChanged.Invoke(value_);
+    SetNotifying(onValueChanged, value_, [&] { SetValueWithoutNotify(v); });
 }
 
 void Dropdown::SetValueWithoutNotify(int v) {

@@ -19,9 +19,7 @@ float Slider::Constrain(float v) const {
 }
 
 void Slider::SetValue(float v) {
-    const float before = value_;
-    SetValueWithoutNotify(v);
-    if (value_ != before) onValueChanged.Invoke(value_);
+    SetNotifying(onValueChanged, value_, [&] { SetValueWithoutNotify(v); });
 }
 
 void Slider::SetValueWithoutNotify(float v) {

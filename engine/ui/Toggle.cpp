@@ -5,9 +5,7 @@
 namespace engine::ui {
 
 void Toggle::SetIsOn(bool on) {
-    if (on == isOn_) return;
-    SetIsOnWithoutNotify(on);
-    onValueChanged.Invoke(on);
+    SetNotifying(onValueChanged, isOn_, [&] { SetIsOnWithoutNotify(on); });
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

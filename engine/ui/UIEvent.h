@@ -36,4 +36,13 @@ private:
     int nextId_ = 1;
 };
 
+// Runs `set` on a control's value and fires `event` only when the value really changed: the one
+// rule every control follows, whether the pointer or code changed it.
+template <class T, class Set>
+void SetNotifying(const UIEvent<T>& event, const T& value, Set&& set) {
+    const T before = value;
+    set();
+    if (value != before) event.Invoke(value);
+}
+
 }  // namespace engine::ui

@@ -144,21 +144,21 @@ void UITypes::Register() {
             .Field("wrap", &Text::wrap)
             .Field("lineSpacing", &Text::lineSpacing)
             .Field("richText", &Text::richText);
-        TypeRegistry::Component<Button>("Button")
-            .Field("interactable", &Button::interactable_)
-            .Field("targetGraphic", &Button::targetGraphic)
-            .Field("normalColor", &Button::normalColor)
-            .Field("highlightedColor", &Button::highlightedColor)
-            .Field("pressedColor", &Button::pressedColor)
-            .Field("disabledColor", &Button::disabledColor);
-        TypeRegistry::Component<Toggle>("Toggle")
-            .Field("interactable", &Toggle::interactable_)
-            .Field("targetGraphic", &Toggle::targetGraphic)
+        // Every control reads the same interactable flag and tint colours.
+        auto selectable = [](auto builder) {
+            using S = Selectable;
+            return builder.Field("interactable", &S::interactable_)
+                .Field("targetGraphic", &S::targetGraphic)
+                .Field("normalColor", &S::normalColor)
+                .Field("highlightedColor", &S::highlightedColor)
+                .Field("pressedColor", &S::pressedColor)
+                .Field("disabledColor", &S::disabledColor);
+        };
+        selectable(TypeRegistry::Component<Button>("Button"));
+        selectable(TypeRegistry::Component<Toggle>("Toggle"))
             .Field("graphic", &Toggle::graphic)
             .Field("isOn", &Toggle::isOn_);
-        TypeRegistry::Component<Slider>("Slider")
-            .Field("interactable", &Slider::interactable_)
-            .Field("targetGraphic", &Slider::targetGraphic)
+        selectable(TypeRegistry::Component<Slider>("Slider"))
             .Field("fillRect", &Slider::fillRect)
             .Field("handleRect", &Slider::handleRect)
             .Field("direction", &Slider::direction)
@@ -166,14 +166,14 @@ void UITypes::Register() {
             .Field("maxValue", &Slider::maxValue)
             .Field("wholeNumbers", &Slider::wholeNumbers)
             .Field("value", &Slider::value_);
-        TypeRegistry::Component<Dropdown>("Dropdown")
-            .Field("interactable", &Dropdown::interactable_)
-            .Field("targetGraphic", &Dropdown::targetGraphic)
+        selectable(TypeRegistry::Component<Dropdown>("Dropdown"))
             .Field("options", &Dropdown::options)
             .Field("value", &Dropdown::value_)
             .Field("captionText", &Dropdown::captionText)
             .Field("itemHeight", &Dropdown::itemHeight)
-            .Field("fontSize", &Dropdown::fontSize);
+            .Field("fontSize", &Dropdown::fontSize)
+            .Field("listColor", &Dropdown::listColor)
+            .Field("itemColor", &Dropdown::itemColor);
         TypeRegistry::Struct<Padding>("Padding")
             .Field("left", &Padding::left)
             .Field("right", &Padding::right)
