@@ -68,6 +68,20 @@ TEST(RichTextTest, ColourTagSplitsRunsAndMalformedTagsStayVisible) {
     EXPECT_FLOAT_EQ(runs[1].color.a, 1.0f);
 }
 
+TEST(RichTextTest, TypewriterPrefixesCountOnlyVisibleCharacters) {
+    const char* line = "波动是双向的，<color=#881015>当猎物发现猎人时</color>。";
+    EXPECT_EQ(RichText::VisibleLength(line), 16u);
+    EXPECT_EQ(RichText::VisiblePrefix(line, 7), "波动是双向的，");
+    EXPECT_EQ(RichText::VisiblePrefix(line, 8), "波动是双向的，<color=#881015>当");
+    EXPECT_EQ(RichText::VisiblePrefix(line, 16), line);
+    EXPECT_EQ(RichText::VisiblePrefix(line, 99), line);
+    // What is shown at every step parses to the same colours as the whole line's start.
+    const auto runs = RichText::Parse(RichText::VisiblePrefix(line, 9), kWhite);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].text, U"当猎");
+    EXPECT_EQ(RichText::VisiblePrefix("<color=#12>x", 3), "<co");  // not a tag: plain characters
+}
+
 TEST_F(TextFixture, MissingFamilyIsAClearError) {
     std::string error;
     EXPECT_EQ(Font::LoadFamily("No Such Family Anywhere", error), nullptr);
