@@ -67,6 +67,15 @@ void BM_ThousandRaysFurnishedRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandRaysFurnishedRoom)->Unit(benchmark::kMicrosecond);
 
+// What re-reading every pose costs; it happens up to twice a frame.
+void BM_SyncFurnishedRoom(benchmark::State& state) {
+    BuildFurnishedRoom();
+    for (auto _ : state) Physics::SyncTransforms();
+    state.counters["colliders"] = Physics::ColliderCount();
+    Runtime::Get().Reset();
+}
+BENCHMARK(BM_SyncFurnishedRoom)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
