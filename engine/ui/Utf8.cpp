@@ -66,16 +66,4 @@ std::size_t Utf8::Utf16Length(std::string_view text) {
     return units;
 }
 
-std::string Utf8::Utf16Prefix(std::string_view text, std::size_t units) {
-    std::size_t used = 0, i = 0;
-    while (i < text.size()) {
-        std::size_t j = i;
-        const std::size_t cost = Next(text, j) >= 0x10000 ? 2 : 1;
-        if (used + cost > units) break;
-        used += cost;
-        i = j;
-    }
-    return std::string(text.substr(0, i));
-}
-
 }  // namespace engine::ui

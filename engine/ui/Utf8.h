@@ -14,8 +14,6 @@ public:
     static std::string Encode(std::u32string_view text);
     static void Append(std::string& out, char32_t cp);
     static std::size_t Utf16Length(std::string_view text);
-    // The longest prefix holding at most `units` UTF-16 units; never splits a surrogate pair.
-    static std::string Utf16Prefix(std::string_view text, std::size_t units);
 };
 
 }  // namespace engine::ui

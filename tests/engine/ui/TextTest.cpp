@@ -33,9 +33,7 @@ TEST(Utf8Test, LengthsCountUtf16UnitsAndPrefixesNeverSplitACharacter) {
     EXPECT_EQ(Utf8::Utf16Length("abc"), 3u);
     EXPECT_EQ(Utf8::Utf16Length("噩梦...结束了"), 8u);
     EXPECT_EQ(Utf8::Utf16Length("\xF0\x9F\x98\x80"), 2u);  // outside the BMP: a surrogate pair
-    EXPECT_EQ(Utf8::Utf16Prefix("你已拯救", 2), "你已");
-    EXPECT_EQ(Utf8::Utf16Prefix("a\xF0\x9F\x98\x80", 2), "a");
-    EXPECT_EQ(Utf8::Utf16Prefix("ab", 10), "ab");
+    EXPECT_EQ(RichText::VisiblePrefix("a\xF0\x9F\x98\x80", 2), "a");  // never half a surrogate pair
     // Truncated and stray bytes decode to the replacement character instead of being dropped.
     EXPECT_EQ(Utf8::Decode("a\xE4\xBD"), (std::u32string{U'a', 0xFFFD, 0xFFFD}));
     EXPECT_EQ(Utf8::Decode("\x80"), std::u32string{0xFFFD});
