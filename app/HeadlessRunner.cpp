@@ -6,6 +6,7 @@
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
 #include "app/TraceWriter.h"
+#include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,26 +20,10 @@ std::function<std::string()>& Outcome() {
     static std::function<std::string()> f;
     return f;
 }
-std::function<bool(const std::string&, std::string&)>& NightStarter() {
-    static std::function<bool(const std::string&, std::string&)> f;
-    return f;
-}
 std::string CurrentOutcome() { return Outcome() ? Outcome()() : "none"; }
 }  // namespace
 
 void HeadlessRunner::SetOutcomeSource(std::function<std::string()> source) { Outcome() = std::move(source); }
-
-void HeadlessRunner::SetNightStarter(std::function<bool(const std::string&, std::string&)> starter) {
-    NightStarter() = std::move(starter);
-}
-
-bool HeadlessRunner::StartNight(const std::string& spec, std::string& error) {
-    if (!NightStarter()) {
-        error = "nights cannot be started in this build yet";
-        return false;
-    }
-    return NightStarter()(spec, error);
-}
 
 int HeadlessRunner::Run(const CommandLine& cl) {
     InputScript script;
@@ -56,7 +41,7 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
     engine::AudioServer::Init(engine::AudioServer::Backend::Null);
     GameBoot::Start(cl.dataDir, cl.seed);
-    if (!cl.night.empty() && !StartNight(cl.night, error)) {
+    if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
         std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
         return 2;
     }

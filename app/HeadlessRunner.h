@@ -16,7 +16,4 @@ public:
 
     // How the current night stands: "win", "lose" or "none". Set by the night code.
     static void SetOutcomeSource(std::function<std::string()> source);
-    // Starts a night from "TYPE:DAY" ("Basic:1"); set by the campaign code.
-    static void SetNightStarter(std::function<bool(const std::string&, std::string&)> starter);
-    static bool StartNight(const std::string& spec, std::string& error);
 };

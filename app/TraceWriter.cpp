@@ -2,21 +2,13 @@
 
 #include <cmath>
 
+#include "campaign/NightLauncher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 
 using engine::Json;
-
-namespace {
-TraceWriter::StateFiller& Filler() {
-    static TraceWriter::StateFiller f;
-    return f;
-}
-}  // namespace
-
-void TraceWriter::SetNightFiller(StateFiller f) { Filler() = std::move(f); }
 
 TraceWriter::~TraceWriter() {
     if (logListener_) engine::Log::RemoveListener(logListener_);
@@ -77,7 +69,7 @@ void TraceWriter::WriteState() {
     j.set("player", Json());
     j.set("students", Json::Array());
     j.set("areas", Json::Array());
-    if (Filler()) Filler()(j);
+    NightLauncher::FillTrace(j);
     Write(std::move(j));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -17,11 +16,6 @@ public:
     void AfterFrame();
     void WriteState();
     void WriteEnd(const std::string& outcome, long frames, unsigned long long seed);
-
-    // Fills the night's keys of a state line ("hour24", "clock", "power", "usage", "night",
-    // "player", "students", "areas"); set by the game once those exist.
-    using StateFiller = std::function<void(engine::Json& state)>;
-    static void SetNightFiller(StateFiller f);
 
 private:
     void Write(engine::Json line);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/GameBoot.h"
-#include "app/HeadlessRunner.h"
+#include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -39,7 +39,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         engine::ui::UIDemo::Build(engine::Node::Create("UIDemo"));
     } else {
         GameBoot::Start(cl.dataDir, cl.seed);
-        if (!cl.night.empty() && !HeadlessRunner::StartNight(cl.night, error)) {
+        if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
             std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
             return 2;
         }
