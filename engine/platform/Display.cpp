@@ -25,18 +25,27 @@ Display* Display::Current() { return g_current; }
 
 bool Display::Open(const DisplayOptions& o, std::string& error) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
-        return false;
-    }
-    // With no display SDL falls back to an invisible offscreen driver: a window nobody can see
-    // would run for ever, so that counts as no display unless someone asked for it by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    // A display server that is busy or still starting can refuse a connection, and SDL then falls
+    // back to its invisible offscreen driver: a window nobody can see would run for ever, so that
+    // counts as no display unless someone asked for it by name. Try a few times before giving up.
+    // Video stays initialised once it works, so reopening a window never reconnects.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
-        error = "no display to open a window on (DISPLAY is not set)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
+    for (int tries = 1; !SDL_WasInit(SDL_INIT_VIDEO); ++tries) {
+        std::string why;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = SDL_GetError();
+        } else {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+            if (!invisible || (asked && *asked)) break;
+            why = "DISPLAY is not set";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+        if (tries == 3) {
+            error = "no display to open a window on (" + why + ")";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -51,7 +60,6 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window_) {
         error = std::string("cannot create the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -59,7 +67,6 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -74,7 +81,6 @@ void Display::Close() {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     window_ = nullptr;
     context_ = nullptr;
     captured_ = false;

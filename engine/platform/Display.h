@@ -51,6 +51,8 @@ public:
     bool PumpEvents();
     // Shows the drawn frame, then sleeps as the frame cap asks.
     void Present();
+    // Shows the drawn frame without the frame cap (benchmarks).
+    void SwapBuffers();
 
 private:
     SDL_Window* window_ = nullptr;

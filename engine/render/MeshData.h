@@ -25,7 +25,7 @@ public:
     static MeshData Box(Vector3 size);
     static MeshData Cylinder(float radius, float height, int segments = 16);
     static MeshData Capsule(float radius, float height, int segments = 12, int rings = 4);
-    static MeshData Sphere(float radius, int segments = 14, int rings = 9);
+    static MeshData Sphere(float radius, int segments = 16, int rings = 8);
     static MeshData Quad(float width, float height);  // in the x-y plane, facing -z (towards a default camera)
 
     // {"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...], "indices": [...]}; normals and uvs

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FogVolme.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -35,6 +36,7 @@ void SceneRenderer::Frame(float dt) {
     Camera::SyncAll();
     Light::SyncAll();
     ParticleSystem::SyncAll();
+    FogVolme::ApplyToPass();
     s->Update(dt);
     s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());
 }

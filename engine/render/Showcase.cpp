@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FigureLook.h"
 #include "engine/render/FigurePoser.h"
+#include "engine/render/FogVolme.h"
 #include "engine/render/FurnitureLook.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -100,16 +101,17 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
         sc.skyMaterial = s->NamedMaterial("Skybox", "Skybox");
         s->SetSkybox(sc.skyMaterial);
         s->SetGlobalFog(true, {0.02f, 0.02f, 0.03f, 1}, 0.04f);
-        sc.fogMaterial = s->NamedMaterial("FogPass", "Screen/Fog");
-        s->GetMaterial(sc.fogMaterial)->SetFloat("_FogIntensity", 0.35f);
-        s->GetMaterial(sc.fogMaterial)->SetColor("_FogColor", {0.05f, 0.06f, 0.08f, 1});
-        s->GetMaterial(sc.fogMaterial)->SetFloat("_FogDistance", 12);
+        FogVolme* fog = sc.root->AddComponent<FogVolme>();
+        fog->intensity = 0.35f;
+        fog->fogColor = {0.05f, 0.06f, 0.08f, 1};
+        fog->distance = 12;
+        FogVolme::ApplyToPass();
+        sc.fogMaterial = s->FindMaterial(FogVolme::kPassMaterial);
         sc.darkLightMaterial = s->NamedMaterial("DarkLight", "Screen/DarkLight");
         sc.monitorMaterial = s->NamedMaterial("Monitor", "Screen/Monitor");
         s->GetMaterial(sc.monitorMaterial)->SetFloat("_NoiseIntensity", 0.05f);
         s->GetMaterial(sc.monitorMaterial)->SetFloat("_UseBar", 1);
         sc.blurMaterial = s->NamedMaterial("Blur", "Screen/Blur");
-        s->AddScreenPass(sc.fogMaterial, 0);
         s->AddScreenPass(sc.darkLightMaterial, 1);
         s->AddScreenPass(sc.monitorMaterial, 2);
         s->AddScreenPass(sc.blurMaterial, 3);

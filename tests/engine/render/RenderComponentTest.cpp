@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FogVolme.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
@@ -15,6 +16,12 @@
 using namespace engine;
 
 namespace {
+
+class RecordingBackendForFog : public NullBackend {
+public:
+    void DrawView(const ViewPacket& v) override { passes = v.screenPasses.size(); }
+    std::size_t passes = 99;
+};
 
 class RenderComponents : public ::testing::Test {
 protected:
@@ -121,6 +128,39 @@ TEST_F(RenderComponents, ParticleEmissionSwitchesAndHidingTheNodeHidesTheParticl
     shower->SetActive(false);
     Frames(1);
     EXPECT_EQ(server->LastFrame().particles, 0);
+}
+
+TEST_F(RenderComponents, FogVolumesDriveTheFogPassAndZeroStrengthSkipsIt) {
+    auto b = std::make_unique<RecordingBackendForFog>();
+    RecordingBackendForFog* rec = b.get();
+    server = std::make_unique<RenderServer>(std::move(b));
+    Node::Create("Eye")->AddComponent<Camera>();
+    Node* profile = Node::Create("Volume");
+    auto* global = profile->AddComponent<FogVolme>();
+    global->intensity = 0.3f;
+    global->distance = 15;
+    global->fogColor = {0.1f, 0.1f, 0.2f, 1};
+    auto* local = Node::Create("Local")->AddComponent<FogVolme>();  // intensity 0: not active
+    Frames(1);
+    Material* m = server->GetMaterial(server->FindMaterial(FogVolme::kPassMaterial));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0.3f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_FogDistance"), 15);
+    EXPECT_EQ(rec->passes, 1u);
+
+    local->intensity = 0.6f;
+    local->distance = 4;
+    Frames(1);
+    EXPECT_FLOAT_EQ(FogVolme::Blended().intensity, 0.6f);  // the later active volume wins
+    EXPECT_FLOAT_EQ(m->GetFloat("_FogDistance"), 4);
+
+    // Low quality switches the volumes off; lowering strength to 0 has the same effect on screen.
+    local->SetEnabled(false);
+    global->AddIntensity(-0.3f);
+    EXPECT_FALSE(global->IsActive());
+    Frames(1);
+    EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0);
+    EXPECT_EQ(rec->passes, 0u);
 }
 
 }  // namespace

@@ -152,9 +152,11 @@ TEST_F(Server, LightsArePickedByKindThenNearnessUpToTheDetailCeiling) {
     EXPECT_TRUE(rec->views[0].opaque.empty());
 }
 
-TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledOrMaterialless) {
+TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
     std::uint32_t blur = server->CreateMaterial("Screen/Blur"), fog = server->CreateMaterial("Screen/Fog");
     std::uint32_t surface = server->CreateMaterial("Standard");
+    server->GetMaterial(blur)->SetFloat("_BlurSize", 1);
+    server->GetMaterial(fog)->SetFloat("_FogIntensity", 0.5f);
     server->AddScreenPass(blur, 5);
     std::uint32_t fogPass = server->AddScreenPass(fog, 1);
     server->AddScreenPass(0, 0);        // no material: leaves the image untouched
@@ -167,6 +169,23 @@ TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledOrMaterialless) {
     server->SetScreenPassEnabled(fogPass, false);
     server->RenderFrame(10, 10);
     EXPECT_EQ(rec->views.back().screenPasses.size(), 1u);
+    server->SetScreenPassEnabled(fogPass, true);
+
+    // Settings that cannot change a pixel cost nothing: fog at intensity 0 (whatever its colour),
+    // blur of size 0, and passes whose every property still has its identity default.
+    server->GetMaterial(fog)->SetFloat("_FogIntensity", 0);
+    server->GetMaterial(fog)->SetColor("_FogColor", {1, 0, 0, 1});
+    server->GetMaterial(blur)->SetFloat("_BlurSize", 0);
+    std::uint32_t monitor = server->CreateMaterial("Screen/Monitor"), dark = server->CreateMaterial("Screen/DarkLight");
+    server->AddScreenPass(monitor, 7);
+    server->AddScreenPass(dark, 8);
+    server->GetMaterial(dark)->SetInt("_UseLight", 0);  // written, but still the default
+    server->RenderFrame(10, 10);
+    EXPECT_TRUE(rec->views.back().screenPasses.empty());
+    server->GetMaterial(monitor)->SetFloat("_NoiseIntensity", 0.1f);
+    server->RenderFrame(10, 10);
+    ASSERT_EQ(rec->views.back().screenPasses.size(), 1u);
+    EXPECT_EQ(rec->views.back().screenPasses[0], server->GetMaterial(monitor));
 }
 
 TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
