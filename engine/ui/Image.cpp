@@ -20,7 +20,11 @@ void Image::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     std::vector<ImageVertex> tris;
-    ImageGeometry::Build(rt->rect(), sprite_ ? sprite_->UV() : Rect(0, 0, 1, 1), fill, tris);
+    if (sprite_ && !slice.Empty())
+        ImageGeometry::BuildSliced(rt->rect(), sprite_->UV(), slice,
+                                   {static_cast<float>(sprite_->Width()), static_cast<float>(sprite_->Height())}, tris);
+    else
+        ImageGeometry::Build(rt->rect(), sprite_ ? sprite_->UV() : Rect(0, 0, 1, 1), fill, tris);
     out.Triangles(sprite_ ? sprite_->Texture() : 0, toScreen, tris.data(), tris.size(), DrawColor(color, alpha));
 }
 

@@ -12,6 +12,9 @@ namespace engine::ui {
 class Image : public Graphic {
 public:
     FillSettings fill;
+    // Non-empty with a sprite: drawn nine-sliced (frames and buttons that stretch cleanly); the
+    // fill is then not used.
+    SliceBorder slice;
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     // Only a different sprite is taken, so setting the same one every frame costs nothing.

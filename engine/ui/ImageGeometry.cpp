@@ -59,6 +59,30 @@ void Radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float am
 }
 }  // namespace
 
+void ImageGeometry::BuildSliced(const Rect& rect, const Rect& uv, const SliceBorder& border, Vector2 spriteSize,
+                                std::vector<ImageVertex>& out) {
+    if (spriteSize.x <= 0 || spriteSize.y <= 0) return;
+    const float sx = border.left + border.right > rect.width ? rect.width / (border.left + border.right) : 1.0f;
+    const float sy = border.bottom + border.top > rect.height ? rect.height / (border.bottom + border.top) : 1.0f;
+    const float xs[4] = {rect.x, rect.x + border.left * sx, rect.xMax() - border.right * sx, rect.xMax()};
+    const float ys[4] = {rect.y, rect.y + border.bottom * sy, rect.yMax() - border.top * sy, rect.yMax()};
+    // Texture coordinates at the same cuts, v running down from the top row.
+    const float us[4] = {uv.x, uv.x + uv.width * border.left / spriteSize.x,
+                         uv.x + uv.width * (1 - border.right / spriteSize.x), uv.x + uv.width};
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height * (1 - border.bottom / spriteSize.y),
+                         uv.y + uv.height * border.top / spriteSize.y, uv.y};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const ImageVertex v0{{xs[i], ys[j]}, {us[i], vs[j]}};
+            const ImageVertex v1{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+            const ImageVertex v2{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}};
+            const ImageVertex v3{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
+            out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
+        }
+    }
+}
+
 void ImageGeometry::Build(const Rect& rect, const Rect& uv, const FillSettings& fill, std::vector<ImageVertex>& out) {
     const float amount = Mathf::Clamp01(fill.amount);
     switch (fill.method) {

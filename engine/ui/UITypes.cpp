@@ -126,11 +126,17 @@ void UITypes::Register() {
             .Field("origin", &FillSettings::origin)
             .Field("amount", &FillSettings::amount)
             .Field("clockwise", &FillSettings::clockwise);
+        TypeRegistry::Struct<SliceBorder>("SliceBorder")
+            .Field("left", &SliceBorder::left)
+            .Field("bottom", &SliceBorder::bottom)
+            .Field("right", &SliceBorder::right)
+            .Field("top", &SliceBorder::top);
         TypeRegistry::Component<Image>("Image")
             .Field("color", &Image::color)
             .Field("raycastTarget", &Image::raycastTarget)
             .Field("sprite", &Image::sprite_)
-            .Field("fill", &Image::fill);
+            .Field("fill", &Image::fill)
+            .Field("slice", &Image::slice);
         TypeRegistry::Component<RawImage>("RawImage")
             .Field("color", &RawImage::color)
             .Field("raycastTarget", &RawImage::raycastTarget)

@@ -94,3 +94,22 @@ TEST(ImageGeometryTest, RadialFillSweepsFromItsOriginInTheChosenDirection) {
             << "origin " << static_cast<int>(q.origin) << (q.clockwise ? " clockwise" : " anticlockwise");
     }
 }
+
+TEST(ImageGeometryTest, SlicedImagesKeepCornersAndStretchTheMiddle) {
+    // A 30 x 30 sprite with 10-pixel edges in a 200 x 60 rect.
+    std::vector<ImageVertex> tris;
+    ImageGeometry::BuildSliced(Rect(0, 0, 200, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30}, tris);
+    ASSERT_EQ(tris.size(), 9u * 6u);
+    EXPECT_NEAR(Area(tris), 200 * 60, 1e-2);
+    // The bottom-left corner quad: 10 x 10 units showing the sprite's bottom-left third.
+    const ImageVertex& corner = tris[2];  // its top-right vertex
+    EXPECT_FLOAT_EQ(corner.position.x, 10);
+    EXPECT_FLOAT_EQ(corner.position.y, 10);
+    EXPECT_NEAR(corner.uv.x, 1 / 3.0f, 1e-6);
+    EXPECT_NEAR(corner.uv.y, 2 / 3.0f, 1e-6);
+    // Too small for its corners: they shrink, nothing folds over.
+    std::vector<ImageVertex> small;
+    ImageGeometry::BuildSliced(Rect(0, 0, 10, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30}, small);
+    EXPECT_NEAR(Area(small), 10 * 60, 1e-2);
+    for (const ImageVertex& v : small) EXPECT_LE(v.position.x, 10 + 1e-4);
+}
