@@ -18,14 +18,14 @@ const bool Camera::registered_ = TypeRegistry::Component<Camera>("Camera")
                                      .Field("backgroundColor", &Camera::background_)
                                      .Done();
 
-Camera::~Camera() { Release(); }
-
 Camera* Camera::main() {
     RenderServer* s = RenderServer::Current();
     if (!s) return nullptr;
-    for (Camera* c : SceneRenderer::Live<Camera>())
-        if (c->id_ == s->MainCamera()) return c;
-    return nullptr;
+    Camera* found = nullptr;
+    ForEachLive([&](Camera* c) {
+        if (c->id_ == s->MainCamera()) found = c;
+    });
+    return found;
 }
 
 void Camera::Awake() {
@@ -52,27 +52,12 @@ void Camera::Push() {
     d->pose = SceneRenderer::WorldPose(node());
 }
 
-void Camera::OnEnable() {
-    SceneRenderer::Add(this);
+void Camera::Show(bool shown) {
     RenderServer* s = RenderServer::Current();
     if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
-        d->enabled = true;
-        if (s->MainCamera() == 0 && d->targetWidth == 0) s->SetMainCamera(id_);
+        d->enabled = shown;
+        if (shown && s->MainCamera() == 0 && d->targetWidth == 0) s->SetMainCamera(id_);
     }
-}
-
-void Camera::OnDisable() {
-    SceneRenderer::Remove(this);
-    RenderServer* s = RenderServer::Current();
-    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) d->enabled = false;
-}
-
-void Camera::OnDestroy() { Release(); }
-
-void Camera::Release() {
-    SceneRenderer::Remove(this);
-    if (RenderServer* s = RenderServer::Current(); s && id_) s->DestroyCamera(id_);
-    id_ = 0;
 }
 
 void Camera::SetFieldOfView(float degrees) {
@@ -141,7 +126,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 void Camera::SyncAll() {
-    for (Camera* c : SceneRenderer::Live<Camera>()) c->Push();
+    ForEachLive([](Camera* c) { c->Push(); });
 }
 
 }  // namespace engine

@@ -6,15 +6,14 @@
 //    "targetWidth": 0, "targetHeight": 0, "antiAliasing": 0, "backgroundColor": [0, 0, 0, 1]}
 #include <cstdint>
 
-#include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public RenderComponent<Camera, &RenderServer::DestroyCamera> {
 public:
-    ~Camera() override;
 
     // The camera drawing the screen, or null.
     static Camera* main();
@@ -42,18 +41,12 @@ public:
     // Window pixels (x right, y up from the bottom-left) and depth in front of the camera.
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
-    std::uint32_t id() const { return id_; }
-
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     static void SyncAll();
 
 private:
-    void Release();
+    void Show(bool shown) override;
     void Push();
-    std::uint32_t id_ = 0;
     float fieldOfView_ = 60, near_ = 0.2f, far_ = 200;
     int targetWidth_ = 0, targetHeight_ = 0, antiAliasing_ = 0;
     Color background_ = Color::black();

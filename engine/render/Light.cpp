@@ -16,8 +16,6 @@ const bool Light::registered_ = TypeRegistry::Component<Light>("Light")
                                     .Field("spotAngle", &Light::spotAngle_)
                                     .Done();
 
-Light::~Light() { Release(); }
-
 void Light::Awake() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
@@ -41,24 +39,9 @@ void Light::Push() {
     d->pose = SceneRenderer::WorldPose(node());
 }
 
-void Light::OnEnable() {
-    SceneRenderer::Add(this);
+void Light::Show(bool shown) {
     RenderServer* s = RenderServer::Current();
-    if (LightDesc* d = s ? s->GetLight(id_) : nullptr) d->enabled = true;
-}
-
-void Light::OnDisable() {
-    SceneRenderer::Remove(this);
-    RenderServer* s = RenderServer::Current();
-    if (LightDesc* d = s ? s->GetLight(id_) : nullptr) d->enabled = false;
-}
-
-void Light::OnDestroy() { Release(); }
-
-void Light::Release() {
-    SceneRenderer::Remove(this);
-    if (RenderServer* s = RenderServer::Current(); s && id_) s->DestroyLight(id_);
-    id_ = 0;
+    if (LightDesc* d = s ? s->GetLight(id_) : nullptr) d->enabled = shown;
 }
 
 void Light::SetIntensity(float v) {
@@ -87,7 +70,7 @@ void Light::SetType(LightType t) {
 }
 
 void Light::SyncAll() {
-    for (Light* l : SceneRenderer::Live<Light>()) l->Push();
+    ForEachLive([](Light* l) { l->Push(); });
 }
 
 }  // namespace engine

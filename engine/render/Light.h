@@ -5,15 +5,14 @@
 //    "spotAngle": 45}   (lightType 0 directional, 1 point, 2 spot)
 #include <cstdint>
 
-#include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
-class Light : public Component {
+class Light : public RenderComponent<Light, &RenderServer::DestroyLight> {
 public:
-    ~Light() override;
 
     float intensity() const { return intensity_; }
     void SetIntensity(float v);  // flicker writes this every frame; negative counts as 0
@@ -26,18 +25,12 @@ public:
     LightType type() const { return static_cast<LightType>(type_); }
     void SetType(LightType t);
 
-    std::uint32_t id() const { return id_; }
-
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     static void SyncAll();
 
 private:
-    void Release();
+    void Show(bool shown) override;
     void Push();
-    std::uint32_t id_ = 0;
     int type_ = static_cast<int>(LightType::Point);
     Color color_ = Color::white();
     float intensity_ = 1, range_ = 10, spotAngle_ = 45;

@@ -35,7 +35,7 @@ bool PrimitiveByName(const std::string& name, RenderServer::Primitive& p) {
 MeshRenderer::MeshRenderer(std::string mesh, std::string material, std::string shader, Color color)
     : meshName_(std::move(mesh)), materialName_(std::move(material)), shader_(std::move(shader)), color_(color) {}
 
-MeshRenderer::~MeshRenderer() { Release(); }
+MeshRenderer::~MeshRenderer() { FreeMaterial(); }
 
 void MeshRenderer::Awake() {
     RenderServer* s = RenderServer::Current();
@@ -66,27 +66,18 @@ void MeshRenderer::Awake() {
     id_ = s->CreateRenderer(d);
 }
 
-void MeshRenderer::OnEnable() {
-    SceneRenderer::Add(this);
+void MeshRenderer::Show(bool shown) {
     if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = true;
+        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = shown;
 }
 
-void MeshRenderer::OnDisable() {
-    SceneRenderer::Remove(this);
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = false;
+void MeshRenderer::OnDestroy() {
+    Release();
+    FreeMaterial();
 }
 
-void MeshRenderer::OnDestroy() { Release(); }
-
-void MeshRenderer::Release() {
-    SceneRenderer::Remove(this);
-    if (RenderServer* s = RenderServer::Current()) {
-        if (id_) s->DestroyRenderer(id_);
-        if (ownsMaterial_) s->DestroyMaterial(material_);
-    }
-    id_ = 0;
+void MeshRenderer::FreeMaterial() {
+    if (RenderServer* s = RenderServer::Current(); s && ownsMaterial_) s->DestroyMaterial(material_);
     ownsMaterial_ = false;
 }
 
@@ -97,9 +88,7 @@ void MeshRenderer::SetMesh(std::uint32_t mesh) {
 }
 
 void MeshRenderer::SetSharedMaterial(std::uint32_t material) {
-    if (ownsMaterial_ && material != material_)
-        if (RenderServer* s = RenderServer::Current()) s->DestroyMaterial(material_);
-    ownsMaterial_ = false;
+    if (material != material_) FreeMaterial();
     material_ = material;
     if (RenderServer* s = RenderServer::Current())
         if (RendererDesc* d = s->GetRenderer(id_)) d->material = material;
@@ -135,8 +124,9 @@ void MeshRenderer::SetLayerMask(std::uint32_t bits) {
 void MeshRenderer::SyncAll() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
-    for (MeshRenderer* r : SceneRenderer::Live<MeshRenderer>())
+    ForEachLive([s](MeshRenderer* r) {
         if (RendererDesc* d = s->GetRenderer(r->id_)) d->pose = SceneRenderer::WorldPose(r->node());
+    });
 }
 
 }  // namespace engine

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/render/PropertyBlock.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 class Material;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RenderComponent<MeshRenderer, &RenderServer::DestroyRenderer> {
 public:
     MeshRenderer() = default;
     // What a template would author, for shapes built in code.
@@ -32,19 +32,16 @@ public:
     void GetPropertyBlock(PropertyBlock& block) const;
     bool HasPropertyBlock() const;
 
-    std::uint32_t id() const { return id_; }
     void SetLayerMask(std::uint32_t bits);
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     static void SyncAll();
 
 private:
-    void Release();
-    std::uint32_t id_ = 0;
+    void Show(bool shown) override;
+    void FreeMaterial();
     std::uint32_t mesh_ = 0;
     std::uint32_t material_ = 0;
     bool ownsMaterial_ = false;

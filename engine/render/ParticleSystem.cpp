@@ -12,8 +12,6 @@ const bool ParticleSystem::registered_ = TypeRegistry::Component<ParticleSystem>
                                              .Field("playOnAwake", &ParticleSystem::playOnAwake_)
                                              .Done();
 
-ParticleSystem::~ParticleSystem() { Release(); }
-
 void ParticleSystem::Awake() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
@@ -57,31 +55,17 @@ int ParticleSystem::particleCount() const {
     return e ? static_cast<int>(e->Particles().size()) : 0;
 }
 
-void ParticleSystem::OnEnable() {
-    SceneRenderer::Add(this);
-    if (ParticleEmitter* e = emitter()) e->visible = true;
-}
-
-void ParticleSystem::OnDisable() {
-    SceneRenderer::Remove(this);
-    if (ParticleEmitter* e = emitter()) e->visible = false;
-}
-
-void ParticleSystem::OnDestroy() { Release(); }
-
-void ParticleSystem::Release() {
-    SceneRenderer::Remove(this);
-    if (RenderServer* s = RenderServer::Current(); s && id_) s->DestroyParticles(id_);
-    id_ = 0;
+void ParticleSystem::Show(bool shown) {
+    if (ParticleEmitter* e = emitter()) e->visible = shown;
 }
 
 void ParticleSystem::SyncAll() {
-    for (ParticleSystem* p : SceneRenderer::Live<ParticleSystem>()) {
+    ForEachLive([](ParticleSystem* p) {
         ParticleEmitter* e = p->emitter();
-        if (!e) continue;
+        if (!e) return;
         e->position = p->node()->position();
         e->direction = e->Kind() == ParticleKind::Water ? -p->node()->up() : p->node()->up();
-    }
+    });
 }
 
 }  // namespace engine

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 class ParticleEmitter;
 
-class ParticleSystem : public Component {
+class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles> {
 public:
-    ~ParticleSystem() override;
 
     void Play();  // emission on
     void Stop();  // emission off
@@ -22,14 +21,10 @@ public:
     ParticleEmitter* emitter() const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     static void SyncAll();
 
 private:
-    void Release();
-    std::uint32_t id_ = 0;
+    void Show(bool shown) override;
     std::string kind_ = "Smoke";
     bool playOnAwake_ = true;
     static const bool registered_;

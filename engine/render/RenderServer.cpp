@@ -47,6 +47,22 @@ bool LeavesPictureUntouched(const Material& m) {
     return true;
 }
 
+// Objects of one kind by id; ordered so draw order stays stable from frame to frame.
+template <class T>
+struct IdTable {
+    std::map<std::uint32_t, T> items;
+    std::uint32_t next = 1;
+    std::uint32_t Add(T value) {
+        std::uint32_t id = next++;
+        items.emplace(id, std::move(value));
+        return id;
+    }
+    T* Get(std::uint32_t id) {
+        auto it = items.find(id);
+        return it == items.end() ? nullptr : &it->second;
+    }
+};
+
 }  // namespace
 
 struct RenderServer::Impl {
@@ -65,11 +81,8 @@ struct RenderServer::Impl {
     std::map<std::string, std::uint32_t> namedMaterials;
     std::map<std::string, std::uint32_t> loadedMeshes;
 
-    std::map<std::uint32_t, RendererDesc> renderers;  // ordered: draw order stays stable
-    std::uint32_t nextRenderer = 1;
-
-    std::map<std::uint32_t, LightDesc> lights;
-    std::uint32_t nextLight = 1;
+    IdTable<RendererDesc> renderers;
+    IdTable<LightDesc> lights;
 
     struct CameraState {
         CameraDesc desc;
@@ -240,31 +253,13 @@ std::uint32_t RenderServer::LoadMesh(const std::string& path, std::string& error
     return id;
 }
 
-std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) {
-    std::uint32_t id = impl_->nextRenderer++;
-    impl_->renderers[id] = desc;
-    return id;
-}
+std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) { return impl_->renderers.Add(desc); }
+RendererDesc* RenderServer::GetRenderer(std::uint32_t id) { return impl_->renderers.Get(id); }
+void RenderServer::DestroyRenderer(std::uint32_t id) { impl_->renderers.items.erase(id); }
 
-RendererDesc* RenderServer::GetRenderer(std::uint32_t id) {
-    auto it = impl_->renderers.find(id);
-    return it == impl_->renderers.end() ? nullptr : &it->second;
-}
-
-void RenderServer::DestroyRenderer(std::uint32_t id) { impl_->renderers.erase(id); }
-
-std::uint32_t RenderServer::CreateLight(const LightDesc& desc) {
-    std::uint32_t id = impl_->nextLight++;
-    impl_->lights[id] = desc;
-    return id;
-}
-
-LightDesc* RenderServer::GetLight(std::uint32_t id) {
-    auto it = impl_->lights.find(id);
-    return it == impl_->lights.end() ? nullptr : &it->second;
-}
-
-void RenderServer::DestroyLight(std::uint32_t id) { impl_->lights.erase(id); }
+std::uint32_t RenderServer::CreateLight(const LightDesc& desc) { return impl_->lights.Add(desc); }
+LightDesc* RenderServer::GetLight(std::uint32_t id) { return impl_->lights.Get(id); }
+void RenderServer::DestroyLight(std::uint32_t id) { impl_->lights.items.erase(id); }
 
 // ---- cameras
 
@@ -288,7 +283,7 @@ void RenderServer::DestroyCamera(std::uint32_t id) {
     if (impl_->textures.erase(it->second.texture)) impl_->backend->DestroyTexture(it->second.texture);
     impl_->cameras.erase(it);
     if (mainCamera_ == id) mainCamera_ = 0;
-    for (auto& [lightId, light] : impl_->lights)
+    for (auto& [lightId, light] : impl_->lights.items)
         if (light.followCamera == id) light.followCamera = 0;
 }
 
@@ -413,7 +408,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
 
         // Lights: directional and spot lights first, then the point lights nearest the eye.
         std::vector<std::pair<float, ViewLight>> points;
-        for (auto& [id, l] : s.lights) {
+        for (auto& [id, l] : s.lights.items) {
             if (!l.enabled || l.intensity <= 0) continue;
             Pose pose = l.pose;
             if (l.followCamera) {
@@ -436,7 +431,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         for (auto& [d, l] : points) v.lights.push_back(l);
         if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
 
-        for (auto& [id, r] : s.renderers) {
+        for (auto& [id, r] : s.renderers.items) {
             if (!r.visible || !(r.layer & c.cullingMask) || !s.meshes.count(r.mesh)) continue;
             Material* m = GetMaterial(r.material);
             if (!m || m->Shader()->screenPass) continue;

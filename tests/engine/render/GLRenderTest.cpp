@@ -8,9 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/platform/Display.h"
-#include "engine/render/GLBackend.h"
-#include "engine/render/RenderServer.h"
+#include "GLTestWindow.h"
 
 using namespace engine;
 
@@ -22,14 +20,9 @@ class GLRender : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        DisplayOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        if (!display.Open(o, error)) GTEST_SKIP() << "no display: " << error;
-        auto b = std::make_unique<GLBackend>();
-        backend = b.get();
-        server = std::make_unique<RenderServer>(std::move(b));
+        if (!window.Open(kW, kH, error)) GTEST_SKIP() << "no display: " << error;
+        backend = window.backend;
+        server = window.server.get();
         BuildRoom();
     }
 
@@ -85,9 +78,9 @@ protected:
         return sum / a.size();
     }
 
-    Display display;
+    GLTestWindow window;
     GLBackend* backend = nullptr;
-    std::unique_ptr<RenderServer> server;
+    RenderServer* server = nullptr;
     std::uint32_t wallMat = 0, boxMat = 0, boxRenderer = 0, mainCam = 0;
 };
 
@@ -160,6 +153,8 @@ struct PropertyCase {
     std::function<void(Material&)> before;  // may be empty
     std::function<void(Material&)> change;
 };
+
+void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.shader << " " << c.property; }
 
 class GLMaterialProperty : public GLRender, public ::testing::WithParamInterface<PropertyCase> {};
 

@@ -6,9 +6,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
+#include "GLTestWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GLBackend.h"
 #include "engine/render/JumpScareShot.h"
 #include "engine/render/Showcase.h"
 
@@ -22,16 +21,10 @@ class ShowcaseRender : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        DisplayOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        if (!display.Open(o, error)) GTEST_SKIP() << "no display: " << error;
+        if (!window.Open(kW, kH, error)) GTEST_SKIP() << "no display: " << error;
         Runtime::Get().Reset();
-        auto b = std::make_unique<GLBackend>();
-        backend = b.get();
-        server = std::make_unique<RenderServer>(std::move(b));
-        server->SetScreenSize(kW, kH);
+        backend = window.backend;
+        server = window.server.get();
         scene = Showcase::Build();
     }
     void TearDown() override { Runtime::Get().Reset(); }
@@ -50,9 +43,9 @@ protected:
         return px;
     }
 
-    Display display;
+    GLTestWindow window;
     GLBackend* backend = nullptr;
-    std::unique_ptr<RenderServer> server;
+    RenderServer* server = nullptr;
     Showcase::Scene scene;
 };
 
