@@ -52,9 +52,10 @@ void NightLauncher::EnsureServices() {
     EnsureService<OutpostManager>("OutpostManager");
     EnsureService<WndManager>("WndManager");
     if (!PlayWnd::Instance()) {
+        // Awoken once while shown, so that its teardown also unregisters it; then hidden until a night.
         engine::Node* n = engine::Node::CreateRoot("PlayWnd", engine::SceneManager::Get().Persistent());
-        n->SetActive(false);
         n->AddComponent<PlayWnd>()->Init();
+        n->SetActive(false);
     }
 }
 

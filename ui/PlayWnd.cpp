@@ -57,10 +57,10 @@ int PlayWnd::Hour() { return ((Hour24() - 1) % 12 + 12) % 12 + 1; }
 
 int PlayWnd::Min() {
     PlayWnd* w = Instance();
-    return static_cast<int>(std::floor(std::fmod(w ? w->time : 0, 60.0f)));
+    return static_cast<int>(std::floor(std::fmod(w ? w->time : 0, 60.0)));
 }
 
-float PlayWnd::RealTime() {
+double PlayWnd::RealTime() {
     PlayWnd* w = Instance();
     return w ? w->realTime : 0;
 }
@@ -150,7 +150,7 @@ void PlayWnd::Update() {
     const float dt = engine::Time::deltaTime();
     const int h = Hour24();
     realTime += dt;
-    time += dt / TimeScale * (Difficulty() >= 3 ? 0.2f : 1.0f);
+    time += static_cast<double>(dt) / TimeScale * (Difficulty() >= 3 ? 0.2 : 1.0);
     if (time > 59 && h != lastHour) {
         lastHour = h;
         RefreshClock();

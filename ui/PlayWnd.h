@@ -9,8 +9,9 @@ class PlayWnd : public WindowRoot<PlayWnd> {
 public:
     static constexpr float TimeScale = 1.5f;
 
-    float time = 0;      // game minutes since the night began
-    float realTime = 0;  // seconds of game time since the night began
+    // Kept in double: a long night adds tiny steps to a large sum, and float drifts by seconds.
+    double time = 0;      // game minutes since the night began
+    double realTime = 0;  // seconds of game time since the night began
     static inline float EndTime = 359;
     static inline int lastHour = 12;
     static inline bool alreadyEnd = false;
@@ -33,7 +34,7 @@ public:
     static int Hour24();
     static int Hour();
     static int Min();
-    static float RealTime();
+    static double RealTime();
     static float RemainPowerNow();
     static std::string ClockText();
     static void RenovateUsage(int value);

@@ -1,0 +1,93 @@
+#include "furniture/Furniture_General.h"
+#include "furniture/Furniture_Table.h"
+#include "furniture/Prop_Base.h"
+#include "map/MapRoot.h"
+#include "map/NamedMaterial.h"
+#include "tests/map/NightFixture.h"
+
+// The player as the outage handling sees it: a carried item it must put aside for the call.
+struct HandedPlayer : TestUnit {
+    Prop_Base* carried = nullptr;
+    Prop_Base* seenByGenerator = nullptr;
+    HandedPlayer() { player = true; }
+    Prop_Base* CarriedProp() const override { return carried; }
+    void SetCarriedProp(Prop_Base* p) override { carried = p; }
+};
+
+class NightControllerTest : public NightFixture {
+protected:
+    void SetUp() override {
+        NightFixture::SetUp();
+        LoadMap();
+        StartNight();
+    }
+};
+
+TEST_F(NightControllerTest, GameStartOpensTheClockAndTheCameras) {
+    EXPECT_TRUE(PlayWnd::State());
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Game);
+    EXPECT_EQ(MapRoot::Instance()->baseAngle.size(), 3u);
+    EXPECT_FLOAT_EQ(BattleManager::Instance()->downCount, -1);
+    EXPECT_FLOAT_EQ(NamedMaterial::SkyExposure(), 1.3f);
+    EXPECT_TRUE(engine::Log::Contains("开始游戏"));
+}
+
+TEST_F(NightControllerTest, BlackoutStopsTheGeneratorAndBlackinRestartsIt) {
+    HandedPlayer player;
+    engine::Node* battery = engine::Node::Create("Battery");
+    player.carried = battery->AddComponent<Prop_Base>();
+    player.carried->propName = "BatteryVoid";
+    BattleManager::Player = NightUnitRef(&player);
+    Furniture_General* gen = BattleManager::FindGenerator();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_TRUE(gen->inOperate);
+    const float usage = Play().usageNow;
+
+    EventManager::Trigger("Blackout");
+    EXPECT_FALSE(gen->inOperate);
+    EXPECT_TRUE(BattleManager::Outage());
+    EXPECT_FLOAT_EQ(Play().usageNow, usage - 2);
+    // The empty battery was set aside, not charged, and is back in hand.
+    EXPECT_EQ(player.carried->propName, "BatteryVoid");
+    EventManager::Trigger("Blackout");  // already stopped: nothing more
+    EXPECT_FLOAT_EQ(Play().usageNow, usage - 2);
+
+    EventManager::Trigger("Blackin");
+    EXPECT_TRUE(gen->inOperate);
+    EXPECT_FALSE(BattleManager::Outage());
+    EXPECT_FLOAT_EQ(Play().usageNow, usage);
+}
+
+TEST_F(NightControllerTest, OutageWithoutAGeneratorOnlyWarns) {
+    engine::Object::Destroy(BattleManager::FindGenerator()->node());
+    Frames(1);
+    EventManager::Trigger("Blackout");
+    EXPECT_TRUE(engine::Log::Contains("找不到发电机"));
+}
+
+TEST_F(NightControllerTest, DroppedItemGoesToAFreeTableNextDoor) {
+    engine::Node* n = engine::Node::Create("Cup");
+    n->SetPosition({10, 1, 0});
+    auto* cup = n->AddComponent<Prop_Base>();
+    BattleManager::Instance()->TryDownProp(cup, Area("AreaPoint2"));  // no table there
+    Seconds(3);
+    Furniture_Table* table = cup->table.Get();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->area.Get(), Area("AreaPoint3"));
+    EXPECT_EQ(table->Prop(), cup);
+    EXPECT_EQ(n->parent(), table->node());
+}
+
+TEST_F(NightControllerTest, DroppedItemWithNoTableAroundBurns) {
+    engine::Node* n = engine::Node::Create("Cup");
+    auto* cup = n->AddComponent<Prop_Base>();
+    BattleManager::Instance()->TryDownProp(cup, Area("AreaPoint4"));
+    EXPECT_FALSE(n->alive());
+}
+
+TEST_F(NightControllerTest, NightEndClearsTheNightsEvents) {
+    ASSERT_GT(EventManager::Count("Blackout"), 0);
+    EventManager::Trigger("GameEnd");
+    EXPECT_TRUE(engine::Log::Contains("清空事件"));
+    for (const char* name : {"Blackout", "Blackin", "ApplySetting", "GameEnd_Stu"}) EXPECT_LE(EventManager::Count(name), 0) << name;
+}

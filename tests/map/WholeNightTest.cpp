@@ -1,0 +1,90 @@
+#include "furniture/Furniture_General.h"
+#include "tests/map/NightFixture.h"
+
+// A whole night on the small fixture map, and through the launcher on the authored building.
+class WholeNightTest : public NightFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void StartNightOn(bool building, int startPower) {
+        OutpostManager::GetOutpost(OutpostType::Basic, 1)->startPower = startPower;
+        if (building) {
+            std::string error;
+            ASSERT_TRUE(NightLauncher::Start("Basic:1", error)) << error;
+            for (int i = 0; i < 10 && !PlayWnd::State(); ++i) Frames(1);
+            EXPECT_FALSE(engine::Log::Contains("PlayMap.json", engine::LogLevel::Error));
+        } else {
+            LoadMap();
+            StartNight();
+        }
+        ASSERT_TRUE(PlayWnd::State());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Maps, WholeNightTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Building" : "Fixture"; });
+
+TEST_P(WholeNightTest, PowerRunsOutTheGeneratorComesBackAndSixAMWins) {
+    StartNightOn(GetParam(), 3000);
+    Furniture_General* gen = BattleManager::FindGenerator();
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(gen->inOperate);
+    AreaPoint* cooled = nullptr;
+    for (AreaPoint* a : BattleManager::AreaPoint())
+        if (a->canAirCond && !cooled) cooled = a;
+    ASSERT_NE(cooled, nullptr);
+    cooled->inAirCond = true;
+
+    auto checkTemperatures = [] {
+        for (AreaPoint* a : BattleManager::AreaPoint())
+            ASSERT_TRUE(a->temperature >= 16 && a->temperature <= 24) << a->areaBaseName << " " << a->temperature;
+    };
+    while (Sent("Blackout") == 0 && Play().realTime < 540) {
+        Frames(1);
+        checkTemperatures();
+    }
+    // About 3000 / 22 seconds in, the empty store stops the generator.
+    EXPECT_NEAR(Play().realTime, 3000 / 22.0f, 3);
+    EXPECT_FLOAT_EQ(Play().RemainPower, 0);
+    EXPECT_FALSE(gen->inOperate);
+    EXPECT_TRUE(BattleManager::Outage());
+    EXPECT_FLOAT_EQ(Play().usageNow, 0);
+    EXPECT_FLOAT_EQ(cooled->temperature, 16);
+
+    Seconds(30);
+    PlayWnd::CostPower(-10);
+    EXPECT_EQ(Sent("Blackin"), 1);
+    EXPECT_TRUE(gen->inOperate);
+    EXPECT_FLOAT_EQ(Play().usageNow, 2);
+    cooled->inAirCond = false;
+
+    while (!PlayWnd::alreadyEnd && Play().realTime < 560) {
+        Frames(1);
+        checkTemperatures();
+    }
+    EXPECT_NEAR(Play().realTime, 540, 0.1f);
+    EXPECT_EQ(Play().TimeNumText, "6  AM");
+    EXPECT_FLOAT_EQ(Play().RemainPower, 10);  // the drain never came back
+    EXPECT_EQ(Sent("Blackout"), 1);
+    EXPECT_FLOAT_EQ(cooled->temperature, 24);
+
+    engine::Json state = engine::Json::Object();
+    NightLauncher::FillTrace(state);
+    EXPECT_EQ(state.find("hour24")->asInt(), 18);
+    EXPECT_EQ(state.find("clock")->asString(), "6  AM");
+    EXPECT_EQ(state.find("night")->find("type")->asString(), "Basic");
+    EXPECT_EQ(state.find("areas")->size(), BattleManager::AreaPoint().size());
+    EXPECT_EQ((*state.find("areas"))[0].find("name")->asString(), "AreaPoint1");
+}
+
+TEST(NightLauncherTest, MalformedNightSpecsAreNamed) {
+    OutpostType type;
+    int day;
+    std::string error;
+    EXPECT_TRUE(NightLauncher::ParseSpec("Challeng:3", type, day, error));
+    EXPECT_EQ(type, OutpostType::Challeng);
+    EXPECT_EQ(day, 3);
+    for (const char* bad : {"", "Basic", "Basic:", "Nightly:1", "Basic:x", "Basic:-1"}) {
+        error.clear();
+        EXPECT_FALSE(NightLauncher::ParseSpec(bad, type, day, error)) << bad;
+        EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
+    }
+}
