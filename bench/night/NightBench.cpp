@@ -1,0 +1,46 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "campaign/NightLauncher.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderServer.h"
+#include "framework/EventManager.h"
+#include "ui/PlayWnd.h"
+
+// One whole headless night on the building: from the launcher to the win at 6 AM, 60 frames a
+// second. The map load is outside the measured part.
+static void BM_WholeNight(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Runtime::Get().Reset();
+        EventManager::Clear();
+        auto render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
+        std::string error;
+        if (!NightLauncher::Start("Basic:1", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (int i = 0; i < 10 && !PlayWnd::State(); ++i) engine::Runtime::Step(1.0f / 60);
+        state.ResumeTiming();
+        long frames = 0;
+        while (!PlayWnd::alreadyEnd && frames < 60 * 600) {
+            engine::Runtime::Step(1.0f / 60);
+            ++frames;
+        }
+        state.PauseTiming();
+        state.counters["frames"] = static_cast<double>(frames);
+        engine::Runtime::Get().Reset();
+        render.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeNight)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
