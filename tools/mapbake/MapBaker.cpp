@@ -1,0 +1,458 @@
+#include "tools/mapbake/MapBaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+using engine::Json;
+using engine::Vector2;
+using engine::Vector3;
+using Rect = MapSource::Rect;
+
+namespace {
+
+// Millimetres are plenty and keep the file free of float noise.
+Json Num(double v) {
+    double r = std::round(v * 1000.0) / 1000.0;
+    if (r == 0) r = 0;  // no "-0"
+    return Json(static_cast<float>(r));
+}
+Json V2(double x, double z) {
+    Json a = Json::Array();
+    a.push_back(Num(x));
+    a.push_back(Num(z));
+    return a;
+}
+Json V3(double x, double y, double z) {
+    Json a = Json::Array();
+    a.push_back(Num(x));
+    a.push_back(Num(y));
+    a.push_back(Num(z));
+    return a;
+}
+Json Obj(std::initializer_list<std::pair<const char*, Json>> kv) {
+    Json o = Json::Object();
+    for (const auto& [k, v] : kv) o.set(k, v);
+    return o;
+}
+Json Arr(std::vector<Json> items) {
+    Json a = Json::Array();
+    for (auto& i : items) a.push_back(std::move(i));
+    return a;
+}
+
+Vector3 Forward(float yawDeg) {
+    const double r = yawDeg * M_PI / 180.0;
+    return {static_cast<float>(std::sin(r)), 0, static_cast<float>(std::cos(r))};
+}
+
+struct Look {
+    const char* shader;
+    float r, g, b, a;
+};
+// The surfaces of the building; furniture looks share these names.
+const std::map<std::string, Look>& Materials() {
+    static const std::map<std::string, Look> m = {
+        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1}},     {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
+        {"Paint", {"Standard", 0.25f, 0.32f, 0.25f, 1}},    {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1}},
+        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}}, {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
+        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}}, {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1}},
+        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},
+    };
+    return m;
+}
+
+Json Renderer(const std::string& material) {
+    const Look& l = Materials().at(material);
+    Json c = Json::Array();
+    for (float f : {l.r, l.g, l.b, l.a}) c.push_back(Num(f));
+    return Obj({{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material}, {"shader", l.shader}, {"color", c}});
+}
+
+// A solid box: the node's scale is the size, so the unit box mesh and collider both fit it.
+Json Box(const std::string& name, const char* layer, Vector3 center, Vector3 size, const std::string& material) {
+    return Obj({{"name", name},
+                {"layer", layer},
+                {"position", V3(center.x, center.y, center.z)},
+                {"scale", V3(size.x, size.y, size.z)},
+                {"components", Arr({Obj({{"type", "BoxCollider"}}), Renderer(material)})}});
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
+
+// One straight run of wall: along x at z = coord (alongX), or along z at x = coord.
+struct WallLine {
+    bool alongX = true;
+    float coord = 0;
+    std::vector<std::pair<float, float>> spans, openings;
+};
+
+std::vector<std::pair<float, float>> Merge(std::vector<std::pair<float, float>> v) {
+    std::sort(v.begin(), v.end());
+    std::vector<std::pair<float, float>> out;
+    for (const auto& s : v) {
+        if (!out.empty() && s.first <= out.back().second + 0.01f) out.back().second = std::max(out.back().second, s.second);
+        else out.push_back(s);
+    }
+    return out;
+}
+
+class Names {
+public:
+    std::string Take(const std::string& want) {
+        std::string n = want;
+        for (int i = 2; used_.count(n); ++i) n = want + "_" + std::to_string(i);
+        used_.insert(n);
+        return n;
+    }
+
+private:
+    std::set<std::string> used_;
+};
+
+struct DoorPlan {
+    int owner = -1, other = -1;
+    Vector3 pos;
+    float yaw = 0;
+    bool alongX = true;
+    float coord = 0, mid = 0;
+    std::string name;
+};
+
+}  // namespace
+
+std::string MapBaker::Text(const Json& scene) { return scene.Dump(true) + "\n"; }
+
+bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
+    const auto& areas = src.areas;
+    const int n = static_cast<int>(areas.size());
+    const float t = src.wallThickness, wh = src.wallHeight, st = src.slabThickness;
+    const float dw = src.doorWidth, dh = src.doorHeight;
+    std::vector<Vector2> origin(n);
+    for (int i = 0; i < n; ++i) {
+        const Vector2 c = areas[i].rect.Center();
+        origin[i] = {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
+    }
+    auto rel = [&](int area, Vector3 w) { return V3(w.x - origin[area].x, w.y, w.z - origin[area].y); };
+    std::vector<Names> names(n);
+    std::vector<Json> furniture(n, Json::Array());
+    std::vector<Json> adjacent(n, Json::Array());
+    auto link = [&](int a, int b, const std::string& passage) {
+        adjacent[a].push_back(Obj({{"key", AreaPath(b)}, {"value", passage}}));
+        adjacent[b].push_back(Obj({{"key", AreaPath(a)}, {"value", passage}}));
+    };
+
+    // ---- doors: on the wall two rooms share, facing into the room that owns them
+    std::vector<DoorPlan> doorPlans;
+    for (size_t i = 0; i < src.doors.size(); ++i) {
+        const MapSource::Door& d = src.doors[i];
+        DoorPlan p;
+        p.owner = src.AreaIndex(d.owner);
+        p.other = src.AreaIndex(d.other);
+        const Rect &a = areas[p.owner].rect, &b = areas[p.other].rect;
+        const std::string what = "door " + std::to_string(i) + " (" + d.owner + " / " + d.other + ")";
+        if (areas[p.owner].height > 0 || areas[p.other].height > 0) {
+            error = what + ": pipes are entered by stairs, not doors";
+            return false;
+        }
+        const float h = dw * 0.5f;
+        auto onVertical = [&](float x) {
+            return (Near(x, a.x0) || Near(x, a.x1)) && (Near(x, b.x0) || Near(x, b.x1)) &&
+                   d.at.y - h >= std::max(a.z0, b.z0) - 0.01f && d.at.y + h <= std::min(a.z1, b.z1) + 0.01f;
+        };
+        auto onHorizontal = [&](float z) {
+            return (Near(z, a.z0) || Near(z, a.z1)) && (Near(z, b.z0) || Near(z, b.z1)) &&
+                   d.at.x - h >= std::max(a.x0, b.x0) - 0.01f && d.at.x + h <= std::min(a.x1, b.x1) + 0.01f;
+        };
+        if (onVertical(d.at.x)) {
+            p.alongX = false;
+            p.coord = d.at.x;
+            p.mid = d.at.y;
+            p.yaw = a.Center().x > d.at.x ? 90 : 270;
+        } else if (onHorizontal(d.at.y)) {
+            p.alongX = true;
+            p.coord = d.at.y;
+            p.mid = d.at.x;
+            p.yaw = a.Center().y > d.at.y ? 0 : 180;
+        } else {
+            error = what + ": (" + std::to_string(d.at.x) + ", " + std::to_string(d.at.y) +
+                    ") is not on a wall the two rooms share, with room for the opening";
+            return false;
+        }
+        p.pos = {d.at.x, 0, d.at.y};
+        p.name = names[p.owner].Take(d.kind + "To" + BaseName(p.other));
+        const std::string path = ObjectRootPath(p.owner) + "/" + p.name;
+        Json node = Obj({{"name", p.name},
+                         {"template", "Object/" + d.kind},
+                         {"position", rel(p.owner, p.pos)},
+                         {"rotation", V3(0, p.yaw, 0)}});
+        // Doors of rooms that lock get the barrier the tablet's lock shows.
+        if (areas[p.owner].canLockDoor) {
+            Json barrier = Box("Barrier", "Obstacle", {0, dh * 0.5f, 0}, {1, 1, 1}, "Barrier");
+            barrier.set("active", false);
+            barrier.set("scale", V3(dw, dh, 0.3));
+            barrier.find("components")->push_back(Obj({{"type", "NavMeshObstacle"}}));
+            node.set("components", Arr({Obj({{"type", "Furniture_Door"}, {"relatedTrans", path + "/Barrier"}})}));
+            node.set("children", Arr({barrier}));
+        }
+        furniture[p.owner].push_back(node);
+        link(p.owner, p.other, path);
+        doorPlans.push_back(p);
+    }
+
+    // ---- pipes: stairs in the rooms, the carrier at the mouth inside the pipe
+    for (int pi = 0; pi < n; ++pi) {
+        const MapSource::Area& pipe = areas[pi];
+        if (pipe.height <= 0) continue;
+        for (size_t s = 0; s < pipe.stairs.size(); ++s) {
+            const MapSource::Stair& stair = pipe.stairs[s];
+            const int room = src.AreaIndex(stair.room);
+            const std::string what = pipe.id + " stairs " + std::to_string(s);
+            if (areas[room].height > 0 || !areas[room].rect.Contains(stair.at)) {
+                error = what + ": must stand inside the room " + stair.room;
+                return false;
+            }
+            // The pipe lies behind the stairs; the carrier sits well inside its mouth.
+            const Vector3 back = Forward(stair.yaw) * -1.0f;
+            float depth = -1;
+            for (float dd = 0.1f; dd <= 5.0f; dd += 0.1f) {
+                const Vector2 q{stair.at.x + back.x * dd, stair.at.y + back.z * dd};
+                const Rect& r = pipe.rect;
+                if (q.x >= r.x0 + 0.8f && q.x <= r.x1 - 0.8f && q.y >= r.z0 + 0.5f && q.y <= r.z1 - 0.5f) {
+                    depth = dd;
+                    break;
+                }
+            }
+            if (depth < 0) {
+                error = what + ": the pipe must start within 5 m behind the stairs (yaw " + std::to_string(stair.yaw) + ")";
+                return false;
+            }
+            const std::string name = names[room].Take("Staircase");
+            Json node = Obj({{"name", name},
+                             {"layer", "Prop"},
+                             {"position", rel(room, {stair.at.x, 0, stair.at.y})},
+                             {"rotation", V3(0, stair.yaw, 0)},
+                             {"components", Arr({Obj({{"type", "Furniture_General"},
+                                                      {"cfg", "Object/Data/FD_Staircase"},
+                                                      {"relatedTrans", AreaPath(pi)}}),
+                                                 Obj({{"type", "BoxCollider"},
+                                                      {"center", V3(0, 1.6, 0)},
+                                                      {"size", V3(1.0, 3.2, 0.6)}})})},
+                             // The first child carries the crawling unit.
+                             {"children", Arr({Obj({{"name", "Carrier"}, {"position", V3(0, pipe.height, -depth)}}),
+                                               Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}})})}});
+            furniture[room].push_back(node);
+            link(room, pi, ObjectRootPath(room) + "/" + name);
+        }
+    }
+
+    // ---- placed furniture and cameras
+    for (const MapSource::Placement& p : src.furniture) {
+        const int a = src.AreaIndex(p.room);
+        if (!areas[a].rect.Contains({p.at.x, p.at.z})) {
+            error = "furniture " + p.kind + " at (" + std::to_string(p.at.x) + ", " + std::to_string(p.at.z) +
+                    ") is outside its room " + p.room;
+            return false;
+        }
+        furniture[a].push_back(Obj({{"name", names[a].Take(p.name.empty() ? p.kind : p.name)},
+                                    {"template", "Object/" + p.kind},
+                                    {"position", rel(a, p.at)},
+                                    {"rotation", V3(0, p.yaw, 0)}}));
+    }
+    std::vector<std::string> camPaths;
+    std::vector<std::string> furnCamera(n);
+    for (size_t i = 0; i < src.cameras.size(); ++i) {
+        const MapSource::CameraSpot& c = src.cameras[i];
+        const int a = src.AreaIndex(c.room);
+        if (!furnCamera[a].empty() || !areas[a].rect.Contains({c.at.x, c.at.z})) {
+            error = "camera " + std::to_string(i) + ": one camera per room, inside it (" + c.room + ")";
+            return false;
+        }
+        const std::string name = names[a].Take("Camera" + std::to_string(i + 1));
+        furnCamera[a] = ObjectRootPath(a) + "/" + name;
+        camPaths.push_back(furnCamera[a]);
+        furniture[a].push_back(Obj({{"name", name},
+                                    {"template", "Object/Camera"},
+                                    {"position", rel(a, c.at)},
+                                    {"rotation", V3(c.pitch, c.yaw, 0)},
+                                    {"components", Arr({Obj({{"type", "Furniture_Camera"}, {"area", AreaPath(a)}})})}}));
+    }
+
+    // ---- area nodes
+    Json areaNodes = Json::Array();
+    for (int i = 0; i < n; ++i) {
+        const MapSource::Area& a = areas[i];
+        const Rect& r = a.rect;
+        const float ox = origin[i].x, oz = origin[i].y;
+        Json outline = Arr({V2(r.x0 - ox, r.z0 - oz), V2(r.x1 - ox, r.z0 - oz), V2(r.x1 - ox, r.z1 - oz),
+                            V2(r.x0 - ox, r.z1 - oz)});
+        Json starts = Json::Array();
+        for (const Vector2& p : a.startPoints) starts.push_back(V2(p.x - ox, p.y - oz));
+        Json special = Json::Array();
+        for (const Vector3& p : a.specialFurnPoints) special.push_back(V3(p.x - ox, p.y, p.z - oz));
+        const Vector2 c = r.Center();
+        Json comp = Obj({{"type", "AreaPoint"},
+                         {"areaName", a.name},
+                         {"height", Num(a.height)},
+                         {"points", outline},
+                         {"startPoints", starts},
+                         {"emergencyPoints", V2(c.x - ox, c.y - oz)},
+                         {"specialFurnPoints", special},
+                         {"furnCamera", furnCamera[i]},
+                         {"adjacent", adjacent[i]},
+                         {"ObjectRoot", ObjectRootPath(i)},
+                         {"canAirCond", a.canAirCond},
+                         {"canLockDoor", a.canLockDoor},
+                         {"canBroadcast", a.canBroadcast},
+                         {"allowStart", a.allowStart},
+                         {"workTime", V2(0, 6)}});
+        // The area's own "type" field shares its key with the component's type name, so it
+        // cannot be written here; it keeps its default (Safety) until it has a key of its own.
+        areaNodes.push_back(Obj({{"name", BaseName(i)},
+                                 {"position", V3(ox, 0, oz)},
+                                 {"components", Arr({comp})},
+                                 {"children", Arr({Obj({{"name", "ObjectRoot"}, {"children", furniture[i]}})})}}));
+    }
+
+    // ---- geometry
+    Json geo = Json::Array();
+    std::map<std::pair<int, long>, WallLine> lines;
+    auto line = [&](bool alongX, float coord) -> WallLine& {
+        WallLine& l = lines[{alongX ? 0 : 1, std::lround(coord * 100)}];
+        l.alongX = alongX;
+        l.coord = coord;
+        return l;
+    };
+    for (int i = 0; i < n; ++i) {
+        const MapSource::Area& a = areas[i];
+        const Rect& r = a.rect;
+        const Vector2 c = r.Center();
+        if (a.height > 0) {
+            // A crawl tunnel on top of the ceilings: floor, four sides and a lid.
+            const float hgt = a.height, cl = src.pipeClearance, k = 0.1f;
+            geo.push_back(Box("PipeFloor_" + BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "DarkMetal"));
+            geo.push_back(Box("PipeLid_" + BaseName(i), "Ground", {c.x, hgt + cl + k * 0.5f, c.y},
+                              {r.Width() + 2 * k, k, r.Depth() + 2 * k}, "Metal"));
+            const float y = hgt + cl * 0.5f;
+            geo.push_back(Box("PipeSideS_" + BaseName(i), "Ground", {c.x, y, r.z0 - k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
+            geo.push_back(Box("PipeSideN_" + BaseName(i), "Ground", {c.x, y, r.z1 + k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
+            geo.push_back(Box("PipeSideW_" + BaseName(i), "Ground", {r.x0 - k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
+            geo.push_back(Box("PipeSideE_" + BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
+            continue;
+        }
+        geo.push_back(Box("Floor_" + BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, a.floorMaterial));
+        geo.push_back(Box("Ceiling_" + BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, "Concrete"));
+        line(true, r.z0).spans.push_back({r.x0, r.x1});
+        line(true, r.z1).spans.push_back({r.x0, r.x1});
+        line(false, r.x0).spans.push_back({r.z0, r.z1});
+        line(false, r.x1).spans.push_back({r.z0, r.z1});
+    }
+    for (const DoorPlan& d : doorPlans) line(d.alongX, d.coord).openings.push_back({d.mid - dw * 0.5f, d.mid + dw * 0.5f});
+    int wallNo = 0;
+    for (auto& [key, l] : lines) {
+        auto at = [&](float along, float y) {
+            return l.alongX ? Vector3{along, y, l.coord} : Vector3{l.coord, y, along};
+        };
+        auto size = [&](float len, float hgt, float thick) {
+            return l.alongX ? Vector3{len, hgt, thick} : Vector3{thick, hgt, len};
+        };
+        std::sort(l.openings.begin(), l.openings.end());
+        for (const auto& span : Merge(l.spans)) {
+            // Walls reach half a thickness past their ends so corners close; never into an opening.
+            float from = span.first - t * 0.5f;
+            std::vector<std::pair<float, float>> pieces;
+            for (const auto& o : l.openings) {
+                if (o.second <= span.first || o.first >= span.second) continue;
+                pieces.push_back({from, o.first});
+                from = o.second;
+            }
+            pieces.push_back({from, span.second + t * 0.5f});
+            for (const auto& pc : pieces)
+                if (pc.second - pc.first > 0.01f)
+                    geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
+                                      size(pc.second - pc.first, wh, t), "Paint"));
+        }
+        for (const auto& o : l.openings) {
+            const float mid = (o.first + o.second) * 0.5f;
+            const std::string tag = std::to_string(++wallNo);
+            geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
+            geo.push_back(Box("DoorJambA" + tag, "Ground", at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            geo.push_back(Box("DoorJambB" + tag, "Ground", at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+        }
+    }
+
+    // ---- the night's root
+    const int playerArea = src.AreaIndex(src.playerRoom);
+    if (!areas[playerArea].rect.Contains(src.playerAt)) {
+        error = "the player's start is outside the room " + src.playerRoom;
+        return false;
+    }
+    Json cameras = Arr({Json("MapRoot/PlayerView")});
+    for (const auto& p : camPaths) cameras.push_back(Json(p));
+    Json lights = Json::Array(), lightNodes = Json::Array();
+    for (size_t i = 0; i < src.flickerLights.size(); ++i) {
+        const Vector3& p = src.flickerLights[i];
+        const std::string name = "Light" + std::to_string(i + 1);
+        lights.push_back(Json("Lights/" + name));
+        lightNodes.push_back(Obj({{"name", name},
+                                  {"position", V3(p.x, p.y, p.z)},
+                                  {"components", Arr({Obj({{"type", "Light"},
+                                                           {"lightType", 1},
+                                                           {"color", Arr({Num(1), Num(0.85), Num(0.7), Num(1)})},
+                                                           {"intensity", Num(1)},
+                                                           {"range", Num(8)}})})}}));
+    }
+    Json player = Obj(
+        {{"name", "Player"},
+         {"position", V3(src.playerAt.x, 0, src.playerAt.y)},
+         {"rotation", V3(0, src.playerYaw, 0)},
+         {"children",
+          Arr({Obj({{"name", "headRoot"},
+                    {"position", V3(0, 1.6, 0)},
+                    {"children",
+                     Arr({Obj({{"name", "Camera"},
+                               {"components", Arr({Obj({{"type", "Camera"},
+                                                        {"fieldOfView", Num(60)},
+                                                        {"nearClipPlane", Num(0.2)},
+                                                        {"farClipPlane", Num(120)}}),
+                                                   Obj({{"type", "AudioListener"}})})},
+                               // The flashlight is the camera's first child.
+                               {"children", Arr({Obj({{"name", "Flashlight"},
+                                                      {"components", Arr({Obj({{"type", "Light"},
+                                                                               {"lightType", 2},
+                                                                               {"intensity", Num(1.5)},
+                                                                               {"range", Num(18)},
+                                                                               {"spotAngle", Num(50)}})})}})})}})})}}),
+               Obj({{"name", "handRoot"}, {"position", V3(0.3, 1.2, 0.4)}}),
+               Obj({{"name", "backRoot"}, {"position", V3(0, 1.2, -0.3)}})})}});
+    Json night = Obj(
+        {{"name", "PlayMap"},
+         {"children",
+          Arr({Obj({{"name", "BattleManager"},
+                    {"components", Arr({Obj({{"type", "BattleManager"}})})},
+                    {"children", Arr({Obj({{"name", "Areas"}, {"children", areaNodes}})})}}),
+               Obj({{"name", "MapRoot"},
+                    {"components", Arr({Obj({{"type", "MapRoot"},
+                                             {"cameras", cameras},
+                                             {"mainLight", "MainLight"},
+                                             {"lights", lights},
+                                             {"studentRoot", "Students"}})})},
+                    {"children", Arr({Obj({{"name", "PlayerView"},
+                                           {"components", Arr({Obj({{"type", "Furniture_Camera"},
+                                                                    {"camera", "Player/headRoot/Camera"}})})}})})}}),
+               Obj({{"name", "MainLight"},
+                    {"rotation", V3(50, 30, 0)},
+                    {"components", Arr({Obj({{"type", "Light"},
+                                             {"lightType", 0},
+                                             {"color", Arr({Num(0.55), Num(0.6), Num(0.75), Num(1)})},
+                                             {"intensity", Num(0.1)}})})}}),
+               Obj({{"name", "Lights"}, {"children", lightNodes}}), player, Obj({{"name", "Students"}})})}});
+
+    Json settings = Obj({{"cellSize", Num(src.cellSize)}, {"agentRadius", Num(src.agentRadius)}});
+    Json geometry = Obj({{"name", "Geometry"},
+                         {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},
+                         {"children", geo}});
+    scene = Obj({{"nodes", Arr({geometry, night})}});
+    return true;
+}
