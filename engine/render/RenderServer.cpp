@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Resources.h"
+#include "engine/render/SceneRenderer.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -123,6 +124,8 @@ struct RenderServer::Impl {
 RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend) : impl_(std::make_unique<Impl>()) {
     impl_->backend = std::move(backend);
     g_current = this;
+    // Every frame of the loop draws, scene components or not, so a screen is never left stale.
+    SceneRenderer::EnsureHook();
 }
 
 RenderServer::~RenderServer() {

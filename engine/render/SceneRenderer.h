@@ -11,7 +11,7 @@ class Node;
 
 class SceneRenderer {
 public:
-    // Hooks the frame loop the first time a render component wakes.
+    // Hooks the frame loop once, when the first render server or render component appears.
     static void EnsureHook();
     // Sync and draw now (the hook's work); the frame loop normally calls it.
     static void Frame(float dt);
