@@ -31,6 +31,7 @@ std::vector<Furniture_Door*> Doors(const AreaPoint* a) {
 }  // namespace
 
 // Rooms are walked to from the player's start; a pipe from the carrier of each of its staircases.
+// Start points and furniture points must not lie inside furniture.
 TEST_F(PlayMapFixture, EveryAreaIsReachableFromThePlayersStart) {
     ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
     const Vector3 start = Root("PlayMap")->FindChild("Player")->position();
@@ -47,6 +48,9 @@ TEST_F(PlayMapFixture, EveryAreaIsReachableFromThePlayersStart) {
         ASSERT_FALSE(origins.empty());
         for (const Vector3& from : origins)
             for (const Vector2& p : a->startPoints) EXPECT_TRUE(Walks(from, a->ToWorld(p))) << p.x << ", " << p.y;
+        // Night-start furniture is set down where a walker can get to it.
+        for (const Vector3& p : a->specialFurnPoints)
+            EXPECT_TRUE(Walks(origins[0], a->node()->position() + p)) << p.x << ", " << p.z;
     }
 }
 

@@ -403,29 +403,11 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                                                            {"intensity", Num(1)},
                                                            {"range", Num(8)}})})}}));
     }
-    Json player = Obj(
-        {{"name", "Player"},
-         {"position", V3(src.playerAt.x, 0, src.playerAt.y)},
-         {"rotation", V3(0, src.playerYaw, 0)},
-         {"children",
-          Arr({Obj({{"name", "headRoot"},
-                    {"position", V3(0, 1.6, 0)},
-                    {"children",
-                     Arr({Obj({{"name", "Camera"},
-                               {"components", Arr({Obj({{"type", "Camera"},
-                                                        {"fieldOfView", Num(60)},
-                                                        {"nearClipPlane", Num(0.2)},
-                                                        {"farClipPlane", Num(120)}}),
-                                                   Obj({{"type", "AudioListener"}})})},
-                               // The flashlight is the camera's first child.
-                               {"children", Arr({Obj({{"name", "Flashlight"},
-                                                      {"components", Arr({Obj({{"type", "Light"},
-                                                                               {"lightType", 2},
-                                                                               {"intensity", Num(1.5)},
-                                                                               {"range", Num(18)},
-                                                                               {"spotAngle", Num(50)}})})}})})}})})}}),
-               Obj({{"name", "handRoot"}, {"position", V3(0.3, 1.2, 0.4)}}),
-               Obj({{"name", "backRoot"}, {"position", V3(0, 1.2, -0.3)}})})}});
+    // The player's body, head camera (flashlight as its first child) and carry points are a template.
+    Json player = Obj({{"name", "Player"},
+                       {"template", "Object/Player"},
+                       {"position", V3(src.playerAt.x, 0, src.playerAt.y)},
+                       {"rotation", V3(0, src.playerYaw, 0)}});
     Json night = Obj(
         {{"name", "PlayMap"},
          {"children",
