@@ -1,6 +1,7 @@
 #pragma once
 // The root of a UI tree. Its rectangle is the window measured in canvas units: a layout authored
-// at the reference resolution keeps its proportions at any window size.
+// at the reference resolution keeps its proportions at any window size. A canvas below another
+// is a layer of its own over the whole window, drawn and hit in its sorting order.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -39,11 +39,13 @@ bool HitTest(const Node* node) {
     return false;
 }
 
-// Reverse drawing order: later siblings and children lie on top of what came before.
-Node* RaycastBelow(Node* node, Vector2 screen) {
+// Reverse drawing order: later siblings and children lie on top of what came before. A nested
+// canvas is tested in its own turn.
+Node* RaycastBelow(Node* node, Vector2 screen, bool root = true) {
     if (!node->activeInHierarchy() || !CanvasGroup::RaycastsAt(node)) return nullptr;
+    if (!root && node->GetComponent<Canvas>()) return nullptr;
     for (std::size_t i = node->childCount(); i-- > 0;)
-        if (Node* hit = RaycastBelow(node->GetChild(i), screen)) return hit;
+        if (Node* hit = RaycastBelow(node->GetChild(i), screen, false)) return hit;
     if (!HitTest(node)) return nullptr;
     const RectTransform* rt = RectTransform::Of(node);
     return rt && rt->ContainsScreenPoint(screen) ? node : nullptr;

@@ -20,11 +20,13 @@ namespace engine::ui {
 
 namespace {
 // Tree order, passing each node's screen transform down instead of walking up per node.
+// A canvas inside another is drawn in its own turn (its sorting order), not with its parent.
 template <class F>
-void Walk(Node* node, const Affine2D& parentToScreen, float alpha, F&& visit) {
+void Walk(Node* node, const Affine2D& parentToScreen, float alpha, F&& visit, bool root = true) {
     if (!node->alive() || !node->activeSelf()) return;
     Affine2D toScreen = parentToScreen;
     if (const Canvas* canvas = node->GetComponent<Canvas>()) {
+        if (!root) return;
         toScreen = canvas->ToScreen();
     } else if (const RectTransform* rt = RectTransform::Of(node)) {
         toScreen = parentToScreen * rt->LocalToParent();
@@ -33,7 +35,7 @@ void Walk(Node* node, const Affine2D& parentToScreen, float alpha, F&& visit) {
         if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
     for (Graphic* g : node->GetComponents<Graphic>())
         if (g->enabled()) visit(*g, toScreen, alpha);
-    for (std::size_t i = 0; i < node->childCount(); ++i) Walk(node->GetChild(i), toScreen, alpha, visit);
+    for (std::size_t i = 0; i < node->childCount(); ++i) Walk(node->GetChild(i), toScreen, alpha, visit, false);
 }
 }  // namespace
 

@@ -90,3 +90,20 @@ TEST_F(OverlayTest, AGrowingGlyphAtlasIsSentAgainAsANewTexture) {
     EXPECT_NE(list.commands[0].texture, first);
     EXPECT_NE(list.commands[0].texture, 0u);
 }
+
+TEST_F(OverlayTest, ANestedCanvasIsALayerOfItsOwnDrawnOnceInItsOrder) {
+    Node* layer = Node::Create("PopupLayer", canvasNode);
+    layer->AddComponent<Canvas>()->sortingOrder = 5;
+    RectTransform* popup = UIFactory::Rect(layer, "popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    UIFactory::AddImage(popup->node(), Color(0, 1, 0, 1));
+    RectTransform* late = UIFactory::Rect(canvasNode, "late", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    UIFactory::AddImage(late->node(), Color(0, 0, 1, 1));
+
+    DrawList2D list;
+    UIServer::Get().BuildOverlay(list);
+    ASSERT_EQ(list.indices.size(), 12u);  // each image once
+    EXPECT_EQ(list.vertices[list.indices[0]].b, 255);   // the base canvas first
+    EXPECT_EQ(list.vertices[list.indices[6]].g, 255);   // the layer over it
+    EXPECT_EQ(EventSystem::Raycast({960, 540}), popup->node());
+    EXPECT_EQ(EventSystem::Raycast({960 + 120, 540}), late->node());
+}
