@@ -28,6 +28,11 @@ float Canvas::scaleFactor() const {
     return std::exp2(w + (h - w) * m);
 }
 
+Rect Canvas::CanvasRect() const {
+    const Vector2 size = g_screen / scaleFactor();
+    return Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
+}
+
 Affine2D Canvas::ToScreen() const {
     const float s = scaleFactor();
     return Affine2D::Translate(g_screen * 0.5f) * Affine2D::Scale({s, s});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Affine2D.h"
 
@@ -25,6 +26,8 @@ public:
     static Vector2 WindowToScreen(Vector2 window) { return {window.x, ScreenSize().y - window.y}; }
 
     float scaleFactor() const;
+    // The window in canvas units, centred on the canvas's origin.
+    Rect CanvasRect() const;
     // Canvas units to screen pixels; the canvas rectangle is centred on the window.
     Affine2D ToScreen() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Affine2D.h"
 
 namespace engine::ui {
@@ -20,8 +21,8 @@ public:
     Color tint = Color::white();
 
     RectTransform* rectTransform() const;
-    // `alpha` is the product of the canvas groups above.
-    virtual void Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) = 0;
+    // `rect` is the node's rectangle and `alpha` the product of the canvas groups above.
+    virtual void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) = 0;
 
 protected:
     Color DrawColor(Color base, float alpha) const;

@@ -8,11 +8,9 @@
 
 namespace engine::ui {
 
-void RawImage::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
+void RawImage::Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) {
     std::vector<ImageVertex> quad;
-    ImageGeometry::Build(rt->rect(), uvRect, FillSettings{}, quad);
+    ImageGeometry::Build(rect, uvRect, FillSettings{}, quad);
     out.Triangles(texture, toScreen, quad.data(), quad.size(), DrawColor(color, alpha));
 }
 

@@ -24,23 +24,22 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size;
-    if (const Canvas* canvas = node()->GetComponent<Canvas>()) {
-        size = Canvas::ScreenSize() / canvas->scaleFactor();
-    } else {
-        const Rect parent = ParentRect();
-        size = Vector2::Scale(anchorMax - anchorMin, parent.size()) + sizeDelta;
-    }
-    const Vector2 p = node()->GetComponent<Canvas>() ? Vector2(0.5f, 0.5f) : pivot;
-    return Rect(-p.x * size.x, -p.y * size.y, size.x, size.y);
+    if (const Canvas* canvas = node()->GetComponent<Canvas>()) return canvas->CanvasRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    const Vector2 size = Vector2::Scale(anchorMax - anchorMin, parent.size()) + sizeDelta;
+    return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
 void RectTransform::SetSize(Vector2 size) {
     sizeDelta = size - Vector2::Scale(anchorMax - anchorMin, ParentRect().size());
 }
 
-Vector2 RectTransform::localPosition() const {
-    const Rect parent = ParentRect();
+Vector2 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+
+Vector2 RectTransform::LocalPositionIn(const Rect& parent) const {
     const Vector2 reference = parent.position() + Vector2::Scale(Lerp(anchorMin, anchorMax, pivot), parent.size());
     return reference + anchoredPosition;
 }
@@ -62,8 +61,10 @@ Vector2 RectTransform::localScale() const {
 
 void RectTransform::SetLocalScale(Vector2 s) { node()->SetLocalScale({s.x, s.y, node()->localScale().z}); }
 
-Affine2D RectTransform::LocalToParent() const {
-    return Affine2D::TRS(localPosition(), localRotationZ(), localScale());
+Affine2D RectTransform::LocalToParent() const { return LocalToParentIn(ParentRect()); }
+
+Affine2D RectTransform::LocalToParentIn(const Rect& parent) const {
+    return Affine2D::TRS(LocalPositionIn(parent), localRotationZ(), localScale());
 }
 
 Affine2D RectTransform::LocalToScreen() const {

@@ -40,6 +40,11 @@ public:
 
     // Local space to the parent's space: pivot position, rotation about z, scale.
     Affine2D LocalToParent() const;
+    // The same three given the parent's rectangle, for passes that walk down the tree and so
+    // already know it.
+    Rect RectIn(const Rect& parentRect) const;
+    Vector2 LocalPositionIn(const Rect& parentRect) const;
+    Affine2D LocalToParentIn(const Rect& parentRect) const;
     // Local space to screen pixels (y up, origin bottom-left), through every parent up to the canvas.
     Affine2D LocalToScreen() const;
     // Screen position of the pivot; setting it moves anchoredPosition.

@@ -55,7 +55,10 @@ TextLayoutResult Text::Compute(const TextSettings& settings) const {
 
 const TextLayoutResult& Text::Layout() {
     const RectTransform* rt = rectTransform();
-    const Rect r = rt ? rt->rect() : Rect();
+    return Layout(rt ? rt->rect() : Rect());
+}
+
+const TextLayoutResult& Text::Layout(const Rect& r) {
     Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, r.width, r.height}, richText, CanvasScale()};
     if (!cached_ || !(key == cacheKey_)) {
         cache_ = Compute(key.settings);
@@ -78,12 +81,10 @@ Vector2 Text::PreferredSize(float width) {
     return preferred_;
 }
 
-void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) {
-    const RectTransform* rt = rectTransform();
+void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& r, float alpha) {
     GlyphAtlas* atlas = UIServer::Get().Atlas();
-    if (!rt || !atlas) return;
-    const TextLayoutResult& layout = Layout();
-    const Rect r = rt->rect();
+    if (!atlas) return;
+    const TextLayoutResult& layout = Layout(r);
     const std::uint32_t texture = UIServer::Get().AtlasTexture();
     const float iw = 1.0f / static_cast<float>(atlas->Width()), ih = 1.0f / static_cast<float>(atlas->Height());
     for (const PlacedGlyph& g : layout.glyphs) {

@@ -25,10 +25,12 @@ public:
     // settings or the canvas scale change.
     // Empty when no font is available.
     const TextLayoutResult& Layout();
+    // The same for a rectangle the caller already knows.
+    const TextLayoutResult& Layout(const Rect& rect);
     // Width unwrapped, and height when wrapped at `width`: what layout groups size labels by.
     Vector2 PreferredSize(float width);
 
-    void Draw(OverlayBuilder& out, const Affine2D& toScreen, float alpha) override;
+    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) override;
 
 private:
     friend class UITypes;

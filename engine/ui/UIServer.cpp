@@ -22,20 +22,25 @@ namespace {
 // Tree order, passing each node's screen transform down instead of walking up per node.
 // A canvas inside another is drawn in its own turn (its sorting order), not with its parent.
 template <class F>
-void Walk(Node* node, const Affine2D& parentToScreen, float alpha, F&& visit, bool root = true) {
+void Walk(Node* node, const Affine2D& parentToScreen, const Rect& parentRect, float alpha, F&& visit,
+          bool root = true) {
     if (!node->alive() || !node->activeSelf()) return;
     Affine2D toScreen = parentToScreen;
+    Rect rect = parentRect;
     if (const Canvas* canvas = node->GetComponent<Canvas>()) {
         if (!root) return;
         toScreen = canvas->ToScreen();
+        rect = canvas->CanvasRect();
     } else if (const RectTransform* rt = RectTransform::Of(node)) {
-        toScreen = parentToScreen * rt->LocalToParent();
+        toScreen = parentToScreen * rt->LocalToParentIn(parentRect);
+        rect = rt->RectIn(parentRect);
     }
     for (const CanvasGroup* g : node->GetComponents<CanvasGroup>())
         if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
     for (Graphic* g : node->GetComponents<Graphic>())
-        if (g->enabled()) visit(*g, toScreen, alpha);
-    for (std::size_t i = 0; i < node->childCount(); ++i) Walk(node->GetChild(i), toScreen, alpha, visit, false);
+        if (g->enabled() && RectTransform::Of(node)) visit(*g, toScreen, rect, alpha);
+    for (std::size_t i = 0; i < node->childCount(); ++i)
+        Walk(node->GetChild(i), toScreen, rect, alpha, visit, false);
 }
 }  // namespace
 
@@ -123,16 +128,16 @@ void UIServer::BuildOverlay(DrawList2D& out) {
     // Lay every label out first: new glyphs may grow the atlas, which changes its texture.
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        Walk(canvas->node(), Affine2D{}, 1, [](Graphic& g, const Affine2D&, float) {
-            if (auto* t = dynamic_cast<Text*>(&g)) t->Layout();
+        Walk(canvas->node(), Affine2D{}, Rect(), 1, [](Graphic& g, const Affine2D&, const Rect& rect, float) {
+            if (auto* t = dynamic_cast<Text*>(&g)) t->Layout(rect);
         });
     }
     AtlasTexture();
     OverlayBuilder builder(out, Canvas::ScreenSize().y);
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        Walk(canvas->node(), Affine2D{}, 1,
-             [&](Graphic& g, const Affine2D& toScreen, float alpha) { g.Draw(builder, toScreen, alpha); });
+        Walk(canvas->node(), Affine2D{}, Rect(), 1, [&](Graphic& g, const Affine2D& toScreen, const Rect& rect,
+                                                       float alpha) { g.Draw(builder, toScreen, rect, alpha); });
     }
 }
 
