@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIServer.h"
 
 namespace engine::ui {
 
@@ -47,7 +48,12 @@ std::vector<Canvas*> Canvas::All() {
 // A node freed outside the frame loop never runs OnDisable; never leave a dangling entry.
 Canvas::~Canvas() { OnDisable(); }
 
-void Canvas::Awake() { node()->GetOrAddComponent<RectTransform>(); }
+// The first canvas brings the UI service into the frame loop: a window built only from data
+// would otherwise never be drawn or clicked.
+void Canvas::Awake() {
+    UIServer::Get();
+    node()->GetOrAddComponent<RectTransform>();
+}
 
 void Canvas::OnEnable() {
     if (std::find(g_live.begin(), g_live.end(), this) == g_live.end()) g_live.push_back(this);
