@@ -241,6 +241,8 @@ void PlayerController::Rotation(bool isY, bool add) {
 
 void PlayerController::Start() {
     UnitController::Start();
+    // The sticks turn the body; the agent only keeps it on walkable ground.
+    agent->SetUpdateRotation(false);
     SetSpeed(2.2f);
     engine::Node* head = headRoot.get() ? headRoot.get() : node();
     cam = MapRoot::PlayerCamera();

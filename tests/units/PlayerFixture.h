@@ -1,0 +1,112 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
+#include "engine/math/Vector3.h"
+#include "furniture/Furniture_Base.h"
+#include "furniture/Prop_Base.h"
+#include "map/AudioManaqer.h"
+#include "map/BattleManager.h"
+#include "campaign/OutpostManager.h"
+#include "ui/PlayWnd.h"
+#include "units/FurnitureOutline.h"
+#include "units/HeldProp.h"
+#include "units/HuntControl.h"
+#include "units/PlayerController.h"
+#include "units/RescueRecord.h"
+#include "units/StudentController.h"
+
+// The night controller of the fixture map: a hunt makes the first hunter the hunter.
+class HuntingBattleManager : public BattleManager, public HuntControl {
+public:
+    int hunts = 0;
+    void StartHunter(bool) override {
+        ++hunts;
+        if (!Hunters.empty()) hunter = Hunters.front();
+    }
+};
+
+// A campaign whose rescued students a test names.
+class TestCampaign : public OutpostManager, public RescueRecord {
+public:
+    std::vector<std::string> rescued;
+    bool AlreadyRescue(const std::string& name, bool) const override {
+        for (const auto& r : rescued)
+            if (r == name) return true;
+        return false;
+    }
+};
+
+// A student that wants one item by name.
+class FakeStudent : public StudentController {
+public:
+    std::string wants;
+    bool outlined = false;
+    bool IsRelate(const Prop_Base* p) const override { return p && p->propName == wants; }
+    bool Outline(bool s) override { return outlined = s; }
+    void LoginFrame() override {}
+    void Second() override {}
+
+protected:
+    std::string SoundGroup() const override { return "Sound"; }
+};
+
+// Furniture that counts its highlight changes.
+class OutlinedFurniture : public Furniture_Base, public FurnitureOutline {
+public:
+    int outlineCalls = 0;
+    bool shown = false;
+    int looks = 0;
+    bool Outline(NightUnit*, bool s) override {
+        ++outlineCalls;
+        return shown = s;
+    }
+    void Look(NightUnit*) override { ++looks; }
+};
+
+// An item with its own hold pose; `usedUp` makes the pick-up consume it.
+class HandItem : public Prop_Base, public HeldProp {
+public:
+    bool usedUp = false;
+    int deaths = 0;
+    engine::Vector3 HoldAngle() const override { return {0, 90, 0}; }
+    engine::Vector3 HoldVector() const override { return {0.1f, 0.2f, 0.3f}; }
+    float HoldScale() const override { return 2; }
+    bool Handle(UnitController*, bool isPickUp) override { return isPickUp && usedUp; }
+    void Dead() override {
+        ++deaths;
+        engine::Object::Destroy(node());
+    }
+};
+
+// A night on the fixture map: a room at the origin, a pipe at x 10, the game's services, the
+// player from its template facing +z, and every sound the player makes available as a clip.
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Frames(int n, float dt = 1.0f / 60);
+    // The player placed at a point, started.
+    PlayerController* MakePlayer(engine::Vector3 at);
+    FakeStudent* MakeStudent(engine::Vector3 at, const std::string& wants = "");
+    OutlinedFurniture* MakeFurniture(engine::Vector3 at, bool autoOperate = false);
+    engine::Node* MakeWall(engine::Vector3 at, float yaw, engine::Vector3 size);
+    HandItem* MakeItem(const std::string& name);
+    void Rescue(const std::string& name) { campaign->rescued.push_back(name); }
+    // The name of the clip playing on a source, "" when silent.
+    static std::string Playing(const engine::AudioSource* src);
+    // Clip names playing anywhere in the effect pool.
+    static bool PoolPlays(const std::string& name);
+
+    // Waves as they start (their first announcement), recorded from "Wave_Stu".
+    std::vector<AudioManaqer::WaveInfo> waves;
+    HuntingBattleManager* battle = nullptr;
+    TestCampaign* campaign = nullptr;
+    PlayWnd* screen = nullptr;
+    PlayerController* player = nullptr;
+};
