@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+#include <sys/resource.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Display.h"
@@ -26,7 +27,11 @@ Display* g_display = nullptr;
 // Times each frame (draw, swap, finish) and reports the median in milliseconds.
 void TimeFrames(benchmark::State& state, RenderServer& server, const std::function<void()>& before) {
     std::vector<double> ms;
+    rusage r0;
+    getrusage(RUSAGE_SELF, &r0);
+    long frames = 0;
     for (auto _ : state) {
+        ++frames;
         auto t0 = std::chrono::steady_clock::now();
         before();
         SceneRenderer::Frame(1.0f / 60);
@@ -39,6 +44,12 @@ void TimeFrames(benchmark::State& state, RenderServer& server, const std::functi
     }
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    // A software rasteriser draws on every core: its cost shows in the whole process's CPU time.
+    rusage r1;
+    getrusage(RUSAGE_SELF, &r1);
+    auto ms_of = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    double cpu = ms_of(r1.ru_utime) - ms_of(r0.ru_utime) + ms_of(r1.ru_stime) - ms_of(r0.ru_stime);
+    state.counters["all_threads_cpu_ms"] = cpu / static_cast<double>(frames);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

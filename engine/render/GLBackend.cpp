@@ -134,11 +134,13 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &instanceVbo_);
 }
 
-const GLBackend::Program* GLBackend::GetProgram(const std::string& shader) {
-    auto it = programs_.find(shader);
+const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, int lights) {
+    if (!GLShaderSources::Lit(shader)) lights = 0;
+    const std::string key = lights ? shader + "#" + std::to_string(lights) : shader;
+    auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
-    Program& p = programs_[shader];  // a failed build stays cached as id 0 so it is tried only once
-    std::string vs = GLShaderSources::Vertex(shader, desktop_), fs = GLShaderSources::Fragment(shader, desktop_);
+    Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
+    std::string vs = GLShaderSources::Vertex(shader, desktop_), fs = GLShaderSources::Fragment(shader, desktop_, lights);
     if (vs.empty() || fs.empty()) {
         if (error_.empty()) error_ = "no GLSL for shader " + shader;
         return nullptr;
@@ -339,6 +341,7 @@ void GLBackend::ApplyMaterial(const Program& p, const Material& m, const Propert
             case PropertyType::Color:
             case PropertyType::Vector: glUniform4fv(loc, 1, v.v); break;
             case PropertyType::Texture:
+                if (int set = p.Loc(prop.name + "_Set"); set >= 0) glUniform1f(set, v.texture ? 1.0f : 0.0f);
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, TextureHandle(v.texture));
                 glUniform1i(loc, unit++);
@@ -391,7 +394,6 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
         glUniform3fv(p->Loc("uAmbient"), 1, glm::value_ptr(v.ambient));
-        glUniform1i(p->Loc("uLightCount"), lightCount);
         if (lightCount > 0) {
             glUniform4fv(p->Loc("uLightPos"), lightCount, glm::value_ptr(pos[0]));
             glUniform4fv(p->Loc("uLightDir"), lightCount, glm::value_ptr(dir[0]));
@@ -447,7 +449,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     auto drawItem = [&](const Batch& b) {
         const ViewDraw& d = *b.draw;
-        const Program* p = GetProgram(d.material->ShaderName());
+        const Program* p = GetProgram(d.material->ShaderName(), lightCount);
         if (!p) return;
         const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
         if (outlined) {
@@ -475,7 +477,16 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
 
     BlendFor(BlendMode::Opaque);
+    // Depth first with an empty shader, then shade only the surface that is seen: lit shading is
+    // the dearest part of the frame on a software rasteriser, so no pixel is shaded twice.
+    if (const Program* depth = GetProgram("#Depth"); depth && !opaque.empty()) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (const Batch& b : opaque) drawMesh(b, depth);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+    }
     for (const Batch& b : opaque) drawItem(b);
+    glDepthFunc(GL_LESS);
 
     glDepthMask(GL_FALSE);
     for (const Batch& b : blended) {

@@ -44,7 +44,8 @@ private:
         int w = 0, h = 0, samples = 1;
     };
 
-    const Program* GetProgram(const std::string& shader);
+    // Lit shaders come in one program per light count.
+    const Program* GetProgram(const std::string& shader, int lights = 0);
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
     void EnsureSamples(Target& t, int samples);
     void FreeTarget(Target& t);

@@ -4,8 +4,10 @@ namespace engine {
 
 namespace {
 
-std::string Header(bool desktop) {
-    return desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+std::string Header(bool desktop, int lights = 0) {
+    std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // Arrays cannot have size 0, so an unlit variant keeps one unused slot.
+    return h + "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define LIGHT_SLOTS " + std::to_string(lights > 0 ? lights : 1) + "\n";
 }
 
 const char* kMeshVertex = R"(
@@ -19,6 +21,7 @@ uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+invariant gl_Position;  // the depth pre-pass and the shading pass must agree to the bit
 void main() {
     vec3 n = normalize(aNormalMat * aNormal);
     vec4 w = aModel * vec4(aPos, 1.0);
@@ -33,18 +36,18 @@ void main() {
 const char* kLighting = R"(
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w type (0 directional, 1 point, 2 spot)
-uniform vec4 uLightDir[8];    // xyz direction, w range
-uniform vec4 uLightColor[8];  // rgb colour times intensity
-uniform vec4 uLightCone[8];   // x cos outer, y cos inner
+uniform vec4 uLightPos[LIGHT_SLOTS];    // xyz position, w type (0 directional, 1 point, 2 spot)
+uniform vec4 uLightDir[LIGHT_SLOTS];    // xyz direction, w range
+uniform vec4 uLightColor[LIGHT_SLOTS];  // rgb colour times intensity
+uniform vec4 uLightCone[LIGHT_SLOTS];   // x cos outer, y cos inner
 uniform vec4 uFog;            // rgb colour, w density (0 off)
 vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     vec3 v = normalize(uEye - world);
     if (dot(n, v) < 0.0) n = -n;
     vec3 sum = uAmbient;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+    // The count is compiled in: a fixed loop unrolls into plain loads, where a loop bounded by a
+    // uniform gathers every array element per pixel on a software rasteriser.
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         int type = int(uLightPos[i].w + 0.5);
         vec3 L = -uLightDir[i].xyz;
         float att = 1.0;
@@ -79,6 +82,7 @@ in vec2 vUV;
 out vec4 fragColor;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+uniform float _MainTex_Set;  // 0 while the material has no texture: skip the fetch
 uniform vec4 _MainTex_ST;
 uniform vec4 _BaseMap_ST;
 uniform vec4 _TintColor;
@@ -86,7 +90,8 @@ uniform vec4 TintColor;
 uniform vec4 _EmissionColor;
 vec4 Base() {
     vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
-    return texture(_MainTex, uv) * _Color * _TintColor;
+    vec4 tex = _MainTex_Set > 0.5 ? texture(_MainTex, uv) : vec4(1.0);
+    return tex * _Color * _TintColor;
 }
 )";
 
@@ -127,6 +132,11 @@ in vec3 vNormal;
 in vec2 vUV;
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kDepthOnly = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 const char* kParticleVertex = R"(
@@ -198,6 +208,9 @@ float Hash(vec2 p) {
     p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
+// Passes read their source texel for texel: no filtering needed, and fetches are cheaper.
+vec3 Source(vec2 uv) { return texelFetch(uSource, ivec2(uv / uTexel), 0).rgb; }
+float Depth(vec2 uv) { return texelFetch(uDepth, ivec2(uv / uTexel), 0).r; }
 float LinearDepth(float d) {
     float z = d * 2.0 - 1.0;
     return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
@@ -209,8 +222,8 @@ uniform vec4 _FogColor;
 uniform float _FogIntensity;
 uniform float _FogDistance;
 void main() {
-    vec3 c = texture(uSource, vUV).rgb;
-    float d = LinearDepth(texture(uDepth, vUV).r);
+    vec3 c = Source(vUV);
+    float d = LinearDepth(Depth(vUV));
     float f = clamp(_FogIntensity * (1.0 - exp(-d / max(_FogDistance, 0.01))), 0.0, 1.0);
     fragColor = vec4(mix(c, _FogColor.rgb, f), 1.0);
 }
@@ -232,7 +245,7 @@ void main() {
     // Rows inside a noise band tear sideways.
     bool band = (uv.y <= _Top1 && uv.y >= _Down1 && _Top1 > _Down1) || (uv.y <= _Top2 && uv.y >= _Down2 && _Top2 > _Down2);
     if (band) uv.x += (Hash(vec2(floor(uv.y * 90.0), floor(uTime * 20.0))) - 0.5) * 0.06;
-    vec3 c = texture(uSource, uv).rgb;
+    vec3 c = Source(clamp(uv, vec2(0.0), vec2(1.0) - uTexel));
     c += (Hash(uv * 731.0 + fract(uTime) * 97.0) - 0.5) * _NoiseIntensity;
     c *= _Color.rgb * _Luminosity;
     if (_UseBar > 0.5) c *= 0.8 + 0.4 * abs(fract(uv.y / uTexel.y * 0.25) - 0.5);  // scan lines
@@ -248,7 +261,7 @@ uniform float _LightValue;
 uniform float _UseLight;
 uniform float _Luminosity;
 void main() {
-    vec3 c = texture(uSource, vUV).rgb * _LightValue * _Luminosity;
+    vec3 c = Source(vUV) * _LightValue * _Luminosity;
     if (_UseLight > 0.5) {
         vec2 p = (vUV - 0.5) * vec2(uTexel.y / uTexel.x, 1.0);
         c *= 1.0 + 0.6 * smoothstep(0.45, 0.0, length(p));
@@ -260,7 +273,7 @@ void main() {
 const char* kBlurPass = R"(
 uniform float _BlurSize;
 void main() {
-    if (_BlurSize <= 0.0) { fragColor = vec4(texture(uSource, vUV).rgb, 1.0); return; }
+    if (_BlurSize <= 0.0) { fragColor = vec4(Source(vUV), 1.0); return; }
     vec3 sum = vec3(0.0);
     for (int y = -2; y <= 2; ++y)
         for (int x = -2; x <= 2; ++x) sum += texture(uSource, vUV + vec2(float(x), float(y)) * uTexel * _BlurSize).rgb;
@@ -299,9 +312,14 @@ void main() { fragColor = vec4(texture(uSource, vUV).rgb, 1.0); }
 
 }  // namespace
 
+bool GLShaderSources::Lit(const std::string& shader) {
+    return shader == "Standard" || shader == "Transparent" || shader == "Unlit";
+}
+
 std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
     const char* body = nullptr;
-    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
+    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline" ||
+        shader == "#Depth")
         body = kMeshVertex;
     else if (shader == "Particle") body = kParticleVertex;
     else if (shader == "Skybox" || shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
@@ -309,12 +327,13 @@ std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
     return body ? Header(desktop) + body : std::string();
 }
 
-std::string GLShaderSources::Fragment(const std::string& shader, bool desktop) {
-    std::string h = Header(desktop);
+std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, int lights) {
+    std::string h = Header(desktop, lights);
     if (shader == "Standard" || shader == "Transparent") return h + kLighting + kSurfaceUniforms + kStandardMain;
     if (shader == "Unlit") return h + kLighting + kSurfaceUniforms + kUnlitMain;
     if (shader == "Halo") return h + kHalo;
     if (shader == "#Outline") return h + kOutline;
+    if (shader == "#Depth") return h + kDepthOnly;
     if (shader == "Particle") return h + kParticle;
     if (shader == "Skybox") return h + kSky;
     if (shader == "Screen/Fog") return h + kScreenCommon + kFogPass;

@@ -7,9 +7,11 @@ namespace engine {
 
 class GLShaderSources {
 public:
-    // Catalog shader names plus the internal "#Outline", "#Overlay" and "#Copy"; empty for any other.
+    // Catalog shader names plus the internal "#Outline", "#Depth", "#Overlay" and "#Copy"; empty for any other.
+    // Lit shaders are compiled for a fixed number of lights.
     static std::string Vertex(const std::string& shader, bool desktop);
-    static std::string Fragment(const std::string& shader, bool desktop);
+    static std::string Fragment(const std::string& shader, bool desktop, int lights = 0);
+    static bool Lit(const std::string& shader);
 };
 
 }  // namespace engine
