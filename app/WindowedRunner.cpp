@@ -9,12 +9,14 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/UIDemo.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
@@ -34,8 +36,10 @@ int WindowedRunner::Run(const CommandLine& cl) {
     engine::Input::SetDesktopSticks(true);
     display.SetTargetFrameRate(60);
 
+    // A frame is drawn every step, even before anything with a look exists.
+    engine::SceneRenderer::EnsureHook();
     if (cl.uiDemo) {
-        engine::Runtime::Get().Reset();
+        engine::Resources::SetRoot(GameBoot::AssetsDir());
         engine::ui::UIDemo::Build(engine::Node::Create("UIDemo"));
     } else {
         GameBoot::Start(cl.dataDir, cl.seed);
