@@ -68,9 +68,15 @@ Node* FigureLook::Build(Node* parent, const std::string& identifier) {
     Node* head = B::Pivot(spine, "Head", {0, 0.52f, 0});
     part(head, "Neck", "Cylinder", "Skin", s.skin, {0, 0.02f, 0}, {0.08f, 0.08f, 0.08f});
     part(head, "Skull", "Sphere", "Skin", s.skin, {0, 0.14f, 0}, {0.2f, 0.24f, 0.21f});
-    part(head, "EyeL", "Sphere", "Eyes", s.eyes, {-0.045f, 0.16f, 0.095f}, {0.035f, 0.025f, 0.02f}, {}, "Unlit");
-    part(head, "EyeR", "Sphere", "Eyes", s.eyes, {0.045f, 0.16f, 0.095f}, {0.035f, 0.025f, 0.02f}, {}, "Unlit");
-    part(head, "Mouth", "Box", "Mouth", {0.15f, 0.02f, 0.03f, 1}, {0, 0.07f, 0.1f}, {0.05f, 0.012f, 0.01f});
+    // Dark sockets with a small glowing point in each: the face reads as wrong in the dark.
+    for (int side = -1; side <= 1; side += 2) {
+        const std::string lr = side < 0 ? "L" : "R";
+        part(head, "Socket" + lr, "Sphere", "Socket", {0.03f, 0.01f, 0.01f, 1}, {side * 0.045f, 0.16f, 0.092f},
+             {0.05f, 0.038f, 0.03f});
+        part(head, "Eye" + lr, "Sphere", "Eyes", s.eyes, {side * 0.045f, 0.16f, 0.104f}, {0.014f, 0.014f, 0.01f}, {},
+             "Unlit");
+    }
+    part(head, "Mouth", "Sphere", "Mouth", {0.08f, 0.0f, 0.0f, 1}, {0, 0.085f, 0.095f}, {0.05f, 0.012f, 0.025f});
     part(head, "HairCap", "Sphere", "Hair", s.hair_colour, {0, 0.19f, -0.015f}, {0.22f, 0.2f, 0.22f});
     switch (s.hair) {
         case 1: part(head, "HairLong", "Box", "Hair", s.hair_colour, {0, 0.02f, -0.08f}, {0.22f, 0.36f, 0.07f}); break;

@@ -70,7 +70,7 @@ Pose PoseFor(const std::string& state, float t) {
         p.foreL = p.foreR = {-30, 0, 0};
         p.legL = {-10, 0, 0};
         p.legR = {10, 0, 0};
-        p.mouthOpen = 3.5f + s;
+        p.mouthOpen = 4.5f + s;
     } else if (state == "Farewell") {
         p.armR = {0, 0, 150};
         p.foreR = {0, 0, 20 + 25 * s};
@@ -109,7 +109,11 @@ void FigurePoser::Apply(Node* figure, const std::string& state, float normalized
     Bend(figure, "LegR", p.legR);
     Bend(figure, "KneeL", p.kneeL);
     Bend(figure, "KneeR", p.kneeR);
-    if (Node* mouth = figure->FindDeep("Mouth")) mouth->SetLocalScale({0.05f, 0.012f * p.mouthOpen, 0.01f});
+    if (Node* mouth = figure->FindDeep("Mouth")) {
+        Vector3 sc = mouth->localScale();
+        sc.y = 0.012f * p.mouthOpen;
+        mouth->SetLocalScale(sc);
+    }
 }
 
 void FigurePoser::LateUpdate() {

@@ -10,7 +10,7 @@ class Node;
 class JumpScareShot {
 public:
     // Where the camera must be to fill the view with the face of `figure` (a FigureLook root).
-    static Pose FacePose(const Node* figure, float distance = 0.42f);
+    static Pose FacePose(const Node* figure, float distance = 0.3f);
     // Moves `camera` from where it was at t = 0 towards the face, arriving by t = 0.15 s, and keeps
     // the figure in the "Jump" pose. Call every frame of the scare with the time since it began.
     static void Frame(Node* camera, Node* figure, Pose start, float t);

@@ -124,7 +124,7 @@ TEST_F(Looks, JumpScareBringsTheCameraToTheFace) {
     EXPECT_NEAR(cam->position().z, 0, 1e-4f);  // nothing moves at the first instant
     JumpScareShot::Frame(cam, fig, start, 1.0f);
     Vector3 face = fig->FindDeep("Skull")->position();
-    EXPECT_NEAR(Vector3::Distance(cam->position(), face), 0.42f, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(cam->position(), face), 0.3f, 1e-3f);
     EXPECT_GT(Vector3::Dot(cam->forward(), (face - cam->position()).normalized()), 0.999f);
     EXPECT_EQ(fig->GetComponent<FigurePoser>()->state(), "Jump");
 }
