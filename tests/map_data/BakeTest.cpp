@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "engine/core/Resources.h"
 #include "tools/mapbake/MapBaker.h"
 
 namespace fs = std::filesystem;
@@ -12,10 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    engine::Resources::ReadFile(p.string(), text);
+    return text;
 }
 
 bool BakeFrom(const std::string& dataDir, std::string& text, std::string& error) {
@@ -59,6 +58,7 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
         {"furniture.json", "\"at\": [55, 11]", "\"at\": [75, 11]", "furniture Generator at (75.000000, 11.000000) is outside its room gen"},
         {"cameras.json", "{\"room\": \"music\"", "{\"room\": \"gen\"", "camera 1: one camera per room"},
         {"map.json", "\"room\": \"dorm1\"", "\"room\": \"attic\"", "map.json: player.room: unknown area \"attic\""},
+        {"map.json", "\"room\": \"dorm1\"", "\"room\": \"dorm2\"", "the player must start inside a safe room"},
     };
     const fs::path tmp = fs::temp_directory_path() / ("mapbake_bad_" + std::to_string(::getpid()));
     for (const Case& c : cases) {

@@ -384,8 +384,8 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
 
     // ---- the night's root
     const int playerArea = src.AreaIndex(src.playerRoom);
-    if (!areas[playerArea].rect.Contains(src.playerAt)) {
-        error = "the player's start is outside the room " + src.playerRoom;
+    if (!areas[playerArea].rect.Contains(src.playerAt) || areas[playerArea].type != 0) {
+        error = "the player must start inside a safe room (\"type\": \"Safety\"), not in " + src.playerRoom;
         return false;
     }
     Json cameras = Arr({Json("MapRoot/PlayerView")});

@@ -1,10 +1,10 @@
 #include "tools/mapbake/MapSource.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "engine/core/Json.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -19,15 +19,12 @@ struct Where {
 };
 
 bool ReadFile(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, perr;
+    if (!engine::Resources::ReadFile(path, text)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string perr;
-    if (!Json::Parse(ss.str(), out, perr)) {
+    if (!Json::Parse(text, out, perr)) {
         error = path + ": " + perr;
         return false;
     }
@@ -103,13 +100,17 @@ bool KnownKeys(const Json& j, const Where& w, std::initializer_list<const char*>
     return true;
 }
 
-const Json* List(const Json& doc, const char* key, const Where& w, std::string& error) {
+// Reads each entry of the document's list `key` in order; stops at the first that fails.
+bool Entries(const Json& doc, const char* key, const Where& w, std::string& error,
+             const std::function<bool(const Json&, const Where&)>& read) {
     const Json* l = doc.find(key);
     if (!l || !l->isArray()) {
         error = w.At(key).Say("expected a list");
-        return nullptr;
+        return false;
     }
-    return l;
+    for (size_t i = 0; i < l->size(); ++i)
+        if (!read((*l)[i], w.At(key).At(i))) return false;
+    return true;
 }
 
 // n points spread over the rectangle shrunk by inset, row by row.
@@ -232,6 +233,32 @@ bool ReadStairs(const Json& j, const Where& w, MapSource::Area& a, std::string& 
     return true;
 }
 
+// "at" is one [x, z] / [x, y, z] or a list of them: a row of desks is one entry.
+bool ReadSpots(const Json* at, const Where& w, MapSource::Placement p, std::vector<MapSource::Placement>& out,
+               std::string& error) {
+    std::vector<const Json*> spots;
+    if (at && at->isArray() && at->size() > 0 && (*at)[0].isArray())
+        for (size_t k = 0; k < at->size(); ++k) spots.push_back(&(*at)[k]);
+    else
+        spots.push_back(at);
+    if (!p.name.empty() && spots.size() > 1) {
+        error = w.At("name").Say("a name belongs to a single placement");
+        return false;
+    }
+    for (size_t k = 0; k < spots.size(); ++k) {
+        const Where sw = spots.size() > 1 ? w.At("at").At(k) : w.At("at");
+        if (spots[k] && spots[k]->isArray() && spots[k]->size() == 2) {
+            engine::Vector2 v;
+            if (!Vec2(spots[k], sw, v, error)) return false;
+            p.at = {v.x, 0, v.y};
+        } else if (!Vec3(spots[k], sw, p.at, error)) {
+            return false;
+        }
+        out.push_back(p);
+    }
+    return true;
+}
+
 }  // namespace
 
 int MapSource::AreaIndex(const std::string& id) const {
@@ -282,17 +309,17 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
     }
 
     const Where aw{dir + "areas.json", ""};
-    const Json* al = List(areaDoc, "areas", aw, error);
-    if (!al) return false;
-    for (size_t i = 0; i < al->size(); ++i) {
+    const bool areasOk = Entries(areaDoc, "areas", aw, error, [&](const Json& j, const Where& w) {
         Area a;
-        if (!ReadArea((*al)[i], aw.At("areas").At(i), a, error)) return false;
+        if (!ReadArea(j, w, a, error)) return false;
         if (AreaIndex(a.id) >= 0) {
-            error = aw.At("areas").At(i).At("id").Say("\"" + a.id + "\" is used twice");
+            error = w.At("id").Say("\"" + a.id + "\" is used twice");
             return false;
         }
         areas.push_back(std::move(a));
-    }
+        return true;
+    });
+    if (!areasOk) return false;
     auto knownArea = [&](const std::string& id, const Where& w) {
         if (AreaIndex(id) >= 0) return true;
         error = w.Say("unknown area \"" + id + "\"");
@@ -303,77 +330,44 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
             if (!knownArea(areas[i].stairs[s].room, aw.At("areas").At(i).At("stairs").At(s).At("room"))) return false;
     if (!knownArea(playerRoom, mw.At("player.room"))) return false;
 
-    const Where dw{dir + "doors.json", ""};
-    const Json* dl = List(doorDoc, "doors", dw, error);
-    if (!dl) return false;
-    for (size_t i = 0; i < dl->size(); ++i) {
-        const Where w = dw.At("doors").At(i);
-        const Json& j = (*dl)[i];
-        Door d;
-        if (!KnownKeys(j, w, {"rooms", "at", "kind"}, error)) return false;
-        const Json* rooms = j.find("rooms");
-        if (!rooms || !rooms->isArray() || rooms->size() != 2 || !(*rooms)[0].isString() || !(*rooms)[1].isString()) {
-            error = w.At("rooms").Say("expected [owner room, other room]");
-            return false;
-        }
-        d.owner = (*rooms)[0].asString();
-        d.other = (*rooms)[1].asString();
-        if (!knownArea(d.owner, w.At("rooms")) || !knownArea(d.other, w.At("rooms")) ||
-            !Vec2(j.find("at"), w.At("at"), d.at, error) || !Text(j.find("kind"), w.At("kind"), d.kind, error, false))
-            return false;
-        doors.push_back(d);
-    }
-
-    const Where fw{dir + "furniture.json", ""};
-    const Json* fl = List(furnDoc, "furniture", fw, error);
-    if (!fl) return false;
-    for (size_t i = 0; i < fl->size(); ++i) {
-        const Where w = fw.At("furniture").At(i);
-        const Json& j = (*fl)[i];
-        Placement p;
-        if (!KnownKeys(j, w, {"room", "kind", "name", "at", "yaw"}, error) ||
-            !Text(j.find("room"), w.At("room"), p.room, error, true) || !knownArea(p.room, w.At("room")) ||
-            !Text(j.find("kind"), w.At("kind"), p.kind, error, true) ||
-            !Text(j.find("name"), w.At("name"), p.name, error, false) ||
-            !Number(j.find("yaw"), w.At("yaw"), p.yaw, error))
-            return false;
-        // "at" is one [x, z] / [x, y, z] or a list of them: a row of desks is one entry.
-        const Json* at = j.find("at");
-        std::vector<const Json*> spots;
-        if (at && at->isArray() && at->size() > 0 && (*at)[0].isArray())
-            for (size_t k = 0; k < at->size(); ++k) spots.push_back(&(*at)[k]);
-        else
-            spots.push_back(at);
-        for (size_t k = 0; k < spots.size(); ++k) {
-            const Where sw = spots.size() > 1 ? w.At("at").At(k) : w.At("at");
-            if (spots[k] && spots[k]->isArray() && spots[k]->size() == 2) {
-                engine::Vector2 v;
-                if (!Vec2(spots[k], sw, v, error)) return false;
-                p.at = {v.x, 0, v.y};
-            } else if (!Vec3(spots[k], sw, p.at, error)) {
-                return false;
-            }
-            if (!p.name.empty() && spots.size() > 1) {
-                error = w.At("name").Say("a name belongs to a single placement");
-                return false;
-            }
-            furniture.push_back(p);
-        }
-    }
-
-    const Where cw{dir + "cameras.json", ""};
-    const Json* cl = List(camDoc, "cameras", cw, error);
-    if (!cl) return false;
-    for (size_t i = 0; i < cl->size(); ++i) {
-        const Where w = cw.At("cameras").At(i);
-        const Json& j = (*cl)[i];
-        CameraSpot c;
-        if (!KnownKeys(j, w, {"room", "at", "yaw", "pitch"}, error) ||
-            !Text(j.find("room"), w.At("room"), c.room, error, true) || !knownArea(c.room, w.At("room")) ||
-            !Vec3(j.find("at"), w.At("at"), c.at, error) || !Number(j.find("yaw"), w.At("yaw"), c.yaw, error) ||
-            !Number(j.find("pitch"), w.At("pitch"), c.pitch, error))
-            return false;
-        cameras.push_back(c);
-    }
-    return true;
+    return Entries(doorDoc, "doors", {dir + "doors.json", ""}, error,
+                   [&](const Json& j, const Where& w) {
+                       Door d;
+                       if (!KnownKeys(j, w, {"rooms", "at", "kind"}, error)) return false;
+                       const Json* rooms = j.find("rooms");
+                       if (!rooms || !rooms->isArray() || rooms->size() != 2 || !(*rooms)[0].isString() ||
+                           !(*rooms)[1].isString()) {
+                           error = w.At("rooms").Say("expected [owner room, other room]");
+                           return false;
+                       }
+                       d.owner = (*rooms)[0].asString();
+                       d.other = (*rooms)[1].asString();
+                       if (!knownArea(d.owner, w.At("rooms")) || !knownArea(d.other, w.At("rooms")) ||
+                           !Vec2(j.find("at"), w.At("at"), d.at, error) ||
+                           !Text(j.find("kind"), w.At("kind"), d.kind, error, false))
+                           return false;
+                       doors.push_back(d);
+                       return true;
+                   }) &&
+           Entries(furnDoc, "furniture", {dir + "furniture.json", ""}, error,
+                   [&](const Json& j, const Where& w) {
+                       Placement p;
+                       if (!KnownKeys(j, w, {"room", "kind", "name", "at", "yaw"}, error) ||
+                           !Text(j.find("room"), w.At("room"), p.room, error, true) || !knownArea(p.room, w.At("room")) ||
+                           !Text(j.find("kind"), w.At("kind"), p.kind, error, true) ||
+                           !Text(j.find("name"), w.At("name"), p.name, error, false) ||
+                           !Number(j.find("yaw"), w.At("yaw"), p.yaw, error))
+                           return false;
+                       return ReadSpots(j.find("at"), w, p, furniture, error);
+                   }) &&
+           Entries(camDoc, "cameras", {dir + "cameras.json", ""}, error, [&](const Json& j, const Where& w) {
+               CameraSpot c;
+               if (!KnownKeys(j, w, {"room", "at", "yaw", "pitch"}, error) ||
+                   !Text(j.find("room"), w.At("room"), c.room, error, true) || !knownArea(c.room, w.At("room")) ||
+                   !Vec3(j.find("at"), w.At("at"), c.at, error) || !Number(j.find("yaw"), w.At("yaw"), c.yaw, error) ||
+                   !Number(j.find("pitch"), w.At("pitch"), c.pitch, error))
+                   return false;
+               cameras.push_back(c);
+               return true;
+           });
 }

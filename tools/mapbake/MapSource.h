@@ -27,7 +27,7 @@ public:
         std::string name;  // areaName, shown to the player
         Rect rect;
         float height = 0;  // above 0: a crawl pipe
-        int type = 1;      // 0 safe room, 1 dangerous
+        int type = 1;      // 0 safe room (the player starts in one), 1 dangerous
         bool allowStart = false, canAirCond = false, canLockDoor = false, canBroadcast = false;
         std::vector<engine::Vector2> startPoints;        // world (x, z)
         std::vector<engine::Vector3> specialFurnPoints;  // world

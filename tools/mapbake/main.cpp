@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/core/Resources.h"
 #include "tools/mapbake/MapBaker.h"
 
 int main(int argc, char** argv) {
@@ -25,10 +25,8 @@ int main(int argc, char** argv) {
     const std::string text = MapBaker::Text(scene);
     const std::string out = dataDir + "/Scenes/PlayMap.json";
     if (check) {
-        std::ifstream in(out, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (ss.str() != text) {
+        std::string committed;
+        if (!engine::Resources::ReadFile(out, committed) || committed != text) {
             std::fprintf(stderr, "mapbake: %s is out of date; run mapbake\n", out.c_str());
             return 1;
         }
