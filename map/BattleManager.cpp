@@ -22,6 +22,7 @@
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
 #include "ui/PlayWnd.h"
+#include "units/PlayerController.h"
 
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<BattleManager>("BattleManager").Done();
@@ -280,7 +281,17 @@ void BattleManager::OperateGenerator(bool wantRunning) {
     if (held) player->SetCarriedProp(held);
 }
 
-void BattleManager::InBlackout() { OperateGenerator(false); }
+void BattleManager::CloseElecApp() {
+    auto* player = dynamic_cast<PlayerController*>(Player.Get());
+    if (!player) return;
+    player->SetFlashlight(false);
+    if (player->State() != UnitState::JUMP) player->PlayAnim("MonitoClose");
+}
+
+void BattleManager::InBlackout() {
+    CloseElecApp();
+    OperateGenerator(false);
+}
 
 void BattleManager::InBlackin() { OperateGenerator(true); }
 

@@ -49,6 +49,8 @@ public:
     static bool BlackOut();
     static void GameStart();
     static void RenovateUsage(int value);
+    // Lowers what the player holds up: the flashlight goes off.
+    void CloseElecApp();
     void TryDownProp(Prop_Base* prop, ::AreaPoint* area);
     // The first "Generator" among the checked furniture of "AreaPoint2", or none.
     static Furniture_General* FindGenerator();

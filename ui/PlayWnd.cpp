@@ -15,6 +15,7 @@
 #include "map/NamedMaterial.h"
 #include "ui/CaptionEnum.h"
 #include "ui/WndManager.h"
+#include "units/PlayerController.h"
 
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<PlayWnd>("PlayWnd")
@@ -167,15 +168,24 @@ void PlayWnd::Win() {
     PlayWnd* w = Instance();
     if (!w) return;
     alreadyEnd = true;
+    if (BattleManager* bm = BattleManager::Instance()) bm->CloseElecApp();
     GameRoot::SetGameState(GameRoot::WindowState::Transition);
     AudioManaqer::StopMusic(5);
     PlayEffect("6AMChime");
-    // Dawn: the light and the sky brighten over ten seconds.
+    auto* player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
+    float d = 0;
+    if (player) {
+        player->sanMax = 100;
+        d = (100 - player->San()) * 0.01f;
+    }
+    // Dawn: the light and the sky brighten and the player's sanity refills over ten seconds.
+    engine::Handle<PlayerController> who(player);
     GameRoot::CreateTimer(
-        [](int n) {
+        [who, d](int n) {
             if (MapRoot* mr = MapRoot::Instance())
                 if (engine::Light* l = mr->mainLight.Get()) l->SetIntensity(l->intensity() + 0.002f);
             NamedMaterial::SetSkyExposure(1.3f + n * 0.04f);
+            if (PlayerController* p = who.Get()) p->SetSan(p->San() + d);
         },
         0.1f, 100);
     GameRoot::CreateTimer([] { PlayEffect("Hail"); }, 6);

@@ -13,7 +13,8 @@
 #include "ui/PlayWnd.h"
 
 // One whole headless night on the building: from the launcher to the win at 6 AM, 60 frames a
-// second. The map load is outside the measured part.
+// second. The map load is outside the measured part. Argument 1 draws through the null renderer as
+// the headless runner does; 0 runs the game without any renderer.
 static void BM_WholeNight(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Resources::SetRoot(WENDRY_DATA_DIR);
@@ -21,7 +22,8 @@ static void BM_WholeNight(benchmark::State& state) {
         state.PauseTiming();
         engine::Runtime::Get().Reset();
         EventManager::Clear();
-        auto render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
+        std::unique_ptr<engine::RenderServer> render;
+        if (state.range(0)) render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
         std::string error;
         if (!NightLauncher::Start("Basic:1", error)) {
             state.SkipWithError(error.c_str());
@@ -41,6 +43,6 @@ static void BM_WholeNight(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WholeNight)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeNight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

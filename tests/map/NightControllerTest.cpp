@@ -1,3 +1,5 @@
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "furniture/Furniture_General.h"
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
@@ -90,4 +92,17 @@ TEST_F(NightControllerTest, NightEndClearsTheNightsEvents) {
     EventManager::Trigger("GameEnd");
     EXPECT_TRUE(engine::Log::Contains("清空事件"));
     for (const char* name : {"Blackout", "Blackin", "ApplySetting", "GameEnd_Stu"}) EXPECT_LE(EventManager::Count(name), 0) << name;
+}
+
+TEST_F(NightControllerTest, NightItemsThatCannotBePlacedAreSkipped) {
+    auto night = std::make_shared<OutpostData_SO>();
+    night->props = {"Prop/NoSuchItem", "Object/Door"};  // missing, and not an item
+    OutpostManager::SetOutpost(night, false);
+    const size_t roots = engine::SceneManager::Get().ActiveScene()->RootNodes().size();
+    OutpostManager::CreatProp();
+    Frames(1);
+    EXPECT_TRUE(engine::Log::Contains("道具模板无法创建: Prop/NoSuchItem"));
+    EXPECT_TRUE(engine::Log::Contains("道具模板无法创建: Object/Door"));
+    EXPECT_EQ(engine::SceneManager::Get().ActiveScene()->RootNodes().size(), roots);
+    EXPECT_EQ(BattleManager::Instance()->raskPropPoint.size(), 2u);  // no table was used up
 }
