@@ -13,6 +13,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Showcase.h"
@@ -79,8 +80,23 @@ void BM_ShowcaseWithSurveillance(benchmark::State& state) {
     Runtime::Get().Reset();
 }
 
+// The same room headless: what drawing costs a simulation run that has no GPU.
+void BM_ShowcaseHeadless(benchmark::State& state) {
+    Runtime::Get().Reset();
+    RenderServer server(std::make_unique<NullBackend>());
+    server.SetScreenSize(kW, kH);
+    Showcase::Scene scene = Showcase::Build();
+    for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);
+    for (auto _ : state) {
+        scene.surveillance->Render();
+        SceneRenderer::Frame(1.0f / 60);
+    }
+    Runtime::Get().Reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ShowcaseHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShowcaseWithSurveillance)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -92,8 +108,11 @@ int main(int argc, char** argv) {
     o.height = kH;
     std::string error;
     if (!display.Open(o, error)) {
-        std::fprintf(stderr, "bench_render needs a display (try xvfb-run): %s\n", error.c_str());
-        return 1;
+        // Without a display only the headless case can run.
+        std::fprintf(stderr, "bench_render: no display (try xvfb-run), GL frames skipped: %s\n", error.c_str());
+        benchmark::RunSpecifiedBenchmarks("Headless");
+        benchmark::Shutdown();
+        return 0;
     }
     g_display = &display;
     benchmark::RunSpecifiedBenchmarks();

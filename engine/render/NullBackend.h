@@ -12,12 +12,11 @@ public:
     void CreateRenderTarget(std::uint32_t, int, int) override {}
     void CreateMesh(std::uint32_t, const MeshData&) override {}
     void DestroyMesh(std::uint32_t) override {}
+    bool DrawsViews() const override { return false; }
     void BeginFrame(int, int) override {}
-    void DrawView(const ViewPacket&) override { ++viewsDrawn; }
+    void DrawView(const ViewPacket&) override {}
     void DrawOverlay(const DrawList2D&, int, int) override {}
     bool ReadFrame(int&, int&, std::vector<std::uint8_t>&) override { return false; }
-
-    int viewsDrawn = 0;  // lets headless tests see which cameras a frame rendered
 };
 
 }  // namespace engine

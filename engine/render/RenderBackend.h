@@ -74,6 +74,8 @@ public:
     virtual void CreateMesh(std::uint32_t id, const MeshData& mesh) = 0;
     virtual void DestroyMesh(std::uint32_t id) = 0;
 
+    // False for a backend that shows nothing: the server then skips building views altogether.
+    virtual bool DrawsViews() const { return true; }
     virtual void BeginFrame(int screenW, int screenH) = 0;
     virtual void DrawView(const ViewPacket& view) = 0;
     virtual void DrawOverlay(const DrawList2D& list, int screenW, int screenH) = 0;

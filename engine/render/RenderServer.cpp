@@ -374,6 +374,12 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     Impl& s = *impl_;
     SetScreenSize(screenW, screenH);
     stats_ = {};
+    if (!s.backend->DrawsViews()) {
+        // Headless: nothing is shown, so nothing is built; requests end with the frame as drawn ones do.
+        for (auto& [id, cam] : s.cameras) cam.requested = false;
+        s.overlay.Clear();
+        return;
+    }
     s.backend->BeginFrame(s.screenW, s.screenH);
 
     const int maxLights = shaderLod_ >= 300 ? 8 : shaderLod_ >= 290 ? 6 : shaderLod_ >= 280 ? 4 : shaderLod_ >= 270 ? 2 : 1;
@@ -519,6 +525,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
 }
 
 void RenderServer::Finish() { impl_->backend->Finish(); }
+bool RenderServer::DrawsViews() const { return impl_->backend->DrawsViews(); }
 
 bool RenderServer::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     return impl_->backend->ReadFrame(w, h, rgba);

@@ -157,6 +157,8 @@ public:
     const FrameStats& LastFrame() const { return stats_; }
     // Waits for the device to finish drawing (timing, capture); nothing headless.
     void Finish();
+    // False headless: nothing is drawn, so scene components need not copy their poses.
+    bool DrawsViews() const;
 
     // Pixels of a world point as the camera sees it: x right, y up from the bottom-left of the screen
     // (or the camera's texture), z the depth in front of the camera. False for an unknown camera.

@@ -32,10 +32,12 @@ Pose SceneRenderer::WorldPose(const Node* node) {
 void SceneRenderer::Frame(float dt) {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
-    MeshRenderer::SyncAll();
-    Camera::SyncAll();
-    Light::SyncAll();
-    ParticleSystem::SyncAll();
+    if (s->DrawsViews()) {
+        MeshRenderer::SyncAll();
+        Camera::SyncAll();
+        Light::SyncAll();
+    }
+    ParticleSystem::SyncAll();  // emitters move with their nodes even unseen: emission is game state
     FogVolme::ApplyToPass();
     s->Update(dt);
     s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());

@@ -12,6 +12,7 @@ namespace {
 
 class RecordingBackend : public NullBackend {
 public:
+    bool DrawsViews() const override { return true; }
     void CreateTexture(std::uint32_t id, int, int, const std::uint8_t*) override { created.push_back(id); }
     void UpdateTexture(std::uint32_t id, int, int, int, int, const std::uint8_t*) override { updated.push_back(id); }
     void CreateRenderTarget(std::uint32_t id, int, int) override { targets.push_back(id); }
