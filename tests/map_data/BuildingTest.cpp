@@ -263,3 +263,19 @@ TEST_F(PlayMapFixture, HoldsALateNightsPlacements) {
     EXPECT_GE(starts, 60u);
     EXPECT_GE(ByName("健身房A")->startPoints.size(), 12u);
 }
+
+// Furniture that toggles must take a second operation: the player leaves a hiding place, the
+// blackout stops a running generator, the player repairs a wrecked camera.
+TEST_F(PlayMapFixture, TogglingFurnitureCanBeWorkedBack) {
+    std::vector<Furniture_Base*> toggles;
+    for (AreaPoint* a : Areas())
+        for (Furniture_Base* f : a->ObjectRoot->GetComponentsInChildren<Furniture_Base>())
+            if (dynamic_cast<Furniture_Wardrobe*>(f) || dynamic_cast<Furniture_Camera*>(f) ||
+                f->FurnitureName() == "Generator" || f->FurnitureName() == "Shower")
+                toggles.push_back(f);
+    ASSERT_GE(toggles.size(), 16u);
+    for (Furniture_Base* f : toggles) {
+        f->inOperate = true;
+        EXPECT_TRUE(f->CanOperate(nullptr)) << f->node()->Path();
+    }
+}
