@@ -3,8 +3,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 
-std::map<std::string, Furniture_Base::FurnAction<Furniture_Table>> Furniture_Table::furnData;
-
 void Furniture_Table::PickDown(Prop_Base* item) {
     prop.Set(item);
     if (!item) return;

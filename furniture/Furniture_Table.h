@@ -1,7 +1,4 @@
 #pragma once
-#include <map>
-#include <string>
-
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "furniture/TableRect.h"
@@ -11,8 +8,6 @@ class Furniture_Table : public Furniture_Base {
 public:
     ComponentRef<Prop_Base> prop;
     TableRect rect;
-    FurnAction<Furniture_Table> action;
-    static std::map<std::string, FurnAction<Furniture_Table>> furnData;
 
     Prop_Base* Prop() const { return prop.Get(); }
     // Lays the item in the slot at a random spot of rect with a random yaw.
