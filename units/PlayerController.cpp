@@ -25,6 +25,7 @@
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "map/MapRoot.h"
+#include "map/NamedMaterial.h"
 #include "touch/AndroidInput.h"
 #include "ui/PlayWnd.h"
 #include "units/CreatePlayerFsm.h"
@@ -255,6 +256,8 @@ void PlayerController::Start() {
     sanMax = 100;
     stamina = StaminaMax;
     SetSan(100);
+    // A night begins unblurred, whatever the last jump kill left.
+    NamedMaterial::SetFloat("Blur", "Screen/Blur", "_BlurSize", 0);
 }
 
 void PlayerController::Update() {
