@@ -35,6 +35,7 @@ protected:
         o.hidden = true;
         if (!display.Open(o, error)) GTEST_SKIP() << "no display: " << error;
         server = std::make_unique<RenderServer>(std::make_unique<GLBackend>());
+        server->SetScreenSize(kW, kH);
         Canvas::SetScreenSize({kW, kH});
     }
     void TearDown() override {
@@ -42,8 +43,7 @@ protected:
         server.reset();
     }
     std::vector<std::uint8_t> Frame() {
-        Runtime::Step(0.016f);  // lays out, builds and submits the overlay
-        server->RenderFrame(kW, kH);
+        Runtime::Step(0.016f);  // lays out, submits the overlay and draws the frame
         int w = 0, h = 0;
         std::vector<std::uint8_t> px;
         EXPECT_TRUE(server->ReadFrame(w, h, px));
