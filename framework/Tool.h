@@ -158,6 +158,22 @@ public:
         Used();
         return engine::Vector3::Dot(PosOf(b) - PosOf(a), ForwardOf(a)) > 0;
     }
+    // LoginDis less the student's body size (both sizes for two students); 999 when a student
+    // no longer exists. A student type provides BodySizeOf(const S&) next to its class.
+    template <class S>
+    static float CollisionDis(engine::Vector3 point, const S* student) {
+        if (!Alive(student)) return 999.0f;
+        return LoginDis(point, student) - BodySizeOf(*student);
+    }
+    template <class S>
+    static float CollisionDis(const S* student, engine::Vector3 point) {
+        return CollisionDis(point, student);
+    }
+    template <class S>
+    static float CollisionDis(const S* a, const S* b) {
+        if (!Alive(a) || !Alive(b)) return 999.0f;
+        return LoginDis(a, b) - BodySizeOf(*a) - BodySizeOf(*b);
+    }
     // Length of the walkable path between the two points taken at height 0, plus the straight gap
     // from where the path ends to `to`; 0 when there is no path of two corners or more.
     static float NavDis(engine::Vector3 now, engine::Vector3 to);
@@ -252,6 +268,10 @@ public:
     }
 
 private:
+    template <class S>
+    static bool Alive(const S* s) {
+        return s && s->alive();
+    }
     // Logs "创建Tool" the first time the library is used.
     static void Used();
     static int WeightedIndex(const std::vector<float>& weight, float total);

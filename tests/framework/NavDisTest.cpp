@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
@@ -38,6 +39,34 @@ TEST_F(NavDisTest, WalksAroundWallsAndAddsTheGapOfAPartialPath) {
     EXPECT_GT(partial, 25.0f);  // path to the floor's edge plus the gap to the island
 
     EXPECT_FLOAT_EQ(Tool::NavDis({100, 0, 100}, {200, 0, 200}), 0.0f);  // off the mesh: no path
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for a student: a node with a body size.
+class Body : public engine::Behaviour {
+public:
+    float size = 0.5f;
+};
+engine::Vector3 PosOf(const Body* b) { return b->node()->position(); }
+float BodySizeOf(const Body& b) { return b.size; }
+
+TEST(CollisionDis, SubtractsBodySizesAndAnswers999ForTheGone) {
+    engine::Runtime::Get().Reset();
+    Body* a = engine::Node::Create("A")->AddComponent<Body>();
+    Body* b = engine::Node::Create("B")->AddComponent<Body>();
+    b->node()->SetPosition({3, 5, 4});
+    b->size = 1.0f;
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(Vector3(0, 0, 0), b), 4.0f);
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(b, Vector3(0, 0, 0)), 4.0f);
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(a, b), 3.5f);
+    engine::Object::Destroy(b->node());
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(Vector3(0, 0, 0), b), 999.0f);  // gone at once
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(a, b), 999.0f);
+    EXPECT_FLOAT_EQ(Tool::CollisionDis(Vector3(0, 0, 0), static_cast<Body*>(nullptr)), 999.0f);
+    engine::Runtime::Get().Reset();
 }
 
 }  // namespace
