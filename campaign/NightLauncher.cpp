@@ -77,6 +77,15 @@ bool NightLauncher::Start(const std::string& spec, std::string& error) {
     return true;
 }
 
+std::string NightLauncher::Outcome() {
+    switch (PlayWnd::nightEnd) {
+        case PlayWnd::NightEnd::Win: return "win";
+        case PlayWnd::NightEnd::Lose: return "lose";
+        case PlayWnd::NightEnd::None: break;
+    }
+    return "none";
+}
+
 void NightLauncher::FillTrace(engine::Json& state) {
     PlayWnd* w = PlayWnd::Instance();
     const bool running = w && PlayWnd::State();

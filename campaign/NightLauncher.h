@@ -11,6 +11,8 @@ public:
     // there. False, with the reason in error, for a malformed spec or a night nobody authored.
     static bool Start(const std::string& spec, std::string& error);
     static bool ParseSpec(const std::string& spec, OutpostType& type, int& day, std::string& error);
+    // "win", "lose" or "none": how the night started last has ended so far.
+    static std::string Outcome();
     // Sets "hour24", "clock", "power", "usage", "night" and "areas" on a trace state object.
     static void FillTrace(engine::Json& state);
     // The run-wide services a night needs, made here when the title flow has not made them.

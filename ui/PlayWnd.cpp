@@ -122,6 +122,7 @@ void PlayWnd::InitWnd() {
     realTime = 0;
     EndTime = 1080.0f - static_cast<float>(start) * 60 - (Difficulty() < 3 ? 1.0f : 0.2f);
     alreadyEnd = false;
+    nightEnd = NightEnd::None;
     RemainCostText.clear();
     RemainCostImage.clear();
     costShown = 0;
@@ -168,6 +169,7 @@ void PlayWnd::Win() {
     PlayWnd* w = Instance();
     if (!w) return;
     alreadyEnd = true;
+    nightEnd = NightEnd::Win;
     if (BattleManager* bm = BattleManager::Instance()) bm->CloseElecApp();
     GameRoot::SetGameState(GameRoot::WindowState::Transition);
     AudioManaqer::StopMusic(5);
@@ -239,6 +241,7 @@ void PlayWnd::ToEnd() {
 void PlayWnd::Lose() {
     if (alreadyEnd) return;
     alreadyEnd = true;
+    nightEnd = NightEnd::Lose;
     GameRoot::SetGameState(GameRoot::WindowState::Transition);
     GameRoot::CreateTimer([] { WndManager::Tofront(); }, 5);
 }

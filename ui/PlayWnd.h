@@ -15,6 +15,9 @@ public:
     static inline float EndTime = 359;
     static inline int lastHour = 12;
     static inline bool alreadyEnd = false;
+    // How the last night ended, for the headless run's end line; None until one ends.
+    enum class NightEnd { None, Win, Lose };
+    static inline NightEnd nightEnd = NightEnd::None;
 
     float RemainPower = 24000;
     float usageNow = 2;

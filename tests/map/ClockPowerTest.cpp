@@ -53,6 +53,7 @@ TEST_F(ClockPowerTest, TheNightIsWonAtSixInTheMorning) {
         EXPECT_EQ(PlayWnd::Hour24(), 18);
         EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Transition);
         EXPECT_TRUE(engine::Log::Contains("胜利"));
+        EXPECT_EQ(NightLauncher::Outcome(), "win");
         PlayWnd::Close();
         GameRoot::ClearTimer();  // the dawn and the campaign step belong to this night only
     }
@@ -135,13 +136,16 @@ TEST_F(ClockPowerTest, ALossAfterTheWinDoesNothing) {
     PlayWnd::JumpToEnd();
     ASSERT_GT(SecondsToWin(5), 0);
     PlayWnd::Lose();
+    EXPECT_EQ(NightLauncher::Outcome(), "win");
     Seconds(6);  // a loss would have gone back to the title by now
     EXPECT_EQ(engine::SceneManager::Get().ActiveScene()->name(), "PlayMap");
 }
 
 TEST_F(ClockPowerTest, ALossReturnsToTheTitle) {
     Night(24000);
+    EXPECT_EQ(NightLauncher::Outcome(), "none");
     PlayWnd::Lose();
+    EXPECT_EQ(NightLauncher::Outcome(), "lose");
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Transition);
     Seconds(5.1f);
     EXPECT_FALSE(PlayWnd::State());
