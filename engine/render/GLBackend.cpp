@@ -134,9 +134,9 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &instanceVbo_);
 }
 
-const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, int lights) {
-    if (!GLShaderSources::Lit(shader)) lights = 0;
-    const std::string key = lights ? shader + "#" + std::to_string(lights) : shader;
+const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLShaderSources::LightMix lights) {
+    if (!GLShaderSources::Lit(shader)) lights = GLShaderSources::kNoLights;
+    const std::string key = GLShaderSources::Lit(shader) ? shader + "#" + lights.Key() : shader;
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
@@ -356,33 +356,25 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glDisable(GL_CULL_FACE);  // authored and composed shapes are seen from both sides
     glDisable(GL_STENCIL_TEST);
 
-    if (v.sky) {
-        if (const Program* p = GetProgram("Skybox")) {
-            glUseProgram(p->id);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            BlendFor(BlendMode::Opaque);
-            glm::mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
-            ApplyMaterial(*p, *v.sky, nullptr);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 
-    // Light arrays, shared by every lit program.
+    // Light arrays, shared by every lit program, in kind order: directional, spot, point.
     glm::vec4 pos[8], dir[8], col[8], cone[8];
-    const int lightCount = std::min<int>(static_cast<int>(v.lights.size()), std::min(v.maxLights, 8));
-    for (int i = 0; i < lightCount; ++i) {
-        const ViewLight& l = v.lights[i];
-        pos[i] = glm::vec4(l.position, static_cast<float>(l.type == LightType::Directional ? 0 : l.type == LightType::Point ? 1 : 2));
-        dir[i] = glm::vec4(glm::normalize(l.direction), l.range);
-        col[i] = glm::vec4(l.color, 1);
-        cone[i] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
+    GLShaderSources::LightMix mix = GLShaderSources::kNoLights;
+    int lightCount = 0;
+    const int maxLights = std::min(v.maxLights, 8);
+    for (LightType kind : {LightType::Directional, LightType::Spot, LightType::Point}) {
+        for (const ViewLight& l : v.lights) {
+            if (l.type != kind || lightCount >= maxLights) continue;
+            pos[lightCount] = glm::vec4(l.position, 1);
+            dir[lightCount] = glm::vec4(glm::normalize(l.direction), l.range);
+            col[lightCount] = glm::vec4(l.color, 1);
+            cone[lightCount] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
+            ++lightCount;
+            ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);
+        }
     }
     const Program* bound = nullptr;
     const Material* applied = nullptr;  // skip re-sending a material the program already holds
@@ -449,7 +441,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     auto drawItem = [&](const Batch& b) {
         const ViewDraw& d = *b.draw;
-        const Program* p = GetProgram(d.material->ShaderName(), lightCount);
+        const Program* p = GetProgram(d.material->ShaderName(), mix);
         if (!p) return;
         const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
         if (outlined) {
@@ -486,6 +478,23 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         glDepthFunc(GL_LEQUAL);
     }
     for (const Batch& b : opaque) drawItem(b);
+    if (v.sky) {
+        if (const Program* p = GetProgram("Skybox")) {
+            glUseProgram(p->id);
+            // After the opaque pass, at the far plane: only pixels nothing covers pay for the sky.
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            BlendFor(BlendMode::Opaque);
+            glm::mat4 inv = glm::inverse(viewProj);
+            glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+            glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
+            ApplyMaterial(*p, *v.sky, nullptr);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+            bound = nullptr;
+        }
+    }
     glDepthFunc(GL_LESS);
 
     glDepthMask(GL_FALSE);

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/GLShaderSources.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -44,8 +45,8 @@ private:
         int w = 0, h = 0, samples = 1;
     };
 
-    // Lit shaders come in one program per light count.
-    const Program* GetProgram(const std::string& shader, int lights = 0);
+    // Lit shaders come in one program per mix of lights.
+    const Program* GetProgram(const std::string& shader, GLShaderSources::LightMix lights = GLShaderSources::kNoLights);
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
     void EnsureSamples(Target& t, int samples);
     void FreeTarget(Target& t);

@@ -4,10 +4,13 @@ namespace engine {
 
 namespace {
 
-std::string Header(bool desktop, int lights = 0) {
+std::string Header(bool desktop, GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
     std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    const int total = lights.directional + lights.spot + lights.point;
     // Arrays cannot have size 0, so an unlit variant keeps one unused slot.
-    return h + "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define LIGHT_SLOTS " + std::to_string(lights > 0 ? lights : 1) + "\n";
+    return h + "#define LIGHT_DIRS " + std::to_string(lights.directional) + "\n#define LIGHT_SPOTS " +
+           std::to_string(lights.spot) + "\n#define LIGHT_POINTS " + std::to_string(lights.point) +
+           "\n#define LIGHT_SLOTS " + std::to_string(total > 0 ? total : 1) + "\n";
 }
 
 const char* kMeshVertex = R"(
@@ -36,35 +39,40 @@ void main() {
 const char* kLighting = R"(
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-uniform vec4 uLightPos[LIGHT_SLOTS];    // xyz position, w type (0 directional, 1 point, 2 spot)
+// Lights in kind order: directional, then spot, then point. Counts of each are compiled in, so
+// the loops unroll into plain loads and no pixel pays for a kind of light it is not lit by.
+uniform vec4 uLightPos[LIGHT_SLOTS];    // xyz position
 uniform vec4 uLightDir[LIGHT_SLOTS];    // xyz direction, w range
 uniform vec4 uLightColor[LIGHT_SLOTS];  // rgb colour times intensity
 uniform vec4 uLightCone[LIGHT_SLOTS];   // x cos outer, y cos inner
 uniform vec4 uFog;            // rgb colour, w density (0 off)
+vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
+    float ndl = max(dot(n, L), 0.0);
+    // x^32 by squaring: pow() is an exp and a log per pixel on a software rasteriser.
+    float h = max(dot(n, normalize(L + v)), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    return colour * (ndl + h * 0.15);
+}
+float Falloff(int i, vec3 world, out vec3 L) {
+    vec3 d = uLightPos[i].xyz - world;
+    float dist = length(d);
+    L = d / max(dist, 0.0001);
+    float x = clamp(1.0 - dist / uLightDir[i].w, 0.0, 1.0);
+    return x * x;
+}
 vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     vec3 v = normalize(uEye - world);
     if (dot(n, v) < 0.0) n = -n;
     vec3 sum = uAmbient;
-    // The count is compiled in: a fixed loop unrolls into plain loads, where a loop bounded by a
-    // uniform gathers every array element per pixel on a software rasteriser.
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-        int type = int(uLightPos[i].w + 0.5);
-        vec3 L = -uLightDir[i].xyz;
-        float att = 1.0;
-        if (type != 0) {
-            vec3 d = uLightPos[i].xyz - world;
-            float dist = length(d);
-            L = d / max(dist, 0.0001);
-            float x = clamp(1.0 - dist / uLightDir[i].w, 0.0, 1.0);
-            att = x * x;
-            if (type == 2) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-        }
-        float ndl = max(dot(n, L), 0.0);
-        // x^32 by squaring: pow() is an exp and a log per pixel on a software rasteriser.
-        float h = max(dot(n, normalize(L + v)), 0.0);
-        h *= h; h *= h; h *= h; h *= h; h *= h;
-        float spec = h * 0.15;
-        sum += uLightColor[i].rgb * att * (ndl + spec);
+    vec3 L;
+    for (int i = 0; i < LIGHT_DIRS; ++i) sum += Reflect(n, v, -uLightDir[i].xyz, uLightColor[i].rgb);
+    for (int i = LIGHT_DIRS; i < LIGHT_DIRS + LIGHT_SPOTS; ++i) {
+        float att = Falloff(i, world, L) * smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
+        sum += Reflect(n, v, L, uLightColor[i].rgb * att);
+    }
+    for (int i = LIGHT_DIRS + LIGHT_SPOTS; i < LIGHT_DIRS + LIGHT_SPOTS + LIGHT_POINTS; ++i) {
+        float att = Falloff(i, world, L);
+        sum += Reflect(n, v, L, uLightColor[i].rgb * att);
     }
     return albedo * sum;
 }
@@ -188,7 +196,7 @@ uniform vec4 _Ground;
 void main() {
     vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uEye);
-    vec3 c = ray.y >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, pow(ray.y, 0.6))
+    vec3 c = ray.y >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, sqrt(ray.y))
                           : mix(_SkyHorizon.rgb, _Ground.rgb, clamp(-ray.y * 4.0, 0.0, 1.0));
     fragColor = vec4(c * _Tint.rgb * _Exposure, 1.0);
 }
@@ -327,7 +335,11 @@ std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
     return body ? Header(desktop) + body : std::string();
 }
 
-std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, int lights) {
+std::string GLShaderSources::LightMix::Key() const {
+    return std::to_string(directional) + "." + std::to_string(spot) + "." + std::to_string(point);
+}
+
+std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, LightMix lights) {
     std::string h = Header(desktop, lights);
     if (shader == "Standard" || shader == "Transparent") return h + kLighting + kSurfaceUniforms + kStandardMain;
     if (shader == "Unlit") return h + kLighting + kSurfaceUniforms + kUnlitMain;
