@@ -302,3 +302,27 @@ TEST_F(PlayerControllerTest, TheMoveStickWalksTheBodyInItsFacing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerControllerTest, TheTraceShowsThePlayerOrNull) {
+    EXPECT_TRUE(PlayerController::TraceState().isNull());
+    PlayerController* p = MakePlayer({2, 0, 3});
+    p->PickUpProp(MakeItem("Cola"));
+    p->SetState(UnitState::Hiding);
+    const engine::Json t = PlayerController::TraceState();
+    ASSERT_TRUE(t.isObject());
+    EXPECT_NEAR(t.find("pos")->items()[0].asFloat(), 2, 0.05f);
+    EXPECT_NEAR(t.find("pos")->items()[2].asFloat(), 3, 0.05f);
+    EXPECT_EQ(t.find("area")->asString(), "AreaPoint1");
+    EXPECT_EQ(t.find("state")->asString(), "Hiding");
+    EXPECT_FLOAT_EQ(t.find("san")->asFloat(), 100);
+    EXPECT_FLOAT_EQ(t.find("stamina")->asFloat(), 10);
+    EXPECT_EQ(t.find("item")->asString(), "Cola");
+    EXPECT_FALSE(t.find("flashlight")->asBool());
+    engine::Object::Destroy(p->node());
+    Frames(1);
+    EXPECT_TRUE(PlayerController::TraceState().isNull());
+}
+
+}  // namespace
