@@ -3,6 +3,7 @@
 #include "engine/nav/NavigationServer.h"
 #include "furniture/Furniture_Door.h"
 #include "furniture/Furniture_General.h"
+#include "tests/map_data/Outline.h"
 #include "tests/map_data/PlayMapFixture.h"
 
 using namespace engine;
@@ -52,6 +53,35 @@ TEST_F(PlayMapFixture, EveryAreaIsReachableFromThePlayersStart) {
         for (const Vector3& p : a->specialFurnPoints)
             EXPECT_TRUE(Walks(origins[0], a->node()->position() + p)) << p.x << ", " << p.z;
     }
+}
+
+// Walls are closed: every walk from the player's start changes rooms only in a doorway between them.
+TEST_F(PlayMapFixture, WalkersChangeRoomsOnlyThroughDoors) {
+    const Vector3 start = Root("PlayMap")->FindChild("Player")->position();
+    int crossings = 0;
+    for (AreaPoint* target : Areas()) {
+        if (target->IsPipe()) continue;
+        for (const Vector2& sp : target->startPoints) {
+            std::vector<Vector3> corners;
+            ASSERT_EQ(NavigationServer::CalculatePath(start, target->ToWorld(sp), corners), PathStatus::Complete);
+            AreaPoint* was = outline::AreaAt(start, Areas());
+            for (size_t i = 1; i < corners.size(); ++i) {
+                const float len = Vector3::Distance(corners[i - 1], corners[i]);
+                for (float d = 0; d <= len; d += 0.2f) {
+                    const Vector3 p = Vector3::Lerp(corners[i - 1], corners[i], d / len);
+                    AreaPoint* now = outline::AreaAt(p, Areas());
+                    if (!now || now == was) continue;
+                    ++crossings;
+                    Furniture_Base* door = was ? was->ArriveFurn(now) : nullptr;
+                    EXPECT_TRUE(door && Vector3::HorizontalDistance(p, door->node()->position()) < 1.0f)
+                        << "from " << (was ? was->areaBaseName : "nowhere") << " into " << now->areaBaseName << " at "
+                        << p.x << ", " << p.z;
+                    was = now;
+                }
+            }
+        }
+    }
+    EXPECT_GT(crossings, 100);
 }
 
 // One metre before a door to one metre past it is a short straight walk, not a way round.
