@@ -331,9 +331,9 @@ void PlayerController::Second() {
     if (!room || !room->InArea(Pos()))
         if (AreaPoint* found = BattleManager::WhereArea(this)) area = found;
 
-    if (state == UnitState::GRAND && anim) {
+    if (state == UnitState::GRAND) {
         AreaPoint* now = area.Get();
-        const std::string& body = anim->CurrentStateName(2);
+        const std::string body = anim ? anim->CurrentStateName(2) : "";
         if (now && now->IsPipe()) {
             if (!inCrawl || body == "Grand" || body == "Move") {
                 SetInCrawl(true);

@@ -301,10 +301,6 @@ TEST_F(PlayerControllerTest, TheMoveStickWalksTheBodyInItsFacing) {
     EXPECT_TRUE(p->Movefore == Vector3::zero());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PlayerControllerTest, TheTraceShowsThePlayerOrNull) {
     EXPECT_TRUE(PlayerController::TraceState().isNull());
     PlayerController* p = MakePlayer({2, 0, 3});
@@ -323,6 +319,18 @@ TEST_F(PlayerControllerTest, TheTraceShowsThePlayerOrNull) {
     engine::Object::Destroy(p->node());
     Frames(1);
     EXPECT_TRUE(PlayerController::TraceState().isNull());
+}
+
+TEST_F(PlayerControllerTest, ABodyWithoutAnimatorStillCrawlsInAPipe) {
+    engine::Node* n = engine::Node::Create("BarePlayer");
+    n->SetPosition({10, 0.5f, 0});
+    PlayerController* p = n->AddComponent<PlayerController>();
+    Frames(62);
+    EXPECT_EQ(p->anim, nullptr);
+    EXPECT_TRUE(p->InCrawl());
+    p->SetPos({0, 0, 0});
+    Frames(61);
+    EXPECT_FALSE(p->InCrawl());
 }
 
 }  // namespace
