@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GLShaderSources.h"
@@ -352,7 +353,10 @@ void GLBackend::ApplyMaterial(const Program& p, const Material& m, const Propert
 }
 
 void GLBackend::DrawScene(const ViewPacket& v) {
-    const glm::mat4 viewProj = v.projection * v.view;
+    // Texture rows count from the top everywhere in the engine, but GL fills a target from the
+    // bottom: camera pictures are drawn upside down so they read upright as textures.
+    const glm::mat4 flip = v.target ? glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) : glm::mat4(1);
+    const glm::mat4 viewProj = flip * v.projection * v.view;
     glDisable(GL_CULL_FACE);  // authored and composed shapes are seen from both sides
     glDisable(GL_STENCIL_TEST);
 

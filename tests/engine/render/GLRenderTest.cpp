@@ -126,6 +126,23 @@ TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
     EXPECT_LT(Difference(mainView, after), 0.5);
 }
 
+TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
+    // A texture camera at the main camera's pose, shown full screen, looks like the main view.
+    CameraDesc twin = *server->GetCamera(mainCam);
+    twin.targetWidth = kW;
+    twin.targetHeight = kH;
+    std::uint32_t cam = server->CreateCamera(twin);
+    auto mainView = Frame();
+    DrawList2D tablet;
+    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.indices = {0, 1, 2, 0, 2, 3};
+    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    server->RequestRender(cam);
+    server->SubmitOverlay(tablet);
+    auto shown = Frame();
+    EXPECT_LT(Difference(mainView, shown), 2.0);
+}
+
 TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
     LightDesc torch;
     torch.type = LightType::Spot;
