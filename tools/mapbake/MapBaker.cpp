@@ -403,9 +403,10 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                                                            {"intensity", Num(1)},
                                                            {"range", Num(8)}})})}}));
     }
-    // The player's body, head camera (flashlight as its first child) and carry points are a template.
+    // The player (body, head camera with the flashlight as its first child, carry points) is the
+    // units folder's own template.
     Json player = Obj({{"name", "Player"},
-                       {"template", "Object/Player"},
+                       {"template", "Player"},
                        {"position", V3(src.playerAt.x, 0, src.playerAt.y)},
                        {"rotation", V3(0, src.playerYaw, 0)}});
     Json night = Obj(
