@@ -22,6 +22,7 @@
 #include "map/AreaPoint.h"
 #include "map/BattleManager.h"
 #include "map/NightUnit.h"
+#include "tests/framework/RootFixture.h"
 #include "ui/PlayWnd.h"
 
 // A unit standing somewhere, for the services that ask where a unit is.
@@ -35,15 +36,11 @@ struct TestUnit : NightUnit {
 };
 
 // The run-wide services and a small fixture map in the night's scene, on the game's own data.
-class NightFixture : public ::testing::Test {
+class NightFixture : public RootFixture {
 protected:
     void SetUp() override {
-        engine::Runtime::Get().Reset();
-        engine::Time::SetTimeScale(1);
-        engine::Log::ClearLines();
-        EventManager::Clear();
+        RootFixture::SetUp();
         BattleManager::Player = {};
-        engine::Resources::SetRoot(WENDRY_DATA_DIR);
         render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
         events.clear();
         EventManager::SetMonitor([this](const std::string& name, const std::string&) { events.push_back(name); });
@@ -53,8 +50,7 @@ protected:
     }
     void TearDown() override {
         EventManager::SetMonitor(nullptr);
-        engine::Runtime::Get().Reset();
-        EventManager::Clear();
+        RootFixture::TearDown();
         render.reset();
     }
 
@@ -79,9 +75,7 @@ protected:
         auto found = BattleManager::StringToArea({baseName});
         return found.empty() ? nullptr : found.front();
     }
-    static void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine::Runtime::Step(dt);
-    }
+    static void Frames(int n) { RootFixture::Frames(n, 1.0f / 60); }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     static PlayWnd& Play() { return *PlayWnd::Instance(); }
 
