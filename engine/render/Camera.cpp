@@ -100,6 +100,32 @@ void Camera::SetTargetSize(int width, int height) {
     }
 }
 
+void Camera::SetCustomMatrices(const glm::mat4& projection, const glm::mat4& worldToCamera) {
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+        d->customProjection = projection;
+        d->customWorldToCamera = worldToCamera;
+    }
+}
+
+void Camera::ResetMatrices() {
+    RenderServer* s = RenderServer::Current();
+    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+        d->customProjection.reset();
+        d->customWorldToCamera.reset();
+    }
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    RenderServer* s = RenderServer::Current();
+    return s ? s->ProjectionMatrix(id_) : glm::mat4(1);
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    RenderServer* s = RenderServer::Current();
+    return s ? s->WorldToCameraMatrix(id_) : glm::mat4(1);
+}
+
 void Camera::MakeMain() {
     if (RenderServer* s = RenderServer::Current(); s && id_) s->SetMainCamera(id_);
 }

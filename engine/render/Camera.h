@@ -31,6 +31,12 @@ public:
     void SetCullingMask(std::uint32_t mask);
     // A size above 0 makes this a texture camera (the tablet's); 0 x 0 draws the screen again.
     void SetTargetSize(int width, int height);
+    // Matrices worked out by the caller (a planar mirror): used as they are until reset.
+    void SetCustomMatrices(const glm::mat4& projection, const glm::mat4& worldToCamera);
+    void ResetMatrices();
+    // The matrices the camera draws with.
+    glm::mat4 projectionMatrix() const;
+    glm::mat4 worldToCameraMatrix() const;
     // Makes this the camera that draws the screen.
     void MakeMain();
 

@@ -28,6 +28,11 @@ glm::mat4 ToMatrix(const Pose& p, bool withScale = true) {
     return m;
 }
 
+glm::mat4 ViewMatrix(const CameraDesc& c) {
+    if (c.customProjection && c.customWorldToCamera) return *c.customWorldToCamera;
+    return glm::inverse(ToMatrix(c.pose, false));
+}
+
 glm::vec3 Forward(const Pose& p) {
     Vector3 f = p.rotation * Vector3::forward();
     return {f.x, f.y, f.z};
@@ -106,6 +111,7 @@ struct RenderServer::Impl {
     int screenW = 1280, screenH = 720;
 
     glm::mat4 Projection(const CameraDesc& c, int w, int h) const {
+        if (c.customProjection && c.customWorldToCamera) return *c.customProjection;
         float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
         return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
     }
@@ -300,12 +306,25 @@ bool RenderServer::WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& s
     if (it == impl_->cameras.end()) return false;
     int w = 0, h = 0;
     impl_->ViewSize(it->second, w, h);
-    glm::mat4 view = glm::inverse(ToMatrix(it->second.desc.pose, false));
+    glm::mat4 view = ViewMatrix(it->second.desc);
     glm::vec4 eye = view * glm::vec4(world.x, world.y, world.z, 1);
     glm::vec4 clip = impl_->Projection(it->second.desc, w, h) * eye;
     if (std::abs(clip.w) < 1e-6f) clip.w = 1e-6f;
     screen = {(clip.x / clip.w * 0.5f + 0.5f) * w, (clip.y / clip.w * 0.5f + 0.5f) * h, eye.z};
     return true;
+}
+
+glm::mat4 RenderServer::ProjectionMatrix(std::uint32_t camera) const {
+    auto it = impl_->cameras.find(camera);
+    if (it == impl_->cameras.end()) return glm::mat4(1);
+    int w = 0, h = 0;
+    impl_->ViewSize(it->second, w, h);
+    return impl_->Projection(it->second.desc, w, h);
+}
+
+glm::mat4 RenderServer::WorldToCameraMatrix(std::uint32_t camera) const {
+    auto it = impl_->cameras.find(camera);
+    return it == impl_->cameras.end() ? glm::mat4(1) : ViewMatrix(it->second.desc);
 }
 
 // ---- particles, sky, fog, passes, quality
@@ -399,7 +418,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         v.height = h;
         v.samples = c.antiAliasing <= 0 ? 1 : c.antiAliasing == 1 ? 2 : 4;
         glm::mat4 world = ToMatrix(c.pose, false);
-        v.view = glm::inverse(world);
+        v.view = ViewMatrix(c);
         v.projection = s.Projection(c, w, h);
         v.eye = glm::vec3(world[3]);
         v.nearClip = c.nearClip;

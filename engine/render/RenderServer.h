@@ -4,6 +4,7 @@
 // "none". Components on scene nodes only copy their state into these ids.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct CameraDesc {
     int targetWidth = 0, targetHeight = 0;
     int antiAliasing = 0;  // 0 none, 1 low, 2 high
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // Set together by views that work their own frustum out (a planar mirror); the pose then only
+    // places the eye for lighting and fog.
+    std::optional<glm::mat4> customProjection, customWorldToCamera;
 };
 
 struct LightDesc {
@@ -163,6 +167,9 @@ public:
     // Pixels of a world point as the camera sees it: x right, y up from the bottom-left of the screen
     // (or the camera's texture), z the depth in front of the camera. False for an unknown camera.
     bool WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const;
+    // The matrices a camera draws with (identity for an unknown camera).
+    glm::mat4 ProjectionMatrix(std::uint32_t camera) const;
+    glm::mat4 WorldToCameraMatrix(std::uint32_t camera) const;
 
     // The last frame as RGBA8 rows from the top; false headless.
     bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba);

@@ -236,6 +236,28 @@ TEST_F(Server, WorldToScreenPutsTheViewCentreMidScreen) {
     EXPECT_FALSE(server->WorldToScreen(999, {}, s));
 }
 
+TEST_F(Server, CustomMatricesReplaceThePoseUntilReset) {
+    // The mirror's way: matrices worked out elsewhere (here another camera's) drive the view.
+    CameraDesc other;
+    other.pose.position = {3, 1, -2};
+    other.pose.rotation = Quaternion::Euler(10, 40, 0);
+    std::uint32_t ref = server->CreateCamera(other);
+    server->RenderFrame(200, 100);
+    CameraDesc* m = server->GetCamera(main);
+    m->customProjection = server->ProjectionMatrix(ref);
+    m->customWorldToCamera = server->WorldToCameraMatrix(ref);
+    Vector3 a, b;
+    ASSERT_TRUE(server->WorldToScreen(ref, {1, 1, 5}, a));
+    ASSERT_TRUE(server->WorldToScreen(main, {1, 1, 5}, b));
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    rec->views.clear();
+    server->RenderFrame(200, 100);
+    EXPECT_EQ(rec->views.at(0).view, server->WorldToCameraMatrix(ref));
+    m->customProjection.reset();  // one alone is not enough: both are needed to replace the pose
+    EXPECT_EQ(server->WorldToCameraMatrix(main), glm::mat4(1));  // the main camera sits at the origin
+}
+
 TEST_F(Server, OverlayIsDrawnForTheFrameItWasSubmittedIn) {
     DrawList2D list;
     list.vertices.resize(3);
