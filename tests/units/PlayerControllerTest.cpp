@@ -122,6 +122,7 @@ TEST_F(PlayerControllerTest, AimFollowsTheHeadRayAndOnlyStudentsWhoWantTheItem) 
     EXPECT_EQ(p->OperateFurniture(), desk);
     EXPECT_TRUE(desk->shown);
     EXPECT_GT(desk->looks, 0);
+    EXPECT_EQ(screen->buttonFurn, desk);
 
     // A student in the way who does not want the carried item leaves the aim as it was.
     engine::Object::Destroy(desk->node());
@@ -139,6 +140,7 @@ TEST_F(PlayerControllerTest, AimFollowsTheHeadRayAndOnlyStudentsWhoWantTheItem) 
     EXPECT_TRUE(p->OperateStudent == s);
     EXPECT_TRUE(s->outlined);
     EXPECT_EQ(p->OperateFurniture(), nullptr);
+    EXPECT_EQ(screen->buttonStu, s);
 
     // Releasing E swaps the items: she takes the cola and gives back hers.
     s->PickUpProp(MakeItem("Letter"));
@@ -157,6 +159,8 @@ TEST_F(PlayerControllerTest, AimFollowsTheHeadRayAndOnlyStudentsWhoWantTheItem) 
     Frames(10);
     EXPECT_FALSE(p->OperateStudent);
     EXPECT_EQ(p->OperateFurniture(), nullptr);
+    EXPECT_EQ(screen->buttonStu, nullptr);
+    EXPECT_EQ(screen->buttonFurn, nullptr);
 }
 
 TEST_F(PlayerControllerTest, SelfOperatingFurnitureWorksOnceWhenFirstAimed) {

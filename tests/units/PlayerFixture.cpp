@@ -69,7 +69,7 @@ void PlayerFixture::SetUp() {
     ASSERT_NE(ResManager::LoadTemplate("GameData/InputManager"), nullptr);
     engine::Node* wnd = engine::Node::Create("PlayWnd");
     wnd->SetActive(false);
-    screen = wnd->AddComponent<PlayWnd>();
+    screen = wnd->AddComponent<HudPlayWnd>();
     screen->Init();
     ASSERT_NE(BuildFile(std::string(WENDRY_TEST_DIR) + "/fixtures/PipeMap.json"), nullptr);
     battle = dynamic_cast<HuntingBattleManager*>(BattleManager::Instance());

@@ -17,6 +17,7 @@
 #include "units/HeldProp.h"
 #include "units/HuntControl.h"
 #include "units/PlayerController.h"
+#include "units/PlayerHud.h"
 #include "units/RescueRecord.h"
 #include "units/StudentController.h"
 
@@ -39,6 +40,29 @@ public:
             if (r == name) return true;
         return false;
     }
+};
+
+// A play screen that records what the player shows on it.
+class HudPlayWnd : public PlayWnd, public PlayerHud {
+public:
+    bool inShift = false;
+    int shiftResets = 0;
+    float shownSan = -1;
+    Furniture_Base* buttonFurn = nullptr;
+    StudentController* buttonStu = nullptr;
+    // Its node never wakes, so no OnDestroy takes it off the register: do it here.
+    ~HudPlayWnd() override {
+        if (instance == this) instance = nullptr;
+    }
+    bool InShift() const override { return inShift; }
+    void SetShift(bool v) override {
+        inShift = v;
+        shiftResets += !v;
+    }
+    void SetSan(float v) override { shownSan = v; }
+    void ShowButton(Furniture_Base* f, bool) override { buttonFurn = f, buttonStu = nullptr; }
+    void ShowButton(StudentController* s, bool) override { buttonStu = s, buttonFurn = nullptr; }
+    void HideButton() override { buttonFurn = nullptr, buttonStu = nullptr; }
 };
 
 // A student that wants one item by name.
@@ -107,6 +131,6 @@ protected:
     std::vector<AudioManaqer::WaveInfo> waves;
     HuntingBattleManager* battle = nullptr;
     TestCampaign* campaign = nullptr;
-    PlayWnd* screen = nullptr;
+    HudPlayWnd* screen = nullptr;
     PlayerController* player = nullptr;
 };

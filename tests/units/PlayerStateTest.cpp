@@ -64,6 +64,23 @@ TEST_F(PlayerStateTest, RunningNeedsOneStaminaAndEndsAtZero) {
     EXPECT_FLOAT_EQ(p->anim->GetFloat("Speed"), 1);
 }
 
+TEST_F(PlayerStateTest, ThePlayScreenRunToggleRunsAndIsResetWhenTheRunEnds) {
+    PlayerController* p = MakePlayer({0, 0, 0});
+    EXPECT_FLOAT_EQ(screen->shownSan, 100);
+    const int resets = screen->shiftResets;
+    screen->inShift = true;
+    Walk(1);
+    Frames(5);
+    EXPECT_TRUE(Normal(p)->run);
+    EXPECT_EQ(screen->shiftResets, resets);
+    // Crawling never runs: the toggle is put back every frame.
+    p->SetInCrawl(true);
+    Frames(2);
+    EXPECT_FALSE(Normal(p)->run);
+    EXPECT_FALSE(screen->inShift);
+    EXPECT_EQ(screen->shiftResets, resets + 2);
+}
+
 TEST_F(PlayerStateTest, StaminaComesBackOnlyThreeSecondsAfterRunning) {
     PlayerController* p = MakePlayer({0, 0, 0});
     Hold("Left Shift", true);
