@@ -15,16 +15,6 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 
-namespace {
-std::function<std::string()>& Outcome() {
-    static std::function<std::string()> f;
-    return f;
-}
-std::string CurrentOutcome() { return Outcome() ? Outcome()() : "none"; }
-}  // namespace
-
-void HeadlessRunner::SetOutcomeSource(std::function<std::string()> source) { Outcome() = std::move(source); }
-
 int HeadlessRunner::Run(const CommandLine& cl) {
     InputScript script;
     std::string error;
@@ -60,9 +50,9 @@ int HeadlessRunner::Run(const CommandLine& cl) {
         ++frames;
         if (trace.isOpen()) trace.AfterFrame();
         if (engine::Application::IsQuitRequested()) break;
-        if (untilNightEnds && CurrentOutcome() != "none") break;
+        if (untilNightEnds && NightLauncher::Outcome() != "none") break;
     }
-    if (trace.isOpen()) trace.WriteEnd(CurrentOutcome(), frames, cl.seed);
+    if (trace.isOpen()) trace.WriteEnd(NightLauncher::Outcome(), frames, cl.seed);
     engine::Runtime::Get().Reset();
     engine::AudioServer::Shutdown();
     return 0;

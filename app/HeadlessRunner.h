@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -13,7 +12,4 @@ public:
 
     // The process exit code: 0 on a finished run, 2 on a bad script or trace file.
     static int Run(const CommandLine& cl);
-
-    // How the current night stands: "win", "lose" or "none". Set by the night code.
-    static void SetOutcomeSource(std::function<std::string()> source);
 };
