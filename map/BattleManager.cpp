@@ -147,32 +147,41 @@ std::vector<::AreaPoint*> BattleManager::StringToArea(const std::vector<std::str
     return out;
 }
 
-bool BattleManager::RandomTaskFurniture(Furniture_Base* furn, engine::Vector3& out) {
-    BattleManager* bm = Instance();
-    if (!bm || bm->raskFurniturePoint.empty()) {
-        engine::Log::Warning("没有空闲的家具放置点");
-        return false;
-    }
-    auto& points = bm->raskFurniturePoint;
+// A uniform pick among n placements: those in the rule's preferred areas, else those outside its
+// excluded areas, else any. The rule applies once. -1 when there is nothing to pick.
+template <class AreaOf>
+int BattleManager::PickPlacement(size_t n, CreatObjectRule* rule, AreaOf areaOf) {
+    if (n == 0) return -1;
     std::vector<size_t> candidates;
-    CreatObjectRule* rule = furn ? furn->node()->GetComponent<CreatObjectRule>() : nullptr;
     if (rule) {
         const auto prefer = StringToArea(rule->priorityArea);
-        for (size_t i = 0; i < points.size(); ++i)
-            if (Among(points[i].value, prefer)) candidates.push_back(i);
+        for (size_t i = 0; i < n; ++i)
+            if (Among(areaOf(i), prefer)) candidates.push_back(i);
         if (candidates.empty()) {
             const auto avoid = StringToArea(rule->exclusionArea);
-            for (size_t i = 0; i < points.size(); ++i)
-                if (!Among(points[i].value, avoid)) candidates.push_back(i);
+            for (size_t i = 0; i < n; ++i)
+                if (!Among(areaOf(i), avoid)) candidates.push_back(i);
         }
         engine::Object::Destroy(rule);
     }
-    // With every remaining point excluded, any remaining point beats dropping the furniture.
+    // With every remaining placement excluded, any placement beats dropping the object.
     if (candidates.empty())
-        for (size_t i = 0; i < points.size(); ++i) candidates.push_back(i);
-    const size_t pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
-    out = points[pick].key;
-    points.erase(points.begin() + static_cast<long>(pick));
+        for (size_t i = 0; i < n; ++i) candidates.push_back(i);
+    return static_cast<int>(candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]);
+}
+
+bool BattleManager::RandomTaskFurniture(Furniture_Base* furn, engine::Vector3& out) {
+    BattleManager* bm = Instance();
+    auto* points = bm ? &bm->raskFurniturePoint : nullptr;
+    const int pick = points ? PickPlacement(points->size(), furn ? furn->node()->GetComponent<CreatObjectRule>() : nullptr,
+                                            [&](size_t i) { return (*points)[i].value; })
+                            : -1;
+    if (pick < 0) {
+        engine::Log::Warning("没有空闲的家具放置点");
+        return false;
+    }
+    out = (*points)[pick].key;
+    points->erase(points->begin() + pick);
     return true;
 }
 
@@ -181,25 +190,11 @@ Furniture_Table* BattleManager::RandomTaskTable(Prop_Base* prop) {
     if (!bm) return nullptr;
     auto& tables = bm->raskPropPoint;
     tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return !t; }), tables.end());
-    if (tables.empty()) return nullptr;
-    std::vector<size_t> candidates;
-    CreatObjectRule* rule = prop ? prop->node()->GetComponent<CreatObjectRule>() : nullptr;
-    if (rule) {
-        const auto prefer = StringToArea(rule->priorityArea);
-        for (size_t i = 0; i < tables.size(); ++i)
-            if (Among(tables[i]->area.Get(), prefer)) candidates.push_back(i);
-        if (candidates.empty()) {
-            const auto avoid = StringToArea(rule->exclusionArea);
-            for (size_t i = 0; i < tables.size(); ++i)
-                if (!Among(tables[i]->area.Get(), avoid)) candidates.push_back(i);
-        }
-        engine::Object::Destroy(rule);
-    }
-    if (candidates.empty())
-        for (size_t i = 0; i < tables.size(); ++i) candidates.push_back(i);
-    const size_t pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+    const int pick = PickPlacement(tables.size(), prop ? prop->node()->GetComponent<CreatObjectRule>() : nullptr,
+                                   [&](size_t i) { return tables[i]->area.Get(); });
+    if (pick < 0) return nullptr;
     Furniture_Table* table = tables[pick].Get();
-    tables.erase(tables.begin() + static_cast<long>(pick));
+    tables.erase(tables.begin() + pick);
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "map/NightUnit.h"
 
 class AreaPoint;
+class CreatObjectRule;
 class Furniture_Base;
 class Furniture_General;
 class Furniture_Table;
@@ -60,6 +61,8 @@ public:
     void OnDestroy() override;
 
 private:
+    template <class AreaOf>
+    static int PickPlacement(size_t n, CreatObjectRule* rule, AreaOf areaOf);
     void InitArea();
     void CreatDisGraphic();
     void _UpdateArea();
