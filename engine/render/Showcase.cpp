@@ -45,7 +45,7 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
     place("Door", {0, 0, 11.85f}, 180);
     place("GlassDoor", {-2.2f, 0, 11.85f}, 180);
     place("Pipe", {-4.2f, 2.1f, 2.5f}, 0);
-    Node* cctvMount = place("Camera", {4.8f, 2.8f, 1.0f}, -130);
+    Node* cctvMount = place("Camera", {4.8f, 2.8f, 1.0f}, -40);
 
     // Figures in a spread of poses.
     const char* poses[] = {"Move", "Attack", "Crawl", "Look", "Flee", "Jump"};
