@@ -5,7 +5,10 @@
 
 #include "campaign/OutpostManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/FogVolme.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
@@ -26,6 +29,18 @@ void PlayEffect(const std::string& name) {
     AudioPlayInfo info;
     info.path = name;
     AudioManaqer::PlaySound(info);
+}
+
+// The game root's fog: it survives the night, so each night darkens it further.
+engine::FogVolme* GlobalFog() {
+    engine::Scene* keep = engine::SceneManager::Get().Persistent();
+    for (engine::Node* root : keep ? keep->RootNodes() : std::vector<engine::Node*>{})
+        if (auto* fog = root->GetComponentInChildren<engine::FogVolme>()) return fog;
+    return nullptr;
+}
+
+void AddFog(float value) {
+    if (engine::FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
 }
 
 const char* TypeName(OutpostType t) {
@@ -156,6 +171,8 @@ void PlayWnd::Update() {
     if (time > 59 && h != lastHour) {
         lastHour = h;
         RefreshClock();
+        // A night starting at 6 AM or later has no hours to spread the fog over.
+        if (const int hours = 18 - StartTime(); hours > 0) AddFog(-0.3f / static_cast<float>(hours));
         if (h >= 18 && !alreadyEnd) Win();
     }
     if (drainActive_) {
@@ -180,13 +197,14 @@ void PlayWnd::Win() {
         player->sanMax = 100;
         d = (100 - player->San()) * 0.01f;
     }
-    // Dawn: the light and the sky brighten and the player's sanity refills over ten seconds.
+    // Dawn: the light and the sky brighten, the fog thins and the player's sanity refills over ten seconds.
     engine::Handle<PlayerController> who(player);
     GameRoot::CreateTimer(
         [who, d](int n) {
             if (MapRoot* mr = MapRoot::Instance())
                 if (engine::Light* l = mr->mainLight.Get()) l->SetIntensity(l->intensity() + 0.002f);
             NamedMaterial::SetSkyExposure(1.3f + n * 0.04f);
+            AddFog(-0.005f);
             if (PlayerController* p = who.Get()) p->SetSan(p->San() + d);
         },
         0.1f, 100);

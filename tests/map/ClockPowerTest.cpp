@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "engine/core/Scene.h"
+#include "engine/render/FogVolme.h"
 #include "engine/core/SceneManager.h"
 #include "furniture/Furniture_General.h"
 #include "framework/ArchivesData_SO.h"
@@ -151,4 +154,25 @@ TEST_F(ClockPowerTest, ALossReturnsToTheTitle) {
     EXPECT_FALSE(PlayWnd::State());
     Frames(2);
     EXPECT_EQ(engine::SceneManager::Get().ActiveScene()->name(), "GameRoot_Empty");
+}
+
+TEST_F(ClockPowerTest, FogThinsEveryHourOfTheNight) {
+    engine::Node* holder = engine::Node::Create("Fog");
+    engine::SceneManager::Get().DontDestroyOnLoad(holder);
+    auto* fog = holder->AddComponent<engine::FogVolme>();
+    for (int start : {12, 18}) {
+        SCOPED_TRACE(start);
+        fog->intensity = 1;
+        Night(24000, start);
+        Seconds(91);
+        if (start == 12) {
+            EXPECT_NEAR(fog->intensity, 1 - 0.3f / 6, 1e-5f);  // 0.3 spread over the six hours
+        } else {
+            // A night starting at 6 AM has no hours to spread it over; only the dawn thins it.
+            EXPECT_TRUE(std::isfinite(fog->intensity));
+            EXPECT_GE(fog->intensity, 1 - 0.005f * 100);
+        }
+        PlayWnd::Close();
+        GameRoot::ClearTimer();
+    }
 }
