@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Resources.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 
@@ -256,6 +257,21 @@ TEST_F(Server, CustomMatricesReplaceThePoseUntilReset) {
     EXPECT_EQ(rec->views.at(0).view, server->WorldToCameraMatrix(ref));
     m->customProjection.reset();  // one alone is not enough: both are needed to replace the pose
     EXPECT_EQ(server->WorldToCameraMatrix(main), glm::mat4(1));  // the main camera sits at the origin
+}
+
+TEST_F(Server, MeshesFromDataLoadOnceAndBadFilesSayWhy) {
+    const std::string root = Resources::Root();
+    Resources::SetRoot(WENDRY_TEST_DIR);
+    std::string error;
+    std::uint32_t wedge = server->LoadMesh("fixtures/wedge", error);
+    EXPECT_NE(wedge, 0u) << error;
+    EXPECT_EQ(server->LoadMesh("fixtures/wedge", error), wedge);
+    EXPECT_EQ(server->LoadMesh("fixtures/broken_mesh", error), 0u);
+    EXPECT_NE(error.find("broken_mesh"), std::string::npos) << error;
+    EXPECT_NE(error.find("index 7"), std::string::npos) << error;
+    EXPECT_EQ(server->LoadMesh("fixtures/none", error), 0u);
+    EXPECT_NE(error.find("fixtures/none"), std::string::npos) << error;
+    Resources::SetRoot(root);
 }
 
 TEST_F(Server, OverlayIsDrawnForTheFrameItWasSubmittedIn) {
