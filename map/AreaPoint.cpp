@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/nav/NavigationServer.h"
 #include "framework/GameRoot.h"
+#include "framework/Tool.h"
 #include "furniture/Furniture_Camera.h"
 #include "furniture/Furniture_Door.h"
 #include "map/AudioManaqer.h"
@@ -36,15 +36,6 @@ const bool kRegistered = engine::TypeRegistry::Component<AreaPoint>("AreaPoint")
 
 engine::Vector3 RandomOffset() { return {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)}; }
 
-// Walking length between two points; unreachable pairs sort last.
-float WalkLength(engine::Vector3 from, engine::Vector3 to) {
-    std::vector<engine::Vector3> corners;
-    if (engine::NavigationServer::CalculatePath(from, to, corners) == engine::PathStatus::Invalid || corners.empty())
-        return std::numeric_limits<float>::infinity();
-    float len = 0;
-    for (size_t i = 1; i < corners.size(); ++i) len += engine::Vector3::Distance(corners[i - 1], corners[i]);
-    return len;
-}
 }  // namespace
 
 void AreaPoint::Init() {
@@ -115,13 +106,12 @@ engine::Vector3 AreaPoint::ClosestEntryPoint(engine::Vector3 target) const {
     engine::Vector2 best{0, 0};
     float bestLen = std::numeric_limits<float>::infinity();
     for (const auto& p : startPoints) {
-        const float len = WalkLength(ToWorld(p), target);
+        const float len = Tool::NavDis(ToWorld(p), target);
         if (len < bestLen) {
             bestLen = len;
             best = p;
         }
     }
-    if (bestLen == std::numeric_limits<float>::infinity() && !startPoints.empty()) best = startPoints.front();
     return ToWorld(best) + RandomOffset();
 }
 

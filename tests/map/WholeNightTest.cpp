@@ -88,3 +88,21 @@ TEST(NightLauncherTest, MalformedNightSpecsAreNamed) {
         EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
     }
 }
+
+class BuildingTest : public NightFixture {};
+
+TEST_F(BuildingTest, ClosestEntryPointGoesByWalkingDistance) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:1", error)) << error;
+    for (int i = 0; i < 10 && !PlayWnd::State(); ++i) Frames(1);
+    int checked = 0;
+    for (AreaPoint* a : BattleManager::AreaPoint()) {
+        if (a->startPoints.size() < 2 || a->IsPipe()) continue;
+        const engine::Vector3 last = a->ToWorld(a->startPoints.back());
+        const engine::Vector3 got = a->ClosestEntryPoint(last);
+        EXPECT_LE(std::abs(got.x - last.x), 1.0f) << a->areaBaseName;
+        EXPECT_LE(std::abs(got.z - last.z), 1.0f) << a->areaBaseName;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
