@@ -1,5 +1,6 @@
 #include "units/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -56,8 +57,6 @@ float Sensitivity() {
     return engine::Mathf::Clamp(a ? a->vSensitivity : 1.0f, 0.5f, 2.0f);
 }
 }  // namespace
-
-PlayerController::PlayerController() = default;
 
 const char* PlayerController::DeathModeName(DeathMode mode) {
     switch (mode) {
@@ -354,7 +353,8 @@ void PlayerController::Second() {
     }
 
     const float realTime = PlayWnd::RealTime();
-    if (San() < sanMax) SetSan(San() + 0.2f);
+    // Sanity comes back only up to its ceiling, never past it.
+    if (San() < sanMax) SetSan(std::min(San() + 0.2f, sanMax));
     if (San() < 50) {
         const float d = realTime - static_cast<float>(lastSoundA);
         if (d > 3 && Tool::Random100(d * 10)) {

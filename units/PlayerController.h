@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -30,8 +29,6 @@ public:
     bool flashlightState = false;
     engine::Vector3 Movefore;
     float rotationSmoothness = 8;
-
-    PlayerController();
 
     void SetSan(float value) override;
     void SetStamina(float value) override;

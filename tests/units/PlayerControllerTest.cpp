@@ -71,8 +71,15 @@ TEST_F(PlayerControllerTest, PantingMakesNoiseOfWhatBreathIsLeft) {
     EXPECT_LT(waves.size(), 20u);
 }
 
-TEST_F(PlayerControllerTest, FearSoundsWaitThreeSecondsThenGrowLikelier) {
+TEST_F(PlayerControllerTest, SanityComesBackToItsCeilingAndFearSoundsWaitThreeSeconds) {
     PlayerController* p = MakePlayer({0, 0, 0});
+    // Sanity regenerates 0.2 a second up to its ceiling and no further.
+    p->SetSan(99.9f);
+    p->Second();
+    EXPECT_FLOAT_EQ(p->San(), 100);
+    p->SetSan(60);
+    p->Second();
+    EXPECT_FLOAT_EQ(p->San(), 60.2f);
     p->sanMax = 40;
     p->SetSan(40);
     // Within three seconds of the last one, never.
