@@ -9,6 +9,5 @@ bool g_quit = false;
 std::string Application::Version() { return "1.0.0"; }
 void Application::Quit() { g_quit = true; }
 bool Application::IsQuitRequested() { return g_quit; }
-void Application::ClearQuitRequest() { g_quit = false; }
 
 }  // namespace engine

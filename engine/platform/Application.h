@@ -9,7 +9,6 @@ public:
     static std::string Version();  // "1.0.0"; the UI prefixes "V "
     static void Quit();
     static bool IsQuitRequested();
-    static void ClearQuitRequest();  // tests and a restarted session
 };
 
 }  // namespace engine

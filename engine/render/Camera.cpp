@@ -80,16 +80,6 @@ void Camera::SetAntiAliasing(int level) {
     Push();
 }
 
-void Camera::SetBackgroundColor(Color c) {
-    background_ = c;
-    Push();
-}
-
-void Camera::SetCullingMask(std::uint32_t mask) {
-    RenderServer* s = RenderServer::Current();
-    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) d->cullingMask = mask;
-}
-
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(width, 0);
     targetHeight_ = std::max(height, 0);

@@ -27,8 +27,6 @@ public:
     // 0 none, 1 low, 2 high.
     int antiAliasing() const { return antiAliasing_; }
     void SetAntiAliasing(int level);
-    void SetBackgroundColor(Color c);
-    void SetCullingMask(std::uint32_t mask);
     // A size above 0 makes this a texture camera (the tablet's); 0 x 0 draws the screen again.
     void SetTargetSize(int width, int height);
     // Matrices worked out by the caller (a planar mirror): used as they are until reset.

@@ -151,15 +151,6 @@ const std::map<std::string, std::function<void(Node*)>>& Builders() {
 
 }  // namespace
 
-const std::vector<std::string>& FurnitureLook::Kinds() {
-    static const std::vector<std::string> kinds = [] {
-        std::vector<std::string> k;
-        for (const auto& [name, fn] : Builders()) k.push_back(name);
-        return k;
-    }();
-    return kinds;
-}
-
 Node* FurnitureLook::Build(Node* furniture, const std::string& kind) {
     auto it = Builders().find(kind);
     if (it == Builders().end()) {

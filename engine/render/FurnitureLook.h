@@ -2,7 +2,6 @@
 // Furniture drawn as composed shapes that read at a glance in the dark. Each look is built under a
 // node named "Look" on the furniture's node, origin on the floor at its centre, front towards +z.
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -13,7 +12,6 @@ public:
     // Kinds: "Bed", "Wardrobe", "Table", "Chair", "Bookshelf", "Generator", "CoffeeMachine",
     // "Camera", "Door", "GlassDoor", "Pipe". Null, with an error naming the kind, for any other.
     static Node* Build(Node* furniture, const std::string& kind);
-    static const std::vector<std::string>& Kinds();
 };
 
 }  // namespace engine

@@ -116,16 +116,14 @@ bool MeshRenderer::HasPropertyBlock() const {
     return d && !d->overrides.Empty();
 }
 
-void MeshRenderer::SetLayerMask(std::uint32_t bits) {
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->layer = bits;
-}
-
 void MeshRenderer::SyncAll() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
     ForEachLive([s](MeshRenderer* r) {
-        if (RendererDesc* d = s->GetRenderer(r->id_)) d->pose = SceneRenderer::WorldPose(r->node());
+        if (RendererDesc* d = s->GetRenderer(r->id_)) {
+            d->pose = SceneRenderer::WorldPose(r->node());
+            d->layer = 1u << (r->node()->layer() & 31);  // cameras cull by the node's layer
+        }
     });
 }
 

@@ -32,7 +32,6 @@ public:
     void GetPropertyBlock(PropertyBlock& block) const;
     bool HasPropertyBlock() const;
 
-    void SetLayerMask(std::uint32_t bits);
 
     void Awake() override;
     void OnDestroy() override;

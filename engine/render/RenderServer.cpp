@@ -359,12 +359,6 @@ void RenderServer::SetScreenPassEnabled(std::uint32_t pass, bool enabled) {
     if (it != impl_->passes.end()) it->second.enabled = enabled;
 }
 
-void RenderServer::SetScreenPassMaterial(std::uint32_t pass, std::uint32_t material) {
-    auto it = impl_->passes.find(pass);
-    if (it != impl_->passes.end()) it->second.material = material;
-}
-
-void RenderServer::RemoveScreenPass(std::uint32_t pass) { impl_->passes.erase(pass); }
 
 void RenderServer::SetScreenSize(int w, int h) {
     screenW_ = impl_->screenW = std::max(w, 1);

@@ -130,15 +130,12 @@ public:
 
     // Skybox: a material of the "Skybox" shader, or 0 to clear to the camera colour.
     void SetSkybox(std::uint32_t material) { skybox_ = material; }
-    std::uint32_t Skybox() const { return skybox_; }
     void SetGlobalFog(bool enabled, Color color, float density);
 
     // Full-screen passes over the main view, run in ascending order. A pass without a valid screen
     // material leaves the picture untouched.
     std::uint32_t AddScreenPass(std::uint32_t material, int order);
     void SetScreenPassEnabled(std::uint32_t pass, bool enabled);
-    void SetScreenPassMaterial(std::uint32_t pass, std::uint32_t material);
-    void RemoveScreenPass(std::uint32_t pass);
 
     // The main view is drawn at screen size x scale (0.25 to 2) and stretched to the screen.
     void SetRenderScale(float scale);
