@@ -31,12 +31,9 @@ FogVolme::Blend FogVolme::Blended() {
 void FogVolme::ApplyToPass() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
-    std::uint32_t id = s->FindMaterial(kPassMaterial);
-    if (!id) {
-        if (SceneRenderer::Live<FogVolme>().empty()) return;  // no fog anywhere: no pass at all
-        id = s->NamedMaterial(kPassMaterial, "Screen/Fog");
-        s->AddScreenPass(id, 0);  // fog first: the screen looks are applied over the fogged scene
-    }
+    if (!s->FindMaterial(kPassMaterial) && SceneRenderer::Live<FogVolme>().empty()) return;  // no fog anywhere
+    // Fog first: the screen looks are applied over the fogged scene.
+    std::uint32_t id = s->ScreenPassMaterial(kPassMaterial, "Screen/Fog", 0);
     const Blend b = Blended();
     Material* m = s->GetMaterial(id);
     m->SetColor("_FogColor", b.fogColor);

@@ -354,6 +354,15 @@ std::uint32_t RenderServer::AddScreenPass(std::uint32_t material, int order) {
     return id;
 }
 
+std::uint32_t RenderServer::ScreenPassMaterial(const std::string& name, const std::string& shader, int order) {
+    if (std::uint32_t id = FindMaterial(name)) return id;
+    const ShaderInfo* info = ShaderCatalog::Find(shader);
+    if (!info || !info->screenPass) return 0;
+    std::uint32_t id = NamedMaterial(name, shader);
+    AddScreenPass(id, order);
+    return id;
+}
+
 void RenderServer::SetScreenPassEnabled(std::uint32_t pass, bool enabled) {
     auto it = impl_->passes.find(pass);
     if (it != impl_->passes.end()) it->second.enabled = enabled;

@@ -136,6 +136,10 @@ public:
     // material leaves the picture untouched.
     std::uint32_t AddScreenPass(std::uint32_t material, int order);
     void SetScreenPassEnabled(std::uint32_t pass, bool enabled);
+    // The material of a named pass ("Blur", "Monitor"), creating material and pass on first use, so
+    // every part of the game that writes a pass's properties reaches the same one. 0 for an unknown
+    // or non-screen shader.
+    std::uint32_t ScreenPassMaterial(const std::string& name, const std::string& shader, int order);
 
     // The main view is drawn at screen size x scale (0.25 to 2) and stretched to the screen.
     void SetRenderScale(float scale);

@@ -107,14 +107,11 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
         fog->distance = 12;
         FogVolme::ApplyToPass();
         sc.fogMaterial = s->FindMaterial(FogVolme::kPassMaterial);
-        sc.darkLightMaterial = s->NamedMaterial("DarkLight", "Screen/DarkLight");
-        sc.monitorMaterial = s->NamedMaterial("Monitor", "Screen/Monitor");
+        sc.darkLightMaterial = s->ScreenPassMaterial("DarkLight", "Screen/DarkLight", 1);
+        sc.monitorMaterial = s->ScreenPassMaterial("Monitor", "Screen/Monitor", 2);
         s->GetMaterial(sc.monitorMaterial)->SetFloat("_NoiseIntensity", 0.05f);
         s->GetMaterial(sc.monitorMaterial)->SetFloat("_UseBar", 1);
-        sc.blurMaterial = s->NamedMaterial("Blur", "Screen/Blur");
-        s->AddScreenPass(sc.darkLightMaterial, 1);
-        s->AddScreenPass(sc.monitorMaterial, 2);
-        s->AddScreenPass(sc.blurMaterial, 3);
+        sc.blurMaterial = s->ScreenPassMaterial("Blur", "Screen/Blur", 3);
     }
     return sc;
 }

@@ -188,6 +188,14 @@ TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
     server->RenderFrame(10, 10);
     ASSERT_EQ(rec->views.back().screenPasses.size(), 1u);
     EXPECT_EQ(rec->views.back().screenPasses[0], server->GetMaterial(monitor));
+
+    // Named passes: one material and one pass however often they are asked for.
+    std::uint32_t named = server->ScreenPassMaterial("Blur", "Screen/Blur", 9);
+    EXPECT_EQ(server->ScreenPassMaterial("Blur", "Screen/Blur", 9), named);
+    EXPECT_EQ(server->ScreenPassMaterial("Wall", "Standard", 9), 0u);
+    server->GetMaterial(named)->SetFloat("_BlurSize", 0.8f);
+    server->RenderFrame(10, 10);
+    EXPECT_EQ(rec->views.back().screenPasses.size(), 2u);
 }
 
 TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
