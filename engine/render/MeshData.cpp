@@ -221,7 +221,7 @@ bool MeshData::FromJson(const std::string& text, MeshData& out, std::string& err
                     uv.empty() ? 0 : uv[i * 2 + 1]);
     }
     for (float f : idx) {
-        if (f < 0 || f != std::floor(f)) {
+        if (f < 0 || f != std::floor(f) || f >= 4294967296.0f) {
             error = "\"indices\" holds " + std::to_string(f) + ", not a whole non-negative number";
             return false;
         }

@@ -67,6 +67,7 @@ TEST(MeshData, FromJsonNamesWhatIsWrong) {
         {R"({"positions": [0,0], "indices": [0,0,0]})", "\"positions\""},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,3]})", "index 3"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,-1]})", "not a whole non-negative"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,1e12]})", "not a whole non-negative"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})", "\"normals\" has 1"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0,"a",1,1,1], "indices": [0,1,2]})", "not a number"},
     };
