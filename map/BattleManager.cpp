@@ -23,6 +23,7 @@
 #include "map/NamedMaterial.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<BattleManager>("BattleManager").Done();
@@ -68,8 +69,18 @@ const std::vector<AreaPoint*>& BattleManager::AreaPoint() {
     return unit && unit->UnitNode() ? WhereArea(unit->UnitNode()->position()) : nullptr;
 }
 
+NightUnit* BattleManager::CarriedOnBack() {
+    auto* player = dynamic_cast<PlayerController*>(Player.Get());
+    engine::Node* back = player ? player->backRoot.get() : nullptr;
+    engine::Node* first = back ? back->GetChild(0) : nullptr;
+    return first ? first->GetComponent<StudentController>() : nullptr;
+}
+
 ::AreaPoint* BattleManager::UpdateArea(const NightUnit* unit, ::AreaPoint* stored) {
     if (!unit || !unit->UnitNode()) return stored;
+    // Whoever rides on the player's back is wherever the player is.
+    if (unit == CarriedOnBack())
+        if (auto* player = dynamic_cast<PlayerController*>(Player.Get())) return player->Area();
     const engine::Vector3 pos = unit->UnitNode()->position();
     ::AreaPoint* area = stored;
     if (!area || !area->InArea(pos))

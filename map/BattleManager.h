@@ -37,6 +37,8 @@ public:
     static ::AreaPoint* WhereArea(const NightUnit* unit);
     // The stored area of a unit: kept while it stands in no area.
     static ::AreaPoint* UpdateArea(const NightUnit* unit, ::AreaPoint* stored);
+    // The student carried on the player's back, or none.
+    static NightUnit* CarriedOnBack();
     static engine::Vector3 RandomPoint(const std::vector<::AreaPoint*>& list);
     static std::vector<::AreaPoint*> MoveToNext(::AreaPoint* origin, ::AreaPoint* target);
     static int MoveDis(::AreaPoint* origin, ::AreaPoint* target);

@@ -14,6 +14,7 @@
 #include "map/AreaPoint.h"
 #include "map/BattleManager.h"
 #include "map/NamedMaterial.h"
+#include "units/PlayerController.h"
 
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<MapRoot>("MapRoot")
@@ -104,6 +105,12 @@ engine::Camera* MapRoot::ToCamera(int index) {
     NamedMaterial::SetMonitorNoise(noise);
     if (index > 0) lastCamera = index;
     nowCameraIndex_ = index;
+    // A student carried into the room wrecks the camera that now shows her.
+    if (next && !next->inOperate)
+        if (NightUnit* carried = BattleManager::CarriedOnBack())
+            if (auto* player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
+                player && next->area.Get() && next->area.Get() == player->Area())
+                next->Handle(carried);
     if (index > 0) EventManager::Trigger<AreaPoint*>("ToCamera", NowArea());
     return next ? next->camera.Get() : nullptr;
 }

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "furniture/Furniture_Camera.h"
+#include "units/PlayerController.h"
+#include "units/StudentController.h"
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
 #include "tests/map/NightFixture.h"
@@ -108,4 +110,33 @@ TEST_F(CameraTest, FlickeringLightsStartOffAndFlicker) {
     GameRoot::SetNowGameType(GameRoot::GameType::Normal);
     map->SetLightIntensity();
     EXPECT_FLOAT_EQ(map->mainLight->intensity(), 0.2f + 0.025f + 0.01f);
+}
+
+// A student as the camera and the area lookups see her.
+class CarriedStudent : public StudentController {
+public:
+    bool IsRelate(const Prop_Base*) const override { return false; }
+    bool Outline(bool) override { return false; }
+    void LoginFrame() override {}
+    void Second() override {}
+    std::string SoundGroup() const override { return "StudentSound"; }
+};
+
+TEST_F(CameraTest, AStudentCarriedIntoTheShownRoomWrecksItsCamera) {
+    engine::Node* body = engine::Node::Create("Player");
+    body->SetPosition({1, 0, 1});  // in AreaPoint1
+    engine::Node* back = engine::Node::Create("Back", body);
+    auto* player = body->AddComponent<PlayerController>();
+    player->backRoot.node = engine::Handle<engine::Node>(back);
+    auto* stu = engine::Node::Create("Student", back)->AddComponent<CarriedStudent>();
+    stu->pickCD = 0;
+    stu->node()->SetLocalPosition({100, 0, 100});  // outside every area
+    BattleManager::Player = NightUnitRef(player);
+
+    // Her area is the player's, wherever her own node is.
+    EXPECT_EQ(BattleManager::UpdateArea(stu, Area("AreaPoint3")), Area("AreaPoint1"));
+    map->ToCamera(2);  // another room: nothing happens
+    EXPECT_FALSE(Cam(2)->inOperate);
+    map->ToCamera(1);
+    EXPECT_TRUE(Cam(1)->inOperate);
 }
