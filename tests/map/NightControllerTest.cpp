@@ -4,6 +4,7 @@
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/MapRoot.h"
+#include "units/PlayerController.h"
 #include "map/NamedMaterial.h"
 #include "tests/map/NightFixture.h"
 
@@ -105,4 +106,19 @@ TEST_F(NightControllerTest, NightItemsThatCannotBePlacedAreSkipped) {
     EXPECT_TRUE(engine::Log::Contains("道具模板无法创建: Object/Door"));
     EXPECT_EQ(engine::SceneManager::Get().ActiveScene()->RootNodes().size(), roots);
     EXPECT_EQ(BattleManager::Instance()->raskPropPoint.size(), 2u);  // no table was used up
+}
+
+TEST_F(NightControllerTest, BlackoutAndDawnSwitchTheFlashlightOff) {
+    auto* player = engine::Node::Create("Player")->AddComponent<PlayerController>();
+    BattleManager::Player = NightUnitRef(player);
+    for (bool dawn : {false, true}) {
+        SCOPED_TRACE(dawn);
+        player->SetFlashlight(true);
+        ASSERT_TRUE(player->flashlightState);
+        if (dawn)
+            PlayWnd::Win();
+        else
+            EventManager::Trigger("Blackout");
+        EXPECT_FALSE(player->flashlightState);
+    }
 }
