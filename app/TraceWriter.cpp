@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "units/PlayerController.h"
 
 using engine::Json;
 
@@ -70,6 +71,7 @@ void TraceWriter::WriteState() {
     j.set("students", Json::Array());
     j.set("areas", Json::Array());
     NightLauncher::FillTrace(j);
+    j.set("player", PlayerController::TraceState());
     Write(std::move(j));
 }
 
