@@ -59,6 +59,7 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
         {"cameras.json", "{\"room\": \"music\"", "{\"room\": \"gen\"", "camera 1: one camera per room"},
         {"map.json", "\"room\": \"dorm1\"", "\"room\": \"attic\"", "map.json: player.room: unknown area \"attic\""},
         {"map.json", "\"room\": \"dorm1\"", "\"room\": \"dorm2\"", "the player must start inside a safe room"},
+        {"map.json", "[\"Table\", \"Bookshelf\"", "[\"Sofa\", \"Bookshelf\"", "Object/Sofa.json: cannot be read"},
     };
     const fs::path tmp = fs::temp_directory_path() / ("mapbake_bad_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
@@ -67,6 +68,7 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
         fs::create_directories(tmp / "Map");
         for (const auto& e : fs::directory_iterator(fs::path(WENDRY_DATA_DIR) / "Map"))
             fs::copy_file(e.path(), tmp / "Map" / e.path().filename());
+        fs::copy(fs::path(WENDRY_DATA_DIR) / "Object", tmp / "Object", fs::copy_options::recursive);
         std::string body = ReadAll(tmp / "Map" / c.file);
         const size_t at = body.find(c.from);
         ASSERT_NE(at, std::string::npos) << "fixture text not found in " << c.file;

@@ -79,6 +79,14 @@ Json Box(const std::string& name, const char* layer, Vector3 center, Vector3 siz
                 {"components", Arr({Obj({{"type", "BoxCollider"}}), Renderer(material)})}});
 }
 
+// Trim that only shows: the walls beside it already stop walkers and rays.
+Json Trim(const std::string& name, Vector3 center, Vector3 size, const std::string& material) {
+    return Obj({{"name", name},
+                {"position", V3(center.x, center.y, center.z)},
+                {"scale", V3(size.x, size.y, size.z)},
+                {"components", Arr({Renderer(material)})}});
+}
+
 bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
 
 // One straight run of wall: along x at z = coord (alongX), or along z at x = coord.
@@ -247,7 +255,8 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
         }
     }
 
-    // ---- placed furniture and cameras
+    // ---- placed furniture and cameras; fixed pieces also block walking in the baked navmesh
+    Json blockers = Json::Array();
     for (const MapSource::Placement& p : src.furniture) {
         const int a = src.AreaIndex(p.room);
         if (!areas[a].rect.Contains({p.at.x, p.at.z})) {
@@ -255,7 +264,18 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                     ") is outside its room " + p.room;
             return false;
         }
-        furniture[a].push_back(Obj({{"name", names[a].Take(p.name.empty() ? p.kind : p.name)},
+        const std::string name = names[a].Take(p.name.empty() ? p.kind : p.name);
+        if (const MapSource::Footprint* f = src.BlockingFootprint(p.kind)) {
+            const Vector3 fwd = Forward(p.yaw), right{fwd.z, 0, -fwd.x};
+            const Vector3 c = p.at + right * f->center.x + Vector3{0, f->center.y, 0} + fwd * f->center.z;
+            blockers.push_back(Obj({{"name", "Block_" + BaseName(a) + "_" + name},
+                                    {"layer", "Obstacle"},
+                                    {"position", V3(c.x, c.y, c.z)},
+                                    {"rotation", V3(0, p.yaw, 0)},
+                                    {"scale", V3(f->size.x, f->size.y, f->size.z)},
+                                    {"components", Arr({Obj({{"type", "BoxCollider"}})})}}));
+        }
+        furniture[a].push_back(Obj({{"name", name},
                                     {"template", "Object/" + p.kind},
                                     {"position", rel(a, p.at)},
                                     {"rotation", V3(0, p.yaw, 0)}}));
@@ -377,8 +397,8 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
             const float mid = (o.first + o.second) * 0.5f;
             const std::string tag = std::to_string(++wallNo);
             geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
-            geo.push_back(Box("DoorJambA" + tag, "Ground", at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
-            geo.push_back(Box("DoorJambB" + tag, "Ground", at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
         }
     }
 
@@ -432,6 +452,7 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                                              {"intensity", Num(0.1)}})})}}),
                Obj({{"name", "Lights"}, {"children", lightNodes}}), player, Obj({{"name", "Students"}})})}});
 
+    for (auto& b : blockers.items()) geo.push_back(b);
     Json settings = Obj({{"cellSize", Num(src.cellSize)}, {"agentRadius", Num(src.agentRadius)}});
     Json geometry = Obj({{"name", "Geometry"},
                          {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},

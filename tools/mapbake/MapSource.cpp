@@ -259,7 +259,31 @@ bool ReadSpots(const Json* at, const Where& w, MapSource::Placement p, std::vect
     return true;
 }
 
+// The box collider on a template's root node: what a blocking kind stands on.
+bool ReadFootprint(const std::string& file, MapSource::Footprint& f, std::string& error) {
+    Json t;
+    if (!ReadFile(file, t, error)) return false;
+    const Json* comps = t.find("components");
+    for (size_t i = 0; comps && comps->isArray() && i < comps->size(); ++i) {
+        const Json& c = (*comps)[i];
+        const Json* type = c.find("type");
+        if (!type || !type->isString() || type->asString() != "BoxCollider") continue;
+        const Where w{file, "components[" + std::to_string(i) + "]"};
+        f.size = {1, 1, 1};
+        return (!c.find("center") || Vec3(c.find("center"), w.At("center"), f.center, error)) &&
+               (!c.find("size") || Vec3(c.find("size"), w.At("size"), f.size, error));
+    }
+    error = file + ": a blocking kind needs a BoxCollider on its root";
+    return false;
+}
+
 }  // namespace
+
+const MapSource::Footprint* MapSource::BlockingFootprint(const std::string& kind) const {
+    for (const Footprint& f : blocking)
+        if (f.kind == kind) return &f;
+    return nullptr;
+}
 
 int MapSource::AreaIndex(const std::string& id) const {
     for (size_t i = 0; i < areas.size(); ++i)
@@ -278,7 +302,7 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
     const Where mw{dir + "map.json", ""};
     if (!KnownKeys(map, mw,
                    {"wallHeight", "wallThickness", "slabThickness", "doorWidth", "doorHeight", "pipeClearance",
-                    "player", "flickerLights", "navCellSize", "navAgentRadius"},
+                    "player", "flickerLights", "navCellSize", "navAgentRadius", "blockingKinds"},
                    error))
         return false;
     if (!Number(map.find("wallHeight"), mw.At("wallHeight"), wallHeight, error) ||
@@ -305,6 +329,16 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
             engine::Vector3 p;
             if (!Vec3(&(*l)[i], mw.At("flickerLights").At(i), p, error)) return false;
             flickerLights.push_back(p);
+        }
+    }
+
+    if (const Json* kinds = map.find("blockingKinds")) {
+        for (size_t i = 0; kinds->isArray() && i < kinds->size(); ++i) {
+            Footprint f;
+            if (!Text(&(*kinds)[i], mw.At("blockingKinds").At(i), f.kind, error, true) ||
+                !ReadFootprint(dataDir + "/Object/" + f.kind + ".json", f, error))
+                return false;
+            blocking.push_back(f);
         }
     }
 

@@ -57,6 +57,12 @@ public:
     float playerYaw = 0;
     std::vector<engine::Vector3> flickerLights;
     float cellSize = 0.2f, agentRadius = 0.3f;
+    // Furniture kinds that never move: their template's box is baked into the navmesh as a blocker.
+    struct Footprint {
+        std::string kind;
+        engine::Vector3 center, size;
+    };
+    std::vector<Footprint> blocking;
 
     std::vector<Area> areas;  // map order
     std::vector<Door> doors;
@@ -67,4 +73,6 @@ public:
     bool Load(const std::string& dataDir, std::string& error);
     // Index into areas, -1 when no area has that id.
     int AreaIndex(const std::string& id) const;
+    // The footprint of a blocking kind, or null for furniture that does not block.
+    const Footprint* BlockingFootprint(const std::string& kind) const;
 };
