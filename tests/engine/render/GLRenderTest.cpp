@@ -143,6 +143,18 @@ TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
     EXPECT_LT(Difference(mainView, shown), 2.0);
 }
 
+TEST_F(GLRender, ScaledViewStillFillsTheScreen) {
+    auto full = Frame();
+    server->SetQualityLevel(0);  // half resolution, stretched
+    auto half = Frame();
+    // The same picture, only softer: every quarter of the screen keeps its brightness.
+    for (int q = 0; q < 4; ++q) {
+        int x0 = (q % 2) * kW / 2, y0 = (q / 2) * kH / 2;
+        EXPECT_NEAR(Mean(full, x0, y0, x0 + kW / 2, y0 + kH / 2), Mean(half, x0, y0, x0 + kW / 2, y0 + kH / 2), 4.0) << q;
+    }
+    EXPECT_GT(Difference(full, half), 0.05) << "the lower resolution shows";
+}
+
 TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
     LightDesc torch;
     torch.type = LightType::Spot;
