@@ -25,20 +25,20 @@ void EnsureService(const char* name) {
 }
 }  // namespace
 
-bool NightLauncher::ParseSpec(const std::string& spec, OutpostType& type, int& day, std::string& error) {
-    const auto colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
-    const std::string dayText = colon == std::string::npos ? "" : spec.substr(colon + 1);
+bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int& day, std::string& error) {
+    const auto colon = night.find(':');
+    const std::string name = night.substr(0, colon);
+    const std::string dayText = colon == std::string::npos ? "" : night.substr(colon + 1);
     int found = -1;
     for (int i = 0; i < 4; ++i)
         if (name == kTypeNames[i]) found = i;
     if (found < 0) {
-        error = "night \"" + spec + "\": unknown night type \"" + name + "\" (Basic, Extra1, Challeng or Custom)";
+        error = "night \"" + night + "\": unknown night type \"" + name + "\" (Basic, Extra1, Challeng or Custom)";
         return false;
     }
     if (dayText.empty() || dayText.size() > 3 ||
         !std::all_of(dayText.begin(), dayText.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        error = "night \"" + spec + "\": expected a day number after \":\"";
+        error = "night \"" + night + "\": expected a day number after \":\"";
         return false;
     }
     type = static_cast<OutpostType>(found);
@@ -59,18 +59,18 @@ void NightLauncher::EnsureServices() {
     }
 }
 
-bool NightLauncher::Start(const std::string& spec, std::string& error) {
+bool NightLauncher::Start(const std::string& night, std::string& error) {
     OutpostType type;
     int day;
-    if (!ParseSpec(spec, type, day, error)) return false;
+    if (!ParseNight(night, type, day, error)) return false;
     if (!engine::Resources::Exists("Scenes/PlayMap")) {
-        error = "night \"" + spec + "\": the scene " + engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
+        error = "night \"" + night + "\": the scene " + engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
         return false;
     }
     EnsureServices();
     auto outpost = OutpostManager::GetOutpost(type, day);
     if (!outpost) {
-        error = "night \"" + spec + "\": no night of that type and day under GameData/Outpost";
+        error = "night \"" + night + "\": no night of that type and day under GameData/Outpost";
         return false;
     }
     WndManager::LoadScene(outpost, false, [] { BattleManager::GameStart(); });

@@ -75,16 +75,16 @@ TEST_P(WholeNightTest, PowerRunsOutTheGeneratorComesBackAndSixAMWins) {
     EXPECT_EQ((*state.find("areas"))[0].find("name")->asString(), "AreaPoint1");
 }
 
-TEST(NightLauncherTest, MalformedNightSpecsAreNamed) {
+TEST(NightLauncherTest, MalformedNightNamesAreNamed) {
     OutpostType type;
     int day;
     std::string error;
-    EXPECT_TRUE(NightLauncher::ParseSpec("Challeng:3", type, day, error));
+    EXPECT_TRUE(NightLauncher::ParseNight("Challeng:3", type, day, error));
     EXPECT_EQ(type, OutpostType::Challeng);
     EXPECT_EQ(day, 3);
     for (const char* bad : {"", "Basic", "Basic:", "Nightly:1", "Basic:x", "Basic:-1"}) {
         error.clear();
-        EXPECT_FALSE(NightLauncher::ParseSpec(bad, type, day, error)) << bad;
+        EXPECT_FALSE(NightLauncher::ParseNight(bad, type, day, error)) << bad;
         EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
     }
 }
