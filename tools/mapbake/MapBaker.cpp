@@ -128,75 +128,83 @@ struct DoorPlan {
     std::string name;
 };
 
-}  // namespace
-
-std::string MapBaker::Text(const Json& scene) { return scene.Dump(true) + "\n"; }
-
-bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
-    const auto& areas = src.areas;
-    const int n = static_cast<int>(areas.size());
-    const float t = src.wallThickness, wh = src.wallHeight, st = src.slabThickness;
-    const float dw = src.doorWidth, dh = src.doorHeight;
-    std::vector<Vector2> origin(n);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 c = areas[i].rect.Center();
-        origin[i] = {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
+// What the steps of a bake share: the source, each area's node position, its furniture and
+// neighbours so far, the doors for the walls, the cameras, and the geometry nodes.
+struct Baking {
+    explicit Baking(const MapSource& s) : src(s), n(static_cast<int>(s.areas.size())), origin(n), names(n),
+                                          furniture(n, Json::Array()), adjacent(n, Json::Array()), furnCamera(n) {
+        for (int i = 0; i < n; ++i) {
+            const Vector2 c = s.areas[i].rect.Center();
+            origin[i] = {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
+        }
     }
-    auto rel = [&](int area, Vector3 w) { return V3(w.x - origin[area].x, w.y, w.z - origin[area].y); };
-    std::vector<Names> names(n);
-    std::vector<Json> furniture(n, Json::Array());
-    std::vector<Json> adjacent(n, Json::Array());
-    auto link = [&](int a, int b, const std::string& passage) {
-        adjacent[a].push_back(Obj({{"key", AreaPath(b)}, {"value", passage}}));
-        adjacent[b].push_back(Obj({{"key", AreaPath(a)}, {"value", passage}}));
-    };
+    // A world point relative to an area's node.
+    Json Rel(int area, Vector3 w) const { return V3(w.x - origin[area].x, w.y, w.z - origin[area].y); }
+    // Both ends list the link with the same passage.
+    void Link(int a, int c, const std::string& passage) {
+        adjacent[a].push_back(Obj({{"key", MapBaker::AreaPath(c)}, {"value", passage}}));
+        adjacent[c].push_back(Obj({{"key", MapBaker::AreaPath(a)}, {"value", passage}}));
+    }
 
-    // ---- doors: on the wall two rooms share, facing into the room that owns them
-    std::vector<DoorPlan> doorPlans;
-    for (size_t i = 0; i < src.doors.size(); ++i) {
-        const MapSource::Door& d = src.doors[i];
+    const MapSource& src;
+    const int n;
+    std::vector<Vector2> origin;
+    std::vector<Names> names;
+    std::vector<Json> furniture, adjacent;
+    std::vector<DoorPlan> doors;
+    std::vector<std::string> furnCamera, camPaths;
+    Json geo = Json::Array(), blockers = Json::Array();
+};
+
+using B = MapBaker;
+
+// On the wall two rooms share, facing into the room that owns them.
+bool PlaceDoors(Baking& b, std::string& error) {
+    const float dw = b.src.doorWidth, dh = b.src.doorHeight;
+    for (size_t i = 0; i < b.src.doors.size(); ++i) {
+        const MapSource::Door& d = b.src.doors[i];
         DoorPlan p;
-        p.owner = src.AreaIndex(d.owner);
-        p.other = src.AreaIndex(d.other);
-        const Rect &a = areas[p.owner].rect, &b = areas[p.other].rect;
+        p.owner = b.src.AreaIndex(d.owner);
+        p.other = b.src.AreaIndex(d.other);
+        const Rect &ra = b.src.areas[p.owner].rect, &rb = b.src.areas[p.other].rect;
         const std::string what = "door " + std::to_string(i) + " (" + d.owner + " / " + d.other + ")";
-        if (areas[p.owner].height > 0 || areas[p.other].height > 0) {
+        if (b.src.areas[p.owner].height > 0 || b.src.areas[p.other].height > 0) {
             error = what + ": pipes are entered by stairs, not doors";
             return false;
         }
         const float h = dw * 0.5f;
         auto onVertical = [&](float x) {
-            return (Near(x, a.x0) || Near(x, a.x1)) && (Near(x, b.x0) || Near(x, b.x1)) &&
-                   d.at.y - h >= std::max(a.z0, b.z0) - 0.01f && d.at.y + h <= std::min(a.z1, b.z1) + 0.01f;
+            return (Near(x, ra.x0) || Near(x, ra.x1)) && (Near(x, rb.x0) || Near(x, rb.x1)) &&
+                   d.at.y - h >= std::max(ra.z0, rb.z0) - 0.01f && d.at.y + h <= std::min(ra.z1, rb.z1) + 0.01f;
         };
         auto onHorizontal = [&](float z) {
-            return (Near(z, a.z0) || Near(z, a.z1)) && (Near(z, b.z0) || Near(z, b.z1)) &&
-                   d.at.x - h >= std::max(a.x0, b.x0) - 0.01f && d.at.x + h <= std::min(a.x1, b.x1) + 0.01f;
+            return (Near(z, ra.z0) || Near(z, ra.z1)) && (Near(z, rb.z0) || Near(z, rb.z1)) &&
+                   d.at.x - h >= std::max(ra.x0, rb.x0) - 0.01f && d.at.x + h <= std::min(ra.x1, rb.x1) + 0.01f;
         };
         if (onVertical(d.at.x)) {
             p.alongX = false;
             p.coord = d.at.x;
             p.mid = d.at.y;
-            p.yaw = a.Center().x > d.at.x ? 90 : 270;
+            p.yaw = ra.Center().x > d.at.x ? 90 : 270;
         } else if (onHorizontal(d.at.y)) {
             p.alongX = true;
             p.coord = d.at.y;
             p.mid = d.at.x;
-            p.yaw = a.Center().y > d.at.y ? 0 : 180;
+            p.yaw = ra.Center().y > d.at.y ? 0 : 180;
         } else {
             error = what + ": (" + std::to_string(d.at.x) + ", " + std::to_string(d.at.y) +
                     ") is not on a wall the two rooms share, with room for the opening";
             return false;
         }
         p.pos = {d.at.x, 0, d.at.y};
-        p.name = names[p.owner].Take(d.kind + "To" + BaseName(p.other));
-        const std::string path = ObjectRootPath(p.owner) + "/" + p.name;
+        p.name = b.names[p.owner].Take(d.kind + "To" + B::BaseName(p.other));
+        const std::string path = B::ObjectRootPath(p.owner) + "/" + p.name;
         Json node = Obj({{"name", p.name},
                          {"template", "Object/" + d.kind},
-                         {"position", rel(p.owner, p.pos)},
+                         {"position", b.Rel(p.owner, p.pos)},
                          {"rotation", V3(0, p.yaw, 0)}});
         // Doors of rooms that lock get the barrier the tablet's lock shows.
-        if (areas[p.owner].canLockDoor) {
+        if (b.src.areas[p.owner].canLockDoor) {
             Json barrier = Box("Barrier", "Obstacle", {0, dh * 0.5f, 0}, {1, 1, 1}, "Barrier");
             barrier.set("active", false);
             barrier.set("scale", V3(dw, dh, 0.3));
@@ -204,20 +212,24 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
             node.set("components", Arr({Obj({{"type", "Furniture_Door"}, {"relatedTrans", path + "/Barrier"}})}));
             node.set("children", Arr({barrier}));
         }
-        furniture[p.owner].push_back(node);
-        link(p.owner, p.other, path);
-        doorPlans.push_back(p);
+        b.furniture[p.owner].push_back(node);
+        b.Link(p.owner, p.other, path);
+        b.doors.push_back(p);
     }
 
-    // ---- pipes: stairs in the rooms, the carrier at the mouth inside the pipe
-    for (int pi = 0; pi < n; ++pi) {
-        const MapSource::Area& pipe = areas[pi];
+    return true;
+}
+
+// Stairs in the rooms, the carrier at the mouth inside the pipe.
+bool PlaceStairs(Baking& b, std::string& error) {
+    for (int pi = 0; pi < b.n; ++pi) {
+        const MapSource::Area& pipe = b.src.areas[pi];
         if (pipe.height <= 0) continue;
         for (size_t s = 0; s < pipe.stairs.size(); ++s) {
             const MapSource::Stair& stair = pipe.stairs[s];
-            const int room = src.AreaIndex(stair.room);
+            const int room = b.src.AreaIndex(stair.room);
             const std::string what = pipe.id + " stairs " + std::to_string(s);
-            if (areas[room].height > 0 || !areas[room].rect.Contains(stair.at)) {
+            if (b.src.areas[room].height > 0 || !b.src.areas[room].rect.Contains(stair.at)) {
                 error = what + ": must stand inside the room " + stair.room;
                 return false;
             }
@@ -236,75 +248,83 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                 error = what + ": the pipe must start within 5 m behind the stairs (yaw " + std::to_string(stair.yaw) + ")";
                 return false;
             }
-            const std::string name = names[room].Take("Staircase");
+            const std::string name = b.names[room].Take("Staircase");
             Json node = Obj({{"name", name},
                              {"layer", "Prop"},
-                             {"position", rel(room, {stair.at.x, 0, stair.at.y})},
+                             {"position", b.Rel(room, {stair.at.x, 0, stair.at.y})},
                              {"rotation", V3(0, stair.yaw, 0)},
                              {"components", Arr({Obj({{"type", "Furniture_General"},
                                                       {"cfg", "Object/Data/FD_Staircase"},
-                                                      {"relatedTrans", AreaPath(pi)}}),
+                                                      {"relatedTrans", B::AreaPath(pi)}}),
                                                  Obj({{"type", "BoxCollider"},
                                                       {"center", V3(0, 1.6, 0)},
                                                       {"size", V3(1.0, 3.2, 0.6)}})})},
                              // The first child carries the crawling unit.
                              {"children", Arr({Obj({{"name", "Carrier"}, {"position", V3(0, pipe.height, -depth)}}),
                                                Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}})})}});
-            furniture[room].push_back(node);
-            link(room, pi, ObjectRootPath(room) + "/" + name);
+            b.furniture[room].push_back(node);
+            b.Link(room, pi, B::ObjectRootPath(room) + "/" + name);
         }
     }
 
-    // ---- placed furniture and cameras; fixed pieces also block walking in the baked navmesh
-    Json blockers = Json::Array();
-    for (const MapSource::Placement& p : src.furniture) {
-        const int a = src.AreaIndex(p.room);
-        if (!areas[a].rect.Contains({p.at.x, p.at.z})) {
+    return true;
+}
+
+// Placed furniture; fixed pieces also block walking in the baked navmesh.
+bool PlaceFurniture(Baking& b, std::string& error) {
+    for (const MapSource::Placement& p : b.src.furniture) {
+        const int a = b.src.AreaIndex(p.room);
+        if (!b.src.areas[a].rect.Contains({p.at.x, p.at.z})) {
             error = "furniture " + p.kind + " at (" + std::to_string(p.at.x) + ", " + std::to_string(p.at.z) +
                     ") is outside its room " + p.room;
             return false;
         }
-        const std::string name = names[a].Take(p.name.empty() ? p.kind : p.name);
-        if (const MapSource::Footprint* f = src.BlockingFootprint(p.kind)) {
+        const std::string name = b.names[a].Take(p.name.empty() ? p.kind : p.name);
+        if (const MapSource::Footprint* f = b.src.BlockingFootprint(p.kind)) {
             const Vector3 fwd = Forward(p.yaw), right{fwd.z, 0, -fwd.x};
             const Vector3 c = p.at + right * f->center.x + Vector3{0, f->center.y, 0} + fwd * f->center.z;
-            blockers.push_back(Obj({{"name", "Block_" + BaseName(a) + "_" + name},
+            b.blockers.push_back(Obj({{"name", "Block_" + B::BaseName(a) + "_" + name},
                                     {"layer", "Obstacle"},
                                     {"position", V3(c.x, c.y, c.z)},
                                     {"rotation", V3(0, p.yaw, 0)},
                                     {"scale", V3(f->size.x, f->size.y, f->size.z)},
                                     {"components", Arr({Obj({{"type", "BoxCollider"}})})}}));
         }
-        furniture[a].push_back(Obj({{"name", name},
+        b.furniture[a].push_back(Obj({{"name", name},
                                     {"template", "Object/" + p.kind},
-                                    {"position", rel(a, p.at)},
+                                    {"position", b.Rel(a, p.at)},
                                     {"rotation", V3(0, p.yaw, 0)}}));
     }
-    std::vector<std::string> camPaths;
-    std::vector<std::string> furnCamera(n);
-    for (size_t i = 0; i < src.cameras.size(); ++i) {
-        const MapSource::CameraSpot& c = src.cameras[i];
-        const int a = src.AreaIndex(c.room);
-        if (!furnCamera[a].empty() || !areas[a].rect.Contains({c.at.x, c.at.z})) {
+    return true;
+}
+
+bool PlaceCameras(Baking& b, std::string& error) {
+    for (size_t i = 0; i < b.src.cameras.size(); ++i) {
+        const MapSource::CameraSpot& c = b.src.cameras[i];
+        const int a = b.src.AreaIndex(c.room);
+        if (!b.furnCamera[a].empty() || !b.src.areas[a].rect.Contains({c.at.x, c.at.z})) {
             error = "camera " + std::to_string(i) + ": one camera per room, inside it (" + c.room + ")";
             return false;
         }
-        const std::string name = names[a].Take("Camera" + std::to_string(i + 1));
-        furnCamera[a] = ObjectRootPath(a) + "/" + name;
-        camPaths.push_back(furnCamera[a]);
-        furniture[a].push_back(Obj({{"name", name},
+        const std::string name = b.names[a].Take("Camera" + std::to_string(i + 1));
+        b.furnCamera[a] = B::ObjectRootPath(a) + "/" + name;
+        b.camPaths.push_back(b.furnCamera[a]);
+        b.furniture[a].push_back(Obj({{"name", name},
                                     {"template", "Object/Camera"},
-                                    {"position", rel(a, c.at)},
+                                    {"position", b.Rel(a, c.at)},
                                     {"rotation", V3(c.pitch, c.yaw, 0)},
-                                    {"components", Arr({Obj({{"type", "Furniture_Camera"}, {"area", AreaPath(a)}})})}}));
+                                    {"components", Arr({Obj({{"type", "Furniture_Camera"}, {"area", B::AreaPath(a)}})})}}));
     }
 
-    // ---- area nodes
+    return true;
+}
+
+Json AreaNodes(const Baking& b) {
     Json areaNodes = Json::Array();
-    for (int i = 0; i < n; ++i) {
-        const MapSource::Area& a = areas[i];
+    for (int i = 0; i < b.n; ++i) {
+        const MapSource::Area& a = b.src.areas[i];
         const Rect& r = a.rect;
-        const float ox = origin[i].x, oz = origin[i].y;
+        const float ox = b.origin[i].x, oz = b.origin[i].y;
         Json outline = Arr({V2(r.x0 - ox, r.z0 - oz), V2(r.x1 - ox, r.z0 - oz), V2(r.x1 - ox, r.z1 - oz),
                             V2(r.x0 - ox, r.z1 - oz)});
         Json starts = Json::Array();
@@ -319,9 +339,9 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                          {"startPoints", starts},
                          {"emergencyPoints", V2(c.x - ox, c.y - oz)},
                          {"specialFurnPoints", special},
-                         {"furnCamera", furnCamera[i]},
-                         {"adjacent", adjacent[i]},
-                         {"ObjectRoot", ObjectRootPath(i)},
+                         {"furnCamera", b.furnCamera[i]},
+                         {"adjacent", b.adjacent[i]},
+                         {"ObjectRoot", B::ObjectRootPath(i)},
                          {"canAirCond", a.canAirCond},
                          {"canLockDoor", a.canLockDoor},
                          {"canBroadcast", a.canBroadcast},
@@ -329,14 +349,18 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                          {"workTime", V2(0, 6)}});
         // The area's own "type" field shares its key with the component's type name, so it
         // cannot be written here; it keeps its default (Safety) until it has a key of its own.
-        areaNodes.push_back(Obj({{"name", BaseName(i)},
+        areaNodes.push_back(Obj({{"name", B::BaseName(i)},
                                  {"position", V3(ox, 0, oz)},
                                  {"components", Arr({comp})},
-                                 {"children", Arr({Obj({{"name", "ObjectRoot"}, {"children", furniture[i]}})})}}));
+                                 {"children", Arr({Obj({{"name", "ObjectRoot"}, {"children", b.furniture[i]}})})}}));
     }
 
-    // ---- geometry
-    Json geo = Json::Array();
+    return areaNodes;
+}
+
+void BuildGeometry(Baking& b) {
+    const float t = b.src.wallThickness, wh = b.src.wallHeight, st = b.src.slabThickness;
+    const float dw = b.src.doorWidth, dh = b.src.doorHeight;
     std::map<std::pair<int, long>, WallLine> lines;
     auto line = [&](bool alongX, float coord) -> WallLine& {
         WallLine& l = lines[{alongX ? 0 : 1, std::lround(coord * 100)}];
@@ -344,31 +368,31 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
         l.coord = coord;
         return l;
     };
-    for (int i = 0; i < n; ++i) {
-        const MapSource::Area& a = areas[i];
+    for (int i = 0; i < b.n; ++i) {
+        const MapSource::Area& a = b.src.areas[i];
         const Rect& r = a.rect;
         const Vector2 c = r.Center();
         if (a.height > 0) {
             // A crawl tunnel on top of the ceilings: floor, four sides and a lid.
-            const float hgt = a.height, cl = src.pipeClearance, k = 0.1f;
-            geo.push_back(Box("PipeFloor_" + BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "DarkMetal"));
-            geo.push_back(Box("PipeLid_" + BaseName(i), "Ground", {c.x, hgt + cl + k * 0.5f, c.y},
+            const float hgt = a.height, cl = b.src.pipeClearance, k = 0.1f;
+            b.geo.push_back(Box("PipeFloor_" + B::BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "DarkMetal"));
+            b.geo.push_back(Box("PipeLid_" + B::BaseName(i), "Ground", {c.x, hgt + cl + k * 0.5f, c.y},
                               {r.Width() + 2 * k, k, r.Depth() + 2 * k}, "Metal"));
             const float y = hgt + cl * 0.5f;
-            geo.push_back(Box("PipeSideS_" + BaseName(i), "Ground", {c.x, y, r.z0 - k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
-            geo.push_back(Box("PipeSideN_" + BaseName(i), "Ground", {c.x, y, r.z1 + k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
-            geo.push_back(Box("PipeSideW_" + BaseName(i), "Ground", {r.x0 - k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
-            geo.push_back(Box("PipeSideE_" + BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
+            b.geo.push_back(Box("PipeSideS_" + B::BaseName(i), "Ground", {c.x, y, r.z0 - k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
+            b.geo.push_back(Box("PipeSideN_" + B::BaseName(i), "Ground", {c.x, y, r.z1 + k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
+            b.geo.push_back(Box("PipeSideW_" + B::BaseName(i), "Ground", {r.x0 - k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
+            b.geo.push_back(Box("PipeSideE_" + B::BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
             continue;
         }
-        geo.push_back(Box("Floor_" + BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, a.floorMaterial));
-        geo.push_back(Box("Ceiling_" + BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, "Concrete"));
+        b.geo.push_back(Box("Floor_" + B::BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, a.floorMaterial));
+        b.geo.push_back(Box("Ceiling_" + B::BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, "Concrete"));
         line(true, r.z0).spans.push_back({r.x0, r.x1});
         line(true, r.z1).spans.push_back({r.x0, r.x1});
         line(false, r.x0).spans.push_back({r.z0, r.z1});
         line(false, r.x1).spans.push_back({r.z0, r.z1});
     }
-    for (const DoorPlan& d : doorPlans) line(d.alongX, d.coord).openings.push_back({d.mid - dw * 0.5f, d.mid + dw * 0.5f});
+    for (const DoorPlan& d : b.doors) line(d.alongX, d.coord).openings.push_back({d.mid - dw * 0.5f, d.mid + dw * 0.5f});
     int wallNo = 0;
     for (auto& [key, l] : lines) {
         auto at = [&](float along, float y) {
@@ -390,29 +414,31 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
             pieces.push_back({from, span.second + t * 0.5f});
             for (const auto& pc : pieces)
                 if (pc.second - pc.first > 0.01f)
-                    geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
+                    b.geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
                                       size(pc.second - pc.first, wh, t), "Paint"));
         }
         for (const auto& o : l.openings) {
             const float mid = (o.first + o.second) * 0.5f;
             const std::string tag = std::to_string(++wallNo);
-            geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
-            geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
-            geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
         }
     }
 
-    // ---- the night's root
-    const int playerArea = src.AreaIndex(src.playerRoom);
-    if (!areas[playerArea].rect.Contains(src.playerAt) || areas[playerArea].type != 0) {
-        error = "the player must start inside a safe room (\"type\": \"Safety\"), not in " + src.playerRoom;
+}
+
+bool NightRoot(const Baking& b, const Json& areaNodes, Json& night, std::string& error) {
+    const int playerArea = b.src.AreaIndex(b.src.playerRoom);
+    if (!b.src.areas[playerArea].rect.Contains(b.src.playerAt) || b.src.areas[playerArea].type != 0) {
+        error = "the player must start inside a safe room (\"type\": \"Safety\"), not in " + b.src.playerRoom;
         return false;
     }
     Json cameras = Arr({Json("MapRoot/PlayerView")});
-    for (const auto& p : camPaths) cameras.push_back(Json(p));
+    for (const auto& p : b.camPaths) cameras.push_back(Json(p));
     Json lights = Json::Array(), lightNodes = Json::Array();
-    for (size_t i = 0; i < src.flickerLights.size(); ++i) {
-        const Vector3& p = src.flickerLights[i];
+    for (size_t i = 0; i < b.src.flickerLights.size(); ++i) {
+        const Vector3& p = b.src.flickerLights[i];
         const std::string name = "Light" + std::to_string(i + 1);
         lights.push_back(Json("Lights/" + name));
         lightNodes.push_back(Obj({{"name", name},
@@ -427,9 +453,9 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
     // units folder's own template.
     Json player = Obj({{"name", "Player"},
                        {"template", "Player"},
-                       {"position", V3(src.playerAt.x, 0, src.playerAt.y)},
-                       {"rotation", V3(0, src.playerYaw, 0)}});
-    Json night = Obj(
+                       {"position", V3(b.src.playerAt.x, 0, b.src.playerAt.y)},
+                       {"rotation", V3(0, b.src.playerYaw, 0)}});
+    night = Obj(
         {{"name", "PlayMap"},
          {"children",
           Arr({Obj({{"name", "BattleManager"},
@@ -452,11 +478,26 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                                              {"intensity", Num(0.1)}})})}}),
                Obj({{"name", "Lights"}, {"children", lightNodes}}), player, Obj({{"name", "Students"}})})}});
 
-    for (auto& b : blockers.items()) geo.push_back(b);
+    return true;
+}
+
+}  // namespace
+
+std::string MapBaker::Text(const Json& scene) { return scene.Dump(true) + "\n"; }
+
+bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
+    Baking b(src);
+    Json night;
+    if (!PlaceDoors(b, error) || !PlaceStairs(b, error) || !PlaceFurniture(b, error) || !PlaceCameras(b, error))
+        return false;
+    const Json areaNodes = AreaNodes(b);
+    BuildGeometry(b);
+    if (!NightRoot(b, areaNodes, night, error)) return false;
+    for (const Json& blocker : b.blockers.items()) b.geo.push_back(blocker);
     Json settings = Obj({{"cellSize", Num(src.cellSize)}, {"agentRadius", Num(src.agentRadius)}});
     Json geometry = Obj({{"name", "Geometry"},
                          {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},
-                         {"children", geo}});
+                         {"children", b.geo}});
     scene = Obj({{"nodes", Arr({geometry, night})}});
     return true;
 }
