@@ -282,13 +282,18 @@ struct FieldCodec<std::vector<T>> {
             return true;
         }
         if (!j.isArray()) return ctx.Fail(key, std::string("expected a list, found ") + j.typeName());
-        std::vector<T> out;
-        out.reserve(j.size());
+        // Items are read where they will live: a node reference inside keeps its address.
+        std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            T item{};
-            if (!FieldCodec<T>::Read(j[i], item, ctx, key + "[" + std::to_string(i) + "]")) return false;
-            out.push_back(std::move(item));
+            if constexpr (std::is_same_v<T, bool>) {
+                bool item = false;
+                if (!FieldCodec<bool>::Read(j[i], item, ctx, key + "[" + std::to_string(i) + "]")) return false;
+                out[i] = item;
+            } else {
+                if (!FieldCodec<T>::Read(j[i], out[i], ctx, key + "[" + std::to_string(i) + "]")) return false;
+            }
         }
+        // A failed read above leaves v as it was; moving the buffer keeps every item's address.
         v = std::move(out);
         return true;
     }

@@ -18,6 +18,7 @@ public:
     int step = 1;
     int total = 0;
     NodeRef target;
+    std::vector<NodeRef> watched;
     std::vector<std::string> tags;
     Color tint;
     bool targetSeenInAwake = false;
@@ -28,6 +29,7 @@ public:
 const bool kCounter = TypeRegistry::Component<Counter>("Counter")
                           .Field("step", &Counter::step)
                           .Field("target", &Counter::target)
+                          .Field("watched", &Counter::watched)
                           .Field("tags", &Counter::tags)
                           .Field("tint", &Counter::tint)
                           .Done();
@@ -52,6 +54,9 @@ TEST_F(SceneTest, TemplateBuildsNodesComponentsAndReferencesBeforeAwake) {
     EXPECT_NEAR(c->tint.r, 0x88 / 255.0f, 1e-5f);
     EXPECT_TRUE(c->targetSeenInAwake);
     EXPECT_EQ(c->target.get(), lamp->FindChild("Bulb"));
+    ASSERT_EQ(c->watched.size(), 2u);  // references inside a list resolve too
+    EXPECT_EQ(c->watched[0].get(), lamp);
+    EXPECT_EQ(c->watched[1].get(), lamp->FindChild("Bulb"));
     EXPECT_FALSE(lamp->FindChild("Bulb")->activeSelf());
     EXPECT_EQ(lamp->position(), Vector3(1, 2, 3));
     Node* second = Resources::Instantiate("Prop/Lamp");
