@@ -18,6 +18,7 @@
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UIDemo.h"
+#include "framework/GameRoot.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
     engine::Display display;
@@ -62,6 +63,9 @@ int WindowedRunner::Run(const CommandLine& cl) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the night
         render.SetScreenSize(display.Width(), display.Height());
+        // The mouse turns the head during play and is free for the screens around it.
+        bool playing = !cl.uiDemo && GameRoot::isInit() && GameRoot::GameState() == GameRoot::WindowState::Game;
+        if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         engine::Runtime::Step(dt);
         elapsed += dt;
         ++frames;
