@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "furniture/Firniture_Bookshelf.h"
 #include "furniture/Furniture_Camera.h"
@@ -170,8 +172,15 @@ TEST_F(PlayMapFixture, TenCamerasInDistinctAreasAfterThePlayersView) {
         EXPECT_TRUE(watched.insert(a).second) << a->areaBaseName;
         EXPECT_EQ(a->furnCamera.Get(), cam);
         EXPECT_TRUE(a->Contain(cam));
-        EXPECT_NE(cam->camera.Get(), nullptr);
+        ASSERT_NE(cam->camera.Get(), nullptr);
         EXPECT_EQ(MapRoot::AreaToIndex(a), static_cast<int>(i));
+        // The lens looks down into its own room: its view meets that room's floor.
+        Node* lens = cam->camera->node();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(lens->position(), lens->forward(), 40, Layers::Mask({"Ground"}), hit))
+            << a->areaBaseName;
+        EXPECT_LT(std::fabs(hit.point.y), 0.01f) << a->areaBaseName << " looks at " << hit.node->name();
+        EXPECT_TRUE(a->InArea(hit.point)) << a->areaBaseName;
     }
     // The broadcast switch works only in a watched room.
     for (AreaPoint* a : Areas())
