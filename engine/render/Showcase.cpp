@@ -100,7 +100,6 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
         s->SetAmbient({0.07f, 0.07f, 0.08f, 1});
         sc.skyMaterial = s->NamedMaterial("Skybox", "Skybox");
         s->SetSkybox(sc.skyMaterial);
-        s->SetGlobalFog(true, {0.02f, 0.02f, 0.03f, 1}, 0.04f);
         FogVolme* fog = sc.root->AddComponent<FogVolme>();
         fog->intensity = 0.35f;
         fog->fogColor = {0.05f, 0.06f, 0.08f, 1};

@@ -155,6 +155,23 @@ TEST_F(GLRender, ScaledViewStillFillsTheScreen) {
     EXPECT_GT(Difference(full, half), 0.05) << "the lower resolution shows";
 }
 
+TEST_F(GLRender, GlobalFogVeilsTheFarMoreThanTheNear) {
+    auto clear = Frame();
+    server->SetGlobalFog(true, {0.8f, 0.1f, 0.1f, 1}, 0.12f);
+    auto fog = Frame();
+    // Red gained on the far wall (top middle) against the near floor (bottom middle).
+    auto red = [](const std::vector<std::uint8_t>& px, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += px[(y * kW + x) * 4];
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    double far = red(fog, kW / 3, kH / 8, kW * 2 / 3, kH / 4) - red(clear, kW / 3, kH / 8, kW * 2 / 3, kH / 4);
+    double near = red(fog, kW / 3, kH * 7 / 8, kW * 2 / 3, kH) - red(clear, kW / 3, kH * 7 / 8, kW * 2 / 3, kH);
+    EXPECT_GT(far, 30);
+    EXPECT_GT(far, near * 1.5);
+}
+
 TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
     LightDesc torch;
     torch.type = LightType::Spot;
