@@ -133,6 +133,8 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
 
 void Node::AttachTo(Node* newParent, Scene* newScene, std::unique_ptr<Node> self) {
     parent_ = newParent;
+    dirty_ = false;  // so that MarkDirty reaches the whole subtree
+    MarkDirty();
     scene_ = newParent ? nullptr : newScene;
     if (newParent)
         newParent->children_.push_back(std::move(self));
@@ -157,8 +159,8 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z};
+        SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     bool after = activeInHierarchy();
     if (before != after && !Runtime::Get().constructing()) PropagateActivation(after);
@@ -191,25 +193,47 @@ Vector3 Node::InverseTransformPoint(Vector3 world) const {
     return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
-Vector3 Node::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+void Node::MarkDirty() {
+    if (dirty_) return;  // its subtree is dirty already
+    dirty_ = true;
+    ++version_;
+    for (auto& c : children_) c->MarkDirty();
 }
 
-void Node::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Node::UpdateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+    } else {
+        worldScale_ = localScale_;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+}
+
+Vector3 Node::position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+
+void Node::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Node::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Node::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Node::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
+    UpdateWorld();
+    return worldScale_;
 }
 
 void Node::LookAt(Vector3 target, Vector3 worldUp) {

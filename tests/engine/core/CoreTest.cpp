@@ -139,6 +139,26 @@ TEST_F(CoreTest, HierarchyLookupsAndWorldTransforms) {
     EXPECT_EQ(a->parent(), other);
 }
 
+TEST_F(CoreTest, WorldPosesFollowAncestorMovesAfterBeingRead) {
+    Node* root = Node::Create("Root");
+    Node* mid = Node::Create("Mid", root);
+    Node* leaf = Node::Create("Leaf", mid);
+    leaf->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(leaf->position(), Vector3(1, 0, 0));  // read once: now cached
+    auto before = leaf->transformVersion();
+    root->SetPosition({0, 0, 10});
+    mid->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(leaf->position(), Vector3(2, 0, 10));
+    EXPECT_NE(leaf->transformVersion(), before);
+    before = leaf->transformVersion();
+    EXPECT_EQ(leaf->position(), Vector3(2, 0, 10));
+    EXPECT_EQ(leaf->transformVersion(), before);  // reading changes nothing
+    Node* other = Node::Create("Other");
+    other->SetPosition({-5, 0, 0});
+    leaf->SetParent(other, false);
+    EXPECT_EQ(leaf->position(), Vector3(-4, 0, 0));
+}
+
 TEST_F(CoreTest, TimeScaleStopsAndHalvesGameTime) {
     Runtime::Step(1.0f);
     EXPECT_FLOAT_EQ(Time::time(), 1.0f);
