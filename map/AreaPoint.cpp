@@ -31,7 +31,8 @@ const bool kRegistered = engine::TypeRegistry::Component<AreaPoint>("AreaPoint")
                              .Field("canBroadcast", &AreaPoint::canBroadcast)
                              .Field("allowStart", &AreaPoint::allowStart)
                              .Field("workTime", &AreaPoint::workTime)
-                             .Field("type", &AreaPoint::type)
+                             // "type" names the component in a scene entry, so the field has a key of its own.
+                             .Field("areaType", &AreaPoint::type)
                              .Done();
 
 engine::Vector3 RandomOffset() { return {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)}; }

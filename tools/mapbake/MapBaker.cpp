@@ -346,9 +346,8 @@ Json AreaNodes(const Baking& b) {
                          {"canLockDoor", a.canLockDoor},
                          {"canBroadcast", a.canBroadcast},
                          {"allowStart", a.allowStart},
-                         {"workTime", V2(0, 6)}});
-        // The area's own "type" field shares its key with the component's type name, so it
-        // cannot be written here; it keeps its default (Safety) until it has a key of its own.
+                         {"workTime", V2(0, 6)},
+                         {"areaType", Num(a.type)}});
         areaNodes.push_back(Obj({{"name", B::BaseName(i)},
                                  {"position", V3(ox, 0, oz)},
                                  {"components", Arr({comp})},
