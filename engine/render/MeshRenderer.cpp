@@ -121,7 +121,11 @@ void MeshRenderer::SyncAll() {
     if (!s) return;
     ForEachLive([s](MeshRenderer* r) {
         if (RendererDesc* d = s->GetRenderer(r->id_)) {
-            d->pose = SceneRenderer::WorldPose(r->node());
+            // Most of a room never moves: copy the pose only when the node says it changed.
+            if (r->poseVersion_ != r->node()->transformVersion()) {
+                d->pose = SceneRenderer::WorldPose(r->node());
+                r->poseVersion_ = r->node()->transformVersion();
+            }
             d->layer = 1u << (r->node()->layer() & 31);  // cameras cull by the node's layer
         }
     });

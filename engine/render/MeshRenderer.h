@@ -44,6 +44,7 @@ private:
     std::uint32_t mesh_ = 0;
     std::uint32_t material_ = 0;
     bool ownsMaterial_ = false;
+    std::uint64_t poseVersion_ = 0;  // the node's transform version last copied to the server
     // Authored fields, resolved on Awake.
     std::string meshName_ = "Box";
     std::string materialName_;
