@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationServer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/math/Mathf.h"
 
 using engine::Color;
@@ -345,4 +347,36 @@ engine::KeyCode Tool::GetKeyDownCode() {
 float Tool::GetAnimStateLenght(const engine::Animator* anim, const std::string& name) {
     Used();
     return anim ? anim->ClipLengthSum(name) : 0.0f;
+}
+
+std::vector<engine::MeshRenderer*> Tool::GetRendererGroup(engine::Node* node) {
+    Used();
+    std::vector<engine::MeshRenderer*> group;
+    if (!node) return group;
+    if (auto* r = node->GetComponentInChildren<engine::MeshRenderer>()) group.push_back(r);
+    for (engine::Node* child : node->Children())
+        if (auto* r = child->GetComponentInChildren<engine::MeshRenderer>()) group.push_back(r);
+    if (group.empty()) engine::Log::Warning(node->name() + "没有找到渲染材质");
+    return group;
+}
+
+SetMat& Tool::StartSetMat(const std::vector<engine::MeshRenderer*>& list) {
+    Used();
+    static SetMat batch;
+    batch.list = list;
+    SetMat::mpb().Clear();
+    if (!list.empty() && list.front()) list.front()->GetPropertyBlock(SetMat::mpb());
+    return batch;
+}
+
+SetMat& Tool::StartSetMat(engine::MeshRenderer* item) { return StartSetMat(std::vector<engine::MeshRenderer*>{item}); }
+
+bool Tool::InRectTransform(Vector2 pos, const engine::ui::RectTransform* rect) {
+    Used();
+    if (!rect || !rect->node()) return false;
+    Vector2 world = rect->screenPosition();
+    engine::Rect local = rect->rect();
+    Vector3 a(world.x + local.x, world.y + local.y, 0);
+    Vector3 b(a.x + local.width, a.y + local.height, 0);
+    return In2D(Vector3(pos.x, pos.y, 0), a, b);
 }

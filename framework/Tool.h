@@ -16,11 +16,16 @@
 #include "framework/EnumText.h"
 #include "framework/KVP.h"
 #include "framework/Rank.h"
+#include "framework/SetMat.h"
 #include "framework/ShapeType.h"
 
 namespace engine {
 class Animator;
+class MeshRenderer;
+namespace ui {
+class RectTransform;
 }
+}  // namespace engine
 
 // Where a thing stands, for the distance helpers: points as they are, nodes by their position.
 // Units add their own overload next to their class.
@@ -221,6 +226,16 @@ public:
     static void ForEach(engine::Node* node, const std::function<void(T*)>& action) {
         ForEach(node, [&](engine::Node* child) { action(child->GetComponent<T>()); });
     }
+
+    // ---- rendering
+    // A model's renderers: the first in its own subtree, then the first in each child's subtree.
+    static std::vector<engine::MeshRenderer*> GetRendererGroup(engine::Node* node);
+    // Opens a batch on a group (needs at least one renderer), loading the first one's overrides.
+    static SetMat& StartSetMat(const std::vector<engine::MeshRenderer*>& list);
+    static SetMat& StartSetMat(engine::MeshRenderer* item);
+    // pos strictly inside the element's rectangle: world position plus its local rectangle,
+    // the element's scale not applied.
+    static bool InRectTransform(engine::Vector2 pos, const engine::ui::RectTransform* rect);
 
     // ---- input and animation
     // The first held key in code order; 0 when none is held.
