@@ -11,4 +11,6 @@ public:
     virtual bool IsRelate(const Prop_Base* prop) const = 0;
     // Switches her highlight; returns the state shown.
     virtual bool Outline(bool state) = 0;
+    // Her data flags her as one who never crawls through pipes.
+    virtual bool UnableCrawl() const { return false; }
 };
