@@ -91,9 +91,10 @@ TEST_F(PlayMapFixture, FitsTheMinimapAndSameHeightAreasDoNotOverlap) {
     }
     for (size_t i = 0; i < Areas().size(); ++i)
         for (size_t j = i + 1; j < Areas().size(); ++j)
-            if (Areas()[i]->height == Areas()[j]->height)
+            if (Areas()[i]->height == Areas()[j]->height) {
                 EXPECT_FALSE(Overlap(WorldOutline(Areas()[i]), WorldOutline(Areas()[j])))
                     << Areas()[i]->areaBaseName << " / " << Areas()[j]->areaBaseName;
+            }
 }
 
 // Both ends list a link with the same passage, which stands in one of the two rooms: a door between
@@ -185,7 +186,9 @@ TEST_F(PlayMapFixture, TenCamerasInDistinctAreasAfterThePlayersView) {
     // The broadcast switch works only in a watched room.
     for (AreaPoint* a : Areas())
         for (auto* g : Checked<Furniture_General>(a))
-            if (g->FurnitureName() == "Switch") EXPECT_TRUE(watched.count(a)) << a->areaBaseName;
+            if (g->FurnitureName() == "Switch") {
+                EXPECT_TRUE(watched.count(a)) << a->areaBaseName;
+            }
 }
 
 TEST_F(PlayMapFixture, PlayerStartsInASafeRoomBesideTheBedDed) {
