@@ -8,27 +8,7 @@ struct RandomState {
     std::uint32_t s[4];
     std::uint64_t seed = 0;
 };
-RandomState& State() {
-    static RandomState st = [] {
-        RandomState r;
-        r.seed = 0;
-        std::uint64_t z = 0x9E3779B97F4A7C15ull;
-        for (auto& w : r.s) {
-            z += 0x9E3779B97F4A7C15ull;
-            std::uint64_t x = z;
-            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-            w = static_cast<std::uint32_t>(x ^ (x >> 31));
-        }
-        return r;
-    }();
-    return st;
-}
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-}  // namespace
-
-void Random::Seed(std::uint64_t seed) {
-    auto& st = State();
+void SeedState(RandomState& st, std::uint64_t seed) {
     st.seed = seed;
     std::uint64_t z = seed;
     for (auto& w : st.s) {
@@ -39,6 +19,18 @@ void Random::Seed(std::uint64_t seed) {
         w = static_cast<std::uint32_t>(x ^ (x >> 31));
     }
 }
+RandomState& State() {
+    static RandomState st = [] {
+        RandomState r;
+        SeedState(r, 0);
+        return r;
+    }();
+    return st;
+}
+std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) { SeedState(State(), seed); }
 
 std::uint64_t Random::CurrentSeed() { return State().seed; }
 
