@@ -51,16 +51,63 @@ struct Look {
     const char* shader;
     float r, g, b, a;
 };
-// The surfaces of the building; furniture looks share these names.
+// The surfaces of the building; furniture looks share these names. Night-dim tones that still tell
+// one room from the next under the flashlight.
 const std::map<std::string, Look>& Materials() {
     static const std::map<std::string, Look> m = {
-        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1}},     {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
-        {"Paint", {"Standard", 0.25f, 0.32f, 0.25f, 1}},    {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1}},
-        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}}, {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
+        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1}},      {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
+        {"Paint", {"Standard", 0.25f, 0.32f, 0.25f, 1}},     {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1}},
+        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}},  {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
         {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}}, {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1}},
-        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},
+        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},      {"Plaster", {"Standard", 0.36f, 0.35f, 0.32f, 1}},
+        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1}},  {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1}},
+        {"Carpet", {"Standard", 0.34f, 0.10f, 0.10f, 1}},    {"OfficeCarpet", {"Standard", 0.20f, 0.24f, 0.32f, 1}},
+        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1}}, {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1}},
+        {"GreenPaint", {"Standard", 0.40f, 0.48f, 0.40f, 1}}, {"CreamPaint", {"Standard", 0.56f, 0.52f, 0.42f, 1}},
+        {"OxbloodPaint", {"Standard", 0.36f, 0.12f, 0.10f, 1}}, {"PaleBluePaint", {"Standard", 0.42f, 0.48f, 0.56f, 1}},
+        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1}},   {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
+        {"Wallpaper", {"Standard", 0.56f, 0.42f, 0.42f, 1}}, {"Felt", {"Standard", 0.40f, 0.30f, 0.22f, 1}},
+        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}}, {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1}},
+        {"HazardPaint", {"Standard", 0.52f, 0.42f, 0.08f, 1}}, {"RustMetal", {"Standard", 0.34f, 0.22f, 0.16f, 1}},
+        {"Stain", {"Standard", 0.30f, 0.29f, 0.26f, 1}},
     };
     return m;
+}
+
+// What each kind of room is made of: the floor, the wall above the dado rail, the dado below it
+// and the ceiling. A room's kind is read from the start of its id.
+struct RoomKind {
+    const char* prefix;
+    const char* floor;
+    const char* wall;
+    const char* dado;
+    const char* ceiling;
+};
+constexpr RoomKind kRoomKinds[] = {
+    {"class", "Linoleum", "GreenPaint", "DarkWood", "Stain"},   // classrooms
+    {"art", "Linoleum", "GreenPaint", "DarkWood", "Stain"},
+    {"c1", "Terrazzo", "CreamPaint", "OxbloodPaint", "Stain"},  // corridors
+    {"c2", "Terrazzo", "CreamPaint", "OxbloodPaint", "Stain"},
+    {"hall", "Terrazzo", "CreamPaint", "OxbloodPaint", "Stain"},
+    {"gym", "Wood", "PaleBluePaint", "GymPad", "DarkMetal"},
+    {"canteen", "QuarryTile", "YellowedPaint", "Ceramic", "Stain"},
+    {"toilet", "WetTile", "Ceramic", "WetTile", "Concrete"},
+    {"shower", "WetTile", "Ceramic", "WetTile", "Concrete"},
+    {"dorm", "Wood", "Wallpaper", "DarkWood", "Plaster"},
+    {"music", "Carpet", "Felt", "DarkWood", "Plaster"},
+    {"office", "OfficeCarpet", "BeigePaint", "DarkWood", "Plaster"},
+    {"staff", "OfficeCarpet", "BeigePaint", "DarkWood", "Plaster"},
+    {"library", "Wood", "BeigePaint", "DarkWood", "Plaster"},
+    {"storage", "Concrete", "Blockwork", "Blockwork", "Concrete"},
+    {"gen", "Concrete", "Blockwork", "HazardPaint", "DarkMetal"},
+};
+
+const RoomKind* KindOf(const std::string& id) {
+    const RoomKind* best = nullptr;
+    for (const RoomKind& k : kRoomKinds)
+        if (id.rfind(k.prefix, 0) == 0 && (!best || std::string(k.prefix).size() > std::string(best->prefix).size()))
+            best = &k;
+    return best;
 }
 
 Json Renderer(const std::string& material) {
@@ -104,6 +151,19 @@ std::vector<std::pair<float, float>> Merge(std::vector<std::pair<float, float>> 
         else out.push_back(s);
     }
     return out;
+}
+
+// The parts of [from, to] left between door openings.
+std::vector<std::pair<float, float>> Cut(float from, float to, const std::vector<std::pair<float, float>>& openings) {
+    std::vector<std::pair<float, float>> pieces;
+    for (const auto& o : openings) {
+        if (o.second <= from || o.first >= to) continue;
+        pieces.push_back({from, o.first});
+        from = o.second;
+    }
+    pieces.push_back({from, to});
+    std::erase_if(pieces, [](const auto& p) { return p.second - p.first <= 0.01f; });
+    return pieces;
 }
 
 class Names {
@@ -384,8 +444,10 @@ void BuildGeometry(Baking& b) {
             b.geo.push_back(Box("PipeSideE_" + B::BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
             continue;
         }
-        b.geo.push_back(Box("Floor_" + B::BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, a.floorMaterial));
-        b.geo.push_back(Box("Ceiling_" + B::BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, "Concrete"));
+        const RoomKind& kind = *KindOf(a.id);
+        b.geo.push_back(Box("Floor_" + B::BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()},
+                            a.floorMaterial.empty() ? kind.floor : a.floorMaterial));
+        b.geo.push_back(Box("Ceiling_" + B::BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, kind.ceiling));
         line(true, r.z0).spans.push_back({r.x0, r.x1});
         line(true, r.z1).spans.push_back({r.x0, r.x1});
         line(false, r.x0).spans.push_back({r.z0, r.z1});
@@ -403,18 +465,9 @@ void BuildGeometry(Baking& b) {
         std::sort(l.openings.begin(), l.openings.end());
         for (const auto& span : Merge(l.spans)) {
             // Walls reach half a thickness past their ends so corners close; never into an opening.
-            float from = span.first - t * 0.5f;
-            std::vector<std::pair<float, float>> pieces;
-            for (const auto& o : l.openings) {
-                if (o.second <= span.first || o.first >= span.second) continue;
-                pieces.push_back({from, o.first});
-                from = o.second;
-            }
-            pieces.push_back({from, span.second + t * 0.5f});
-            for (const auto& pc : pieces)
-                if (pc.second - pc.first > 0.01f)
-                    b.geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
-                                      size(pc.second - pc.first, wh, t), "Paint"));
+            for (const auto& pc : Cut(span.first - t * 0.5f, span.second + t * 0.5f, l.openings))
+                b.geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
+                                  size(pc.second - pc.first, wh, t), "Plaster"));
         }
         for (const auto& o : l.openings) {
             const float mid = (o.first + o.second) * 0.5f;
@@ -422,6 +475,39 @@ void BuildGeometry(Baking& b) {
             b.geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
             b.geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
             b.geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+        }
+    }
+    // Each room's own paint: thin skins on the inner faces of its walls, a dado below the rail and
+    // the wall colour above; the shared wall between two rooms stays plain plaster inside.
+    const float dado = 1.0f, skin = 0.02f, rail = 0.03f;
+    for (int i = 0; i < b.n; ++i) {
+        const MapSource::Area& a = b.src.areas[i];
+        if (a.height > 0) continue;
+        const RoomKind& kind = *KindOf(a.id);
+        const Rect& r = a.rect;
+        struct Side {
+            bool alongX;
+            float coord, from, to, inward;
+            const char* tag;
+        };
+        const Side sides[] = {{true, r.z0, r.x0, r.x1, 1, "S"}, {true, r.z1, r.x0, r.x1, -1, "N"},
+                              {false, r.x0, r.z0, r.z1, 1, "W"}, {false, r.x1, r.z0, r.z1, -1, "E"}};
+        for (const Side& sd : sides) {
+            const WallLine& l = line(sd.alongX, sd.coord);
+            int piece = 0;
+            for (const auto& pc : Cut(sd.from + t * 0.5f, sd.to - t * 0.5f, l.openings)) {
+                const float mid = (pc.first + pc.second) * 0.5f, len = pc.second - pc.first;
+                auto face = [&](float depth, float y, float hgt) {
+                    const float off = sd.coord + sd.inward * (t * 0.5f + depth * 0.5f);
+                    return std::pair{sd.alongX ? Vector3{mid, y, off} : Vector3{off, y, mid},
+                                     sd.alongX ? Vector3{len, hgt, depth} : Vector3{depth, hgt, len}};
+                };
+                const std::string tag = B::BaseName(i) + "_" + sd.tag + std::to_string(++piece);
+                const auto [dc, ds] = face(rail, dado * 0.5f, dado);
+                b.geo.push_back(Trim("Dado_" + tag, dc, ds, kind.dado));
+                const auto [wc, ws] = face(skin, (dado + wh) * 0.5f, wh - dado);
+                b.geo.push_back(Trim("Skin_" + tag, wc, ws, kind.wall));
+            }
         }
     }
 
@@ -485,6 +571,19 @@ bool NightRoot(const Baking& b, const Json& areaNodes, Json& night, std::string&
 std::string MapBaker::Text(const Json& scene) { return scene.Dump(true) + "\n"; }
 
 bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
+    for (const MapSource::Area& a : src.areas) {
+        if (a.height > 0) continue;
+        if (!KindOf(a.id)) {
+            std::string known;
+            for (const RoomKind& k : kRoomKinds) known += std::string(known.empty() ? "" : ", ") + k.prefix;
+            error = "area " + a.id + ": its id names no room kind (ids start with one of " + known + ")";
+            return false;
+        }
+        if (!a.floorMaterial.empty() && !Materials().count(a.floorMaterial)) {
+            error = "area " + a.id + ": unknown floor \"" + a.floorMaterial + "\"";
+            return false;
+        }
+    }
     Baking b(src);
     Json night;
     if (!PlaceDoors(b, error) || !PlaceStairs(b, error) || !PlaceFurniture(b, error) || !PlaceCameras(b, error))

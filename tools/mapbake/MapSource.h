@@ -32,7 +32,7 @@ public:
         std::vector<engine::Vector2> startPoints;        // world (x, z)
         std::vector<engine::Vector3> specialFurnPoints;  // world
         std::vector<Stair> stairs;                       // pipes only
-        std::string floorMaterial = "Tile";
+        std::string floorMaterial;  // empty: the room kind's own floor
     };
     struct Door {
         std::string owner, other;  // the owner room keeps the door and locks it
