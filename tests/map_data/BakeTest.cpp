@@ -59,6 +59,7 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
         {"cameras.json", "{\"room\": \"music\"", "{\"room\": \"gen\"", "camera 1: one camera per room"},
         {"map.json", "\"room\": \"dorm1\"", "\"room\": \"attic\"", "map.json: player.room: unknown area \"attic\""},
         {"map.json", "\"room\": \"dorm1\"", "\"room\": \"dorm2\"", "the player must start inside a safe room"},
+        {"areas.json", "\"floor\": \"Wood\"", "\"floor\": \"Marble\"", "area gym: unknown floor \"Marble\""},
         {"map.json", "[\"Table\", \"Bookshelf\"", "[\"Sofa\", \"Bookshelf\"", "Object/Sofa.json: cannot be read"},
     };
     const fs::path tmp = fs::temp_directory_path() / ("mapbake_bad_" + std::to_string(::getpid()));
