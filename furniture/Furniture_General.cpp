@@ -168,6 +168,8 @@ Action StaircaseRow() {
     Action a;
     a._CanOperate = [](Furniture_General* f, NightUnit* who) {
         if (auto* stu = dynamic_cast<StudentController*>(who); stu && stu->UnableCrawl()) return false;
+        // A unit still on a ladder would start a second climb over the first.
+        if (auto* u = dynamic_cast<UnitController*>(who); u && u->State() == UnitState::Show) return false;
         return f->Furniture_Base::CanOperate(who);
     };
     a._Operate = [](Furniture_General* f) {

@@ -70,6 +70,9 @@ TEST_F(StaircaseTest, ThePlayerClimbsIntoThePipeAndCrawlsThere) {
     EXPECT_TRUE(p->InCrawl());
     EXPECT_EQ(p->pickCD, 3);
     EXPECT_EQ(hides, 1);
+    // Pressing again on the ladder starts no second climb.
+    EXPECT_FALSE(stairs->Handle(p));
+    EXPECT_TRUE(p->InCrawl());
 
     // Halfway up the ladder, carried and off the mesh.
     Frames(78);
