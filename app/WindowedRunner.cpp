@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "app/GameBoot.h"
+#include "app/InputScript.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
@@ -21,9 +23,15 @@
 #include "framework/GameRoot.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
+    std::string error;
+    // The same input scripts replay in the window.
+    InputScript script;
+    if (!cl.scriptFile.empty() && !script.Load(cl.scriptFile, error)) {
+        std::fprintf(stderr, "wendry2: %s\n", error.c_str());
+        return 2;
+    }
     engine::Display display;
     engine::DisplayOptions options;
-    std::string error;
     if (!display.Open(options, error)) {
         std::fprintf(stderr,
                      "wendry2: no window can be opened here (%s).\n"
@@ -66,6 +74,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         // The mouse turns the head during play and is free for the screens around it.
         bool playing = !cl.uiDemo && GameRoot::isInit() && GameRoot::GameState() == GameRoot::WindowState::Game;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
+        if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(dt);
         elapsed += dt;
         ++frames;
