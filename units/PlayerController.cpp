@@ -49,6 +49,8 @@ const unsigned kSightMask = engine::Layers::Mask({"Ground", "Prop", "Obstacle", 
 const unsigned kWallMask = engine::Layers::Mask({"Ground"});
 // A crawling body is bent forward: the head turns this far back up to look level.
 constexpr float kCrawlBend = 80;
+// ... and low: the pipes are little more than a metre high, and the eyes must stay inside them.
+constexpr float kCrawlHeadDrop = 0.9f;
 
 const char* const kFearSounds[] = {"Lights_ShortL", "laugh", "Rain_L"};
 
@@ -372,6 +374,11 @@ void PlayerController::Second() {
 }
 
 void PlayerController::SetInCrawl(bool value) {
+    if (engine::Node* head = headRoot.get(); head && head != node() && value != inCrawl) {
+        engine::Vector3 local = head->localPosition();
+        local.y += value ? -kCrawlHeadDrop : kCrawlHeadDrop;
+        head->SetLocalPosition(local);
+    }
     inCrawl = value;
     ApplyHead();
 }

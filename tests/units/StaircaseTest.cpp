@@ -93,6 +93,8 @@ TEST_F(StaircaseTest, ThePlayerClimbsIntoThePipeAndCrawlsThere) {
     EXPECT_FLOAT_EQ(p->HeadAngle(), -80);
     EXPECT_TRUE(p->flashlightState);
     EXPECT_TRUE(p->InCrawl());
+    // Crawling keeps the eyes low enough for a pipe about a metre high.
+    EXPECT_NEAR(p->headRoot->position().y - p->Pos().y, 0.7f, 0.01f);
 }
 
 TEST_F(StaircaseTest, ThePlayerClimbsBackDownToTheLaddersFoot) {
@@ -121,6 +123,7 @@ TEST_F(StaircaseTest, ThePlayerClimbsBackDownToTheLaddersFoot) {
     EXPECT_FALSE(p->InCrawl());
     EXPECT_EQ(p->anim->CurrentStateName(0), "Grand");
     EXPECT_EQ(p->anim->CurrentStateName(2), "Grand");
+    EXPECT_NEAR(p->headRoot->position().y - p->Pos().y, 1.6f, 0.01f);
 }
 
 TEST_F(StaircaseTest, AClimbDuringABlackoutLeavesTheFlashlightOff) {
