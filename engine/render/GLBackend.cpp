@@ -125,6 +125,7 @@ GLBackend::~GLBackend() {
         if (!targets_.count(id)) glDeleteTextures(1, &t.tex);
     FreeTarget(main_);
     FreeTarget(pingPong_);
+    FreeTarget(blitScratch_);
     glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &overlayVao_);
@@ -653,6 +654,58 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     glDisable(GL_SCISSOR_TEST);
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(0);
+}
+
+void GLBackend::Blit(const BlitPacket& b) {
+    auto src = targets_.find(b.source);
+    if (src == targets_.end()) return;
+    const Target& s = src->second;
+    const Target* dst = nullptr;
+    if (b.target) {
+        auto it = targets_.find(b.target);
+        if (it == targets_.end()) return;
+        dst = &it->second;
+    }
+    const Program* p = GetProgram(b.material ? b.material->ShaderName() : "#Copy");
+    if (!p) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    BlendFor(BlendMode::Opaque);
+    glBindVertexArray(emptyVao_);
+    auto draw = [&](const Program& prog, const Material* m, unsigned color, unsigned depth, int sw, int sh) {
+        glUseProgram(prog.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glUniform1i(prog.Loc("uSource"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depth ? depth : white_);
+        glUniform1i(prog.Loc("uDepth"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform2f(prog.Loc("uTexel"), 1.0f / sw, 1.0f / sh);
+        glUniform2f(prog.Loc("uClip"), b.nearClip, b.farClip);
+        glUniform1f(prog.Loc("uTime"), b.time);
+        if (m) ApplyMaterial(prog, *m, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    const bool inPlace = dst == &s;
+    if (inPlace) {
+        // Reading and writing one texture is a feedback loop: draw into scratch, then copy back.
+        if (blitScratch_.w != s.w || blitScratch_.h != s.h) BuildTarget(blitScratch_, s.w, s.h, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, blitScratch_.fbo);
+        glViewport(0, 0, s.w, s.h);
+        draw(*p, b.material, s.color, s.depth, s.w, s.h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, blitScratch_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+        glBlitFramebuffer(0, 0, s.w, s.h, 0, 0, s.w, s.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, dst ? dst->fbo : 0);
+        // uTexel stays the source's so texel fetches cover it whatever the size of the destination.
+        glViewport(0, 0, dst ? dst->w : screenW_, dst ? dst->h : screenH_);
+        draw(*p, b.material, s.color, s.depth, s.w, s.h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GLBackend::Finish() { glFinish(); }

@@ -24,6 +24,7 @@ public:
     void BeginFrame(int screenW, int screenH) override;
     void DrawView(const ViewPacket& view) override;
     void DrawOverlay(const DrawList2D& list, int screenW, int screenH) override;
+    void Blit(const BlitPacket& blit) override;
     bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) override;
     void Finish() override;
 
@@ -63,6 +64,7 @@ private:
     std::unordered_map<std::uint32_t, Target> targets_;
     Target main_;        // the scaled main view; its depth is a texture for the fog pass
     Target pingPong_;    // second colour buffer for chained screen passes
+    Target blitScratch_; // where a copy onto its own source lands first
     unsigned white_ = 0;
     unsigned emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;

@@ -237,6 +237,14 @@ void main() {
 }
 )";
 
+const char* kDepthViewPass = R"(
+uniform float _Range;
+void main() {
+    float g = 1.0 - clamp(LinearDepth(Depth(vUV)) / max(_Range, 0.01), 0.0, 1.0);
+    fragColor = vec4(vec3(g), 1.0);
+}
+)";
+
 const char* kMonitorPass = R"(
 uniform vec4 _Color;
 uniform float _NoiseIntensity;
@@ -352,6 +360,7 @@ std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, L
     if (shader == "Screen/Monitor") return h + kScreenCommon + kMonitorPass;
     if (shader == "Screen/DarkLight") return h + kScreenCommon + kDarkLightPass;
     if (shader == "Screen/Blur") return h + kScreenCommon + kBlurPass;
+    if (shader == "Screen/DepthView") return h + kScreenCommon + kDepthViewPass;
     if (shader == "#Overlay") return h + kOverlay;
     if (shader == "#Copy") return h + kCopy;
     return {};

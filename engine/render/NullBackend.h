@@ -16,6 +16,7 @@ public:
     void BeginFrame(int, int) override {}
     void DrawView(const ViewPacket&) override {}
     void DrawOverlay(const DrawList2D&, int, int) override {}
+    void Blit(const BlitPacket&) override {}
     bool ReadFrame(int&, int&, std::vector<std::uint8_t>&) override { return false; }
 };
 

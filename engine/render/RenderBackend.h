@@ -62,6 +62,16 @@ struct ViewPacket {
     std::vector<const Material*> screenPasses;  // in order; only on the main view
 };
 
+// A full-screen copy of a render target's picture through a screen material (null: a plain copy),
+// which sees the target's depth as well. Target 0 is the screen; a copy onto its own source goes
+// through a scratch texture.
+struct BlitPacket {
+    std::uint32_t source = 0, target = 0;
+    const Material* material = nullptr;
+    float nearClip = 0.2f, farClip = 1000;  // the source camera's, for reading its depth
+    float time = 0;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -79,6 +89,7 @@ public:
     virtual void BeginFrame(int screenW, int screenH) = 0;
     virtual void DrawView(const ViewPacket& view) = 0;
     virtual void DrawOverlay(const DrawList2D& list, int screenW, int screenH) = 0;
+    virtual void Blit(const BlitPacket& blit) = 0;
     // Blocks until the device has finished the frame (benchmarks, screenshots).
     virtual void Finish() {}
     // The finished frame as RGBA8, first row at the top; false when there are no pixels to read.

@@ -42,6 +42,7 @@ glm::vec3 Forward(const Pose& p) {
 bool LeavesPictureUntouched(const Material& m) {
     if (m.ShaderName() == "Screen/Fog") return m.GetFloat("_FogIntensity") <= 0;
     if (m.ShaderName() == "Screen/Blur") return m.GetFloat("_BlurSize") <= 0;
+    if (m.ShaderName() == "Screen/DepthView") return false;
     // Passes whose defaults are the identity: untouched while every property still has its default.
     for (const ShaderProperty& p : m.Shader()->properties) {
         const PropertyValue* v = m.Values().Find(p.name);
@@ -105,6 +106,12 @@ struct RenderServer::Impl {
     struct ScreenPass { std::uint32_t material = 0; int order = 0; bool enabled = true; };
     std::map<std::uint32_t, ScreenPass> passes;
     std::uint32_t nextPass = 1;
+
+    std::map<std::uint32_t, std::function<void(std::uint32_t)>> renderedListeners;
+    std::uint32_t nextListener = 1;
+    // Screen copies wait for the main view, which would cover them; materials are looked up then.
+    struct ScreenBlit { BlitPacket packet; std::uint32_t material = 0; };
+    std::vector<ScreenBlit> screenBlits;
 
     DrawList2D overlay;
     float time = 0;
@@ -299,6 +306,37 @@ void RenderServer::DestroyCamera(std::uint32_t id) {
 void RenderServer::RequestRender(std::uint32_t camera) {
     auto it = impl_->cameras.find(camera);
     if (it != impl_->cameras.end()) it->second.requested = true;
+}
+
+std::uint32_t RenderServer::AddCameraRenderedListener(std::function<void(std::uint32_t)> fn) {
+    const std::uint32_t id = impl_->nextListener++;
+    impl_->renderedListeners[id] = std::move(fn);
+    return id;
+}
+
+void RenderServer::RemoveCameraRenderedListener(std::uint32_t id) { impl_->renderedListeners.erase(id); }
+
+bool RenderServer::Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera, std::uint32_t material) {
+    Impl& s = *impl_;
+    auto src = s.cameras.find(sourceCamera);
+    if (src == s.cameras.end() || src->second.texW <= 0) return false;
+    BlitPacket b;
+    b.source = src->second.texture;
+    b.nearClip = src->second.desc.nearClip;
+    b.farClip = src->second.desc.farClip;
+    b.time = s.time;
+    Material* m = material ? GetMaterial(material) : nullptr;
+    if (material && (!m || !m->Shader()->screenPass)) return false;
+    if (targetCamera == 0) {
+        s.screenBlits.push_back({b, material});
+        return true;
+    }
+    auto dst = s.cameras.find(targetCamera);
+    if (dst == s.cameras.end() || dst->second.texW <= 0) return false;
+    b.target = dst->second.texture;
+    b.material = m;
+    s.backend->Blit(b);
+    return true;
 }
 
 bool RenderServer::WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const {
@@ -532,18 +570,32 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             cam.texH = c.targetHeight;
         }
         s.backend->DrawView(buildView(id, cam, false));
+        CameraRendered(id);
     }
     auto main = s.cameras.find(mainCamera_);
-    if (main != s.cameras.end() && main->second.desc.enabled) s.backend->DrawView(buildView(main->first, main->second, true));
-    else {
+    if (main != s.cameras.end() && main->second.desc.enabled) {
+        s.backend->DrawView(buildView(main->first, main->second, true));
+        CameraRendered(main->first);
+    } else {
         // No camera: an empty frame still clears, so a missing camera never shows stale pixels.
         ViewPacket empty;
         empty.width = s.screenW;
         empty.height = s.screenH;
         s.backend->DrawView(empty);
     }
+    for (Impl::ScreenBlit& b : s.screenBlits) {
+        b.packet.material = b.material ? GetMaterial(b.material) : nullptr;
+        if (!b.material || b.packet.material) s.backend->Blit(b.packet);
+    }
+    s.screenBlits.clear();
     s.backend->DrawOverlay(s.overlay, s.screenW, s.screenH);
     s.overlay.Clear();  // the UI hands a fresh list every frame
+}
+
+void RenderServer::CameraRendered(std::uint32_t camera) {
+    // A listener may add or remove listeners: call a copy.
+    const auto listeners = impl_->renderedListeners;
+    for (const auto& [id, fn] : listeners) fn(camera);
 }
 
 void RenderServer::Finish() { impl_->backend->Finish(); }

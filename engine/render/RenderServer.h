@@ -3,6 +3,7 @@
 // (OpenGL in the window, null when headless) turns a frame of them into pixels. Id 0 always means
 // "none". Components on scene nodes only copy their state into these ids.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,13 @@ public:
     std::uint32_t MainCamera() const { return mainCamera_; }
     // Draws a texture camera into its texture in the next frame, before the main view.
     void RequestRender(std::uint32_t camera);
+    // Called with the camera's id after each camera has drawn its picture; returns an id for removal.
+    std::uint32_t AddCameraRenderedListener(std::function<void(std::uint32_t camera)> fn);
+    void RemoveCameraRenderedListener(std::uint32_t id);
+    // Copies a camera's picture (with its depth) through a screen material (0: plain copy) into
+    // another camera's texture or onto itself at once, or onto the screen (target 0) after the main
+    // view, under the overlay. False for an unknown camera or a material that is not a screen one.
+    bool Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera, std::uint32_t material);
 
     std::uint32_t CreateParticles(ParticleKind kind);
     ParticleEmitter* GetParticles(std::uint32_t id);
@@ -178,6 +186,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
 private:
+    void CameraRendered(std::uint32_t camera);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::uint32_t mainCamera_ = 0;
