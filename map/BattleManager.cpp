@@ -21,6 +21,9 @@
 #include "map/AudioManaqer.h"
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
+#include "campaign/OutpostManager.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "framework/ArchivesData_SO.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
@@ -40,6 +43,22 @@ std::vector<AreaPoint*> AreaNodes(const engine::Node* controller) {
     for (engine::Node* n : holder->Children())
         if (auto* a = n->GetComponent<AreaPoint>()) out.push_back(a);
     return out;
+}
+
+StudentController* AsStudent(const NightUnitRef& ref) { return dynamic_cast<StudentController*>(ref.Get()); }
+
+// The night's students still alive, in list order.
+std::vector<StudentController*> LiveStudents(const BattleManager& bm) {
+    std::vector<StudentController*> out;
+    for (const NightUnitRef& ref : bm.students)
+        if (StudentController* s = AsStudent(ref)) out.push_back(s);
+    return out;
+}
+
+PlayerController* ThePlayer() { return dynamic_cast<PlayerController*>(BattleManager::Player.Get()); }
+
+void StopAgent(PlayerController* player) {
+    if (player && player->agent) player->agent->SetEnabled(false);
 }
 }  // namespace
 
@@ -258,8 +277,145 @@ void BattleManager::GameStart() {
     PlayWnd::Open();
     if (MapRoot* mr = MapRoot::Instance()) mr->InitCamera();
     GameRoot::SetGameState(GameRoot::WindowState::Game);
-    if (BattleManager* bm = Instance()) bm->downCount = -1;
+    if (BattleManager* bm = Instance()) {
+        Hunters.clear();
+        for (StudentController* s : LiveStudents(*bm))
+            if (s->HasFlag(StuFlagEnum::Hunter) || s->HasFlag(StuFlagEnum::Boss)) Hunters.emplace_back(s);
+        bm->StartHunter(true);
+        bm->downCount = -1;
+    }
     NamedMaterial::SetSkyExposure(1.3f);
+}
+
+// ---- hunts ----------------------------------------------------------------------------------
+
+StudentController* BattleManager::Hunter() {
+    BattleManager* bm = Instance();
+    return bm ? AsStudent(bm->hunter) : nullptr;
+}
+
+void BattleManager::StartHunter(bool isBoss) {
+    std::erase_if(Hunters, [](const NightUnitRef& ref) { return !AsStudent(ref); });
+    StudentController* h = nullptr;
+    if (isBoss) {
+        auto boss = std::find_if(Hunters.begin(), Hunters.end(),
+                                 [](const NightUnitRef& ref) { return AsStudent(ref)->HasFlag(StuFlagEnum::Boss); });
+        if (boss != Hunters.end()) {
+            h = AsStudent(*boss);
+            Hunters.erase(boss);
+        }
+    } else if (!Hunters.empty()) {
+        h = AsStudent(Hunters.front());
+        Hunters.erase(Hunters.begin());
+        for (StudentController* s : LiveStudents(*this)) {
+            s->SetState(UnitState::Show);
+            s->node()->SetActive(false);
+        }
+        h->node()->SetActive(true);
+        h->SetState(UnitState::GRAND);
+    }
+    hunter = h;
+    if (!h) return;
+    if (!isBoss) {
+        h->attackMinCount += 5;
+        h->attackMaxCount += 5;
+        h->attackSpeed *= 0.5f;
+        h->SetStamina(h->physicalMax);
+    }
+    h->crazy = true;
+    h->PlayAudio(UnitAudioState::Other2, 0, true);
+    AudioManaqer::PlayMusic(h->music, 0.2f, GameRoot::NowGameType() == GameRoot::GameType::Normal ? 1.0f : 0.5f);
+    // One drain chain at a time, whoever ended the last hunt.
+    GameRoot::RemoveTimer(hunterTimer_);
+    hunterTimer_ = GameRoot::CreateTimer([this] { HunterSec(); }, 1, 1, nullptr, this);
+    if (PlayerController* player = ThePlayer()) {
+        player->sanMax = isBoss ? 80 : 50;
+        player->SetSan(player->sanMax);
+    }
+}
+
+void BattleManager::HunterSec() {
+    StudentController* h = Hunter();
+    if (!h) {
+        EndHunter();
+        return;
+    }
+    if (h->San() > 0) {
+        h->SetSan(h->San() - 1.1f);
+        h->SetStamina(h->physicalMax);
+        if (h->San() <= 0) {
+            EndHunter();
+            return;
+        }
+    }
+    if (PlayerController* player = ThePlayer(); player && h->Area() && h->Area() == player->Area())
+        h->PlayAudio(UnitAudioState::Move, 0, false);
+    hunterTimer_ = GameRoot::CreateTimer([this] { HunterSec(); }, 1, 1, nullptr, this);
+}
+
+void BattleManager::EndHunter() {
+    BattleManager* bm = Instance();
+    if (!bm) return;
+    for (StudentController* s : LiveStudents(*bm)) {
+        s->node()->SetActive(true);
+        s->SetState(UnitState::GRAND);
+    }
+    OutpostManager::SetMusic();
+    bm->hunter = {};
+    GameRoot::RemoveTimer(bm->hunterTimer_);
+    bm->hunterTimer_ = nullptr;
+    if (PlayerController* player = ThePlayer()) player->sanMax = 100;
+}
+
+// ---- jump kills -----------------------------------------------------------------------------
+
+void BattleManager::JumpKill(StudentController* attacker, DeathMode mode) {
+    engine::Log::Warning("尝试跳杀");
+    BattleManager* bm = Instance();
+    PlayerController* player = ThePlayer();
+    if (!bm || !attacker || !player) return;
+    if (PlayWnd::Hour24() > 17 || (bm->jumpStudent && !bm->jumpStudent.Is(attacker)) || bm->downCount > 0) return;
+    for (StudentController* s : LiveStudents(*bm)) s->SetState(UnitState::Show);
+    bm->CloseElecApp();
+    // A wait of nothing still has to reach the loss, on the next frame.
+    bm->downCount = std::max(attacker->jumpWaitTime, 1e-6f);
+    if (mode == DeathMode::None) {
+        engine::Vector3 face = player->Forward(), to = attacker->Pos() - player->Pos();
+        face.y = to.y = 0;
+        // Past 90 degrees is behind; exactly abeam still counts as in front.
+        const float scale = face.magnitude() * to.magnitude();
+        mode = scale > 0 && engine::Vector3::Dot(face, to) < -1e-4f * scale ? DeathMode::Assassin : DeathMode::Jump;
+    }
+    StopAgent(player);
+    player->deathMode = mode;
+    player->SetState(UnitState::JUMP);
+    attacker->SetState(UnitState::JUMP);
+    bm->jumpStudent = attacker;
+    if (ArchivesData_SO* arch = ArchivesData_SO::playArchive()) arch->jumpCount.TryGet(attacker->Identifier, 0) += 1;
+    AudioManaqer::Stop();
+    PlayerController::PlaySound("TerrorSound0");
+    attacker->PlayAudio(UnitAudioState::Jump, 0, true, true);
+    attacker->LookAt(player);
+    engine::Vector3 point;
+    if (mode == DeathMode::Assassin) {
+        point = player->Pos() - player->Forward() * 1.5f;
+    } else if (mode == DeathMode::Jump) {
+        player->LookAt(attacker);
+        point = player->Pos() + player->Forward() * 2.0f;
+    } else {
+        return;
+    }
+    attacker->SetTargetPoint(point);
+    attacker->SetPos(point);
+    attacker->LookAt(player);
+}
+
+void BattleManager::WaitJumpKill(StudentController* attacker) {
+    BattleManager* bm = Instance();
+    if (!bm || !attacker || PlayWnd::Hour24() > 17 || bm->jumpStudent) return;
+    bm->jumpStudent = attacker;
+    StopAgent(ThePlayer());
+    bm->CloseElecApp();
 }
 
 Furniture_General* BattleManager::FindGenerator() {
@@ -288,7 +444,7 @@ void BattleManager::OperateGenerator(bool wantRunning) {
 }
 
 void BattleManager::CloseElecApp() {
-    auto* player = dynamic_cast<PlayerController*>(Player.Get());
+    PlayerController* player = ThePlayer();
     if (!player) return;
     player->SetFlashlight(false);
     if (player->State() != UnitState::JUMP) player->PlayAnim("MonitoClose");
@@ -374,6 +530,8 @@ void BattleManager::Update() {
             NamedMaterial::SetFloat("Blur", "Screen/Blur", "_BlurSize", n * 0.8f);
         },
         0.1f, 20);
+    if (PlayerController* player = ThePlayer(); player && player->deathMode == DeathMode::Jump)
+        if (auto* stu = AsStudent(jumpStudent)) player->LookAt(stu);
     PlayWnd::Lose();
 }
 

@@ -4,8 +4,11 @@
 
 #include "engine/math/Vector3.h"
 #include "framework/KVP.h"
+#include "framework/LoginTimer.h"
 #include "framework/Singleton.h"
+#include "map/DeathMode.h"
 #include "map/NightUnit.h"
+#include "units/HuntControl.h"
 
 class AreaPoint;
 class CreatObjectRule;
@@ -13,10 +16,11 @@ class Furniture_Base;
 class Furniture_General;
 class Furniture_Table;
 class Prop_Base;
+class StudentController;
 
 // The night controller in the night's scene. Its first child holds the area nodes, in map order.
 // Most members are static and act on the one live instance.
-class BattleManager : public Singleton<BattleManager> {
+class BattleManager : public Singleton<BattleManager>, public HuntControl {
 public:
     std::vector<NightUnitRef> students;
     NightUnitRef hunter;
@@ -52,6 +56,16 @@ public:
     static bool BlackOut();
     static void GameStart();
     static void RenovateUsage(int value);
+    // One enraged student hunts the player while everybody else withdraws. The boss hunts from
+    // the start; a non-boss hunt takes the next of Hunters.
+    void StartHunter(bool isBoss = false) override;
+    static void EndHunter();
+    static StudentController* Hunter();
+    // The attacker's kill starts the countdown to the loss; refused from 6 PM on the clock, while
+    // another student holds the kill, or while a countdown runs.
+    static void JumpKill(StudentController* attacker, DeathMode mode = DeathMode::None);
+    // Reserves the kill for a student about to take the stage.
+    static void WaitJumpKill(StudentController* attacker);
     // Lowers what the player holds up: the flashlight goes off.
     void CloseElecApp();
     void TryDownProp(Prop_Base* prop, ::AreaPoint* area);
@@ -74,4 +88,7 @@ private:
     void ApplySetting();
     // Works the generator in the player's name with the player's hands empty for the call.
     void OperateGenerator(bool wantRunning);
+    void HunterSec();
+
+    LoginTimerPtr hunterTimer_;
 };

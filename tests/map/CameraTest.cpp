@@ -117,6 +117,7 @@ class CarriedStudent : public StudentController {
 public:
     bool IsRelate(const Prop_Base*) const override { return false; }
     bool Outline(bool) override { return false; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
     void LoginFrame() override {}
     void Second() override {}
     std::string SoundGroup() const override { return "StudentSound"; }

@@ -22,7 +22,7 @@
 #include "units/StudentController.h"
 
 // The night controller of the fixture map: a hunt makes the first hunter the hunter.
-class HuntingBattleManager : public BattleManager, public HuntControl {
+class HuntingBattleManager : public BattleManager {
 public:
     int hunts = 0;
     void StartHunter(bool) override {
@@ -72,6 +72,7 @@ public:
     bool outlined = false;
     bool IsRelate(const Prop_Base* p) const override { return p && p->propName == wants; }
     bool Outline(bool s) override { return outlined = s; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
     void LoginFrame() override {}
     void Second() override {}
 

@@ -16,6 +16,7 @@ public:
     int seconds = 0;
     bool IsRelate(const Prop_Base*) const override { return false; }
     bool Outline(bool s) override { return s; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
     void LoginFrame() override { ++ticks; }
     void Second() override { ++seconds; }
 
