@@ -63,7 +63,10 @@ TEST_F(AreaPointTest, StartPointsAreTakenUntilReset) {
     EXPECT_EQ(a1->RandomPoint(), Vector3::zero());
     a1->ReSetPoint();
     EXPECT_TRUE(a1->HasFreeStartPoint());
-    EXPECT_NE(a1->RandomPoint(), Vector3::zero());
+    // (0, 0, 0) is one of this room's start points, so the pick is told from "none" by the count.
+    const Vector3 again = a1->RandomPoint();
+    EXPECT_TRUE(again == p1 || again == p2);
+    EXPECT_TRUE(a1->HasFreeStartPoint());
 }
 
 TEST_F(AreaPointTest, EntryPoints) {
