@@ -1,7 +1,7 @@
 #pragma once
 
-// The night controller's hunt, as the player starts it when sanity runs low. The night
-// controller implements it once its hunters exist; until then no hunt starts.
+// The night controller's hunt, as the player starts it when sanity runs low; the player sees
+// only this, so units need not know the night controller.
 class HuntControl {
 public:
     virtual ~HuntControl() = default;
