@@ -557,11 +557,13 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     };
 
     // Texture cameras first: the main view may show their pictures this very frame.
+    // A main camera given a target draws into it every frame instead of onto the screen.
+    auto hasTarget = [](const CameraDesc& c) { return c.targetWidth > 0 && c.targetHeight > 0; };
     for (auto& [id, cam] : s.cameras) {
-        if (!cam.requested) continue;
+        if (!cam.requested && id != mainCamera_) continue;
         cam.requested = false;
         const CameraDesc& c = cam.desc;
-        if (!c.enabled || c.targetWidth <= 0 || c.targetHeight <= 0 || id == mainCamera_) continue;
+        if (!c.enabled || !hasTarget(c)) continue;
         if (cam.texW != c.targetWidth || cam.texH != c.targetHeight) {
             if (s.textures.count(cam.texture)) s.backend->DestroyTexture(cam.texture);
             s.textures[cam.texture] = {c.targetWidth, c.targetHeight, true};
@@ -573,11 +575,11 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         CameraRendered(id);
     }
     auto main = s.cameras.find(mainCamera_);
-    if (main != s.cameras.end() && main->second.desc.enabled) {
+    if (main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc)) {
         s.backend->DrawView(buildView(main->first, main->second, true));
         CameraRendered(main->first);
     } else {
-        // No camera: an empty frame still clears, so a missing camera never shows stale pixels.
+        // No camera on the screen: an empty frame still clears, so it never shows stale pixels.
         ViewPacket empty;
         empty.width = s.screenW;
         empty.height = s.screenH;

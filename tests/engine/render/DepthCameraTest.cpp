@@ -85,6 +85,11 @@ TEST(DepthCameraGL, ShowsItsCamerasDepthThroughItsMaterialUntilDisabled) {
     depth->SetEnabled(false);
     const FrameLook after = shot();
     EXPECT_LT(after.greyShare, 0.9) << "a disabled depth camera still draws on the screen";
+
+    // On the camera that draws the screen it works the same: the screen shows the depth picture.
+    depth->SetEnabled(true);
+    cam->MakeMain();
+    EXPECT_GT(shot().greyShare, 0.99);
     Runtime::Get().Reset();
 }
 
