@@ -83,6 +83,15 @@ vec3 ApplyFog(vec3 c, vec3 world) {
 }
 )";
 
+const char* kHash = R"(
+// Arithmetic hash: sin() per pixel is slow on a software rasteriser.
+float Hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+)";
+
 const char* kSurfaceUniforms = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -96,10 +105,25 @@ uniform vec4 _BaseMap_ST;
 uniform vec4 _TintColor;
 uniform vec4 TintColor;
 uniform vec4 _EmissionColor;
+uniform float _Pattern;
+uniform float _PatternScale;
+uniform float _PatternDepth;
+float Pattern() {
+    if (_Pattern < 0.5) return 1.0;
+    vec3 n = abs(vNormal);
+    vec2 p = (n.y > n.x && n.y > n.z ? vWorld.xz : (n.x > n.z ? vWorld.zy : vWorld.xy)) / max(_PatternScale, 0.01);
+    // Boards: four to a cell across, their ends staggered row by row.
+    if (_Pattern > 1.5) p = vec2(p.x + Hash(vec2(floor(p.y * 4.0), 7.0)), p.y * 4.0);
+    vec2 f = fract(p);
+    float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+    float shade = 0.88 + 0.24 * Hash(floor(p));  // no two tiles quite alike
+    return mix(1.0 - _PatternDepth, shade, smoothstep(0.015, 0.045, edge));
+}
 vec4 Base() {
     vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
     vec4 tex = _MainTex_Set > 0.5 ? texture(_MainTex, uv) : vec4(1.0);
-    return tex * _Color * _TintColor;
+    vec4 c = tex * _Color * _TintColor;
+    return vec4(c.rgb * Pattern(), c.a);
 }
 )";
 
@@ -210,12 +234,6 @@ uniform sampler2D uDepth;
 uniform vec2 uTexel;
 uniform vec2 uClip;
 uniform float uTime;
-// Arithmetic hash: sin() per pixel is slow on a software rasteriser.
-float Hash(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
 // Passes read their source texel for texel: no filtering needed, and fetches are cheaper.
 vec3 Source(vec2 uv) { return texelFetch(uSource, ivec2(uv / uTexel), 0).rgb; }
 float Depth(vec2 uv) { return texelFetch(uDepth, ivec2(uv / uTexel), 0).r; }
@@ -349,18 +367,18 @@ std::string GLShaderSources::LightMix::Key() const {
 
 std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, LightMix lights) {
     std::string h = Header(desktop, lights);
-    if (shader == "Standard" || shader == "Transparent") return h + kLighting + kSurfaceUniforms + kStandardMain;
-    if (shader == "Unlit") return h + kLighting + kSurfaceUniforms + kUnlitMain;
+    if (shader == "Standard" || shader == "Transparent") return h + kLighting + kHash + kSurfaceUniforms + kStandardMain;
+    if (shader == "Unlit") return h + kLighting + kHash + kSurfaceUniforms + kUnlitMain;
     if (shader == "Halo") return h + kHalo;
     if (shader == "#Outline") return h + kOutline;
     if (shader == "#Depth") return h + kDepthOnly;
     if (shader == "Particle") return h + kParticle;
     if (shader == "Skybox") return h + kSky;
-    if (shader == "Screen/Fog") return h + kScreenCommon + kFogPass;
-    if (shader == "Screen/Monitor") return h + kScreenCommon + kMonitorPass;
-    if (shader == "Screen/DarkLight") return h + kScreenCommon + kDarkLightPass;
-    if (shader == "Screen/Blur") return h + kScreenCommon + kBlurPass;
-    if (shader == "Screen/DepthView") return h + kScreenCommon + kDepthViewPass;
+    if (shader == "Screen/Fog") return h + kHash + kScreenCommon + kFogPass;
+    if (shader == "Screen/Monitor") return h + kHash + kScreenCommon + kMonitorPass;
+    if (shader == "Screen/DarkLight") return h + kHash + kScreenCommon + kDarkLightPass;
+    if (shader == "Screen/Blur") return h + kHash + kScreenCommon + kBlurPass;
+    if (shader == "Screen/DepthView") return h + kHash + kScreenCommon + kDepthViewPass;
     if (shader == "#Overlay") return h + kOverlay;
     if (shader == "#Copy") return h + kCopy;
     return {};

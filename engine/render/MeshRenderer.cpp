@@ -12,6 +12,9 @@ const bool MeshRenderer::registered_ = TypeRegistry::Component<MeshRenderer>("Me
                                            .Field("material", &MeshRenderer::materialName_)
                                            .Field("shader", &MeshRenderer::shader_)
                                            .Field("color", &MeshRenderer::color_)
+                                           .Field("pattern", &MeshRenderer::pattern_)
+                                           .Field("patternScale", &MeshRenderer::patternScale_)
+                                           .Field("patternDepth", &MeshRenderer::patternDepth_)
                                            .Done();
 
 namespace {
@@ -55,7 +58,15 @@ void MeshRenderer::Awake() {
         material_ = materialName_.empty() ? s->CreateMaterial(shader_) : s->NamedMaterial(materialName_, shader_);
         ownsMaterial_ = materialName_.empty() && material_;
         if (!material_) Log::Error(node()->Path() + ": MeshRenderer shader \"" + shader_ + "\" does not exist");
-        else if (fresh) s->GetMaterial(material_)->SetColor("_Color", color_);
+        else if (fresh) {
+            Material* m = s->GetMaterial(material_);
+            m->SetColor("_Color", color_);
+            if (pattern_ > 0) {
+                m->SetInt("_Pattern", pattern_);
+                m->SetFloat("_PatternScale", patternScale_);
+                m->SetFloat("_PatternDepth", patternDepth_);
+            }
+        }
     }
     RendererDesc d;
     d.mesh = mesh_;

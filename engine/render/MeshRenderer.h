@@ -1,9 +1,10 @@
 #pragma once
 // Draws a mesh with a shared material where its node is. Templates author it as
 //   {"type": "MeshRenderer", "mesh": "Box", "material": "Wall", "shader": "Standard",
-//    "color": [r, g, b, a]}
+//    "color": [r, g, b, a], "pattern": 1, "patternScale": 0.5, "patternDepth": 0.3}
 // "mesh" is a primitive name (Box, Cylinder, Capsule, Sphere, Quad) or the resource path of a mesh
-// file; "material" names a shared material, created with "shader" and "color" on first use.
+// file; "material" names a shared material, created with "shader", "color" and the optional seam
+// pattern (0 none, 1 tiles, 2 boards) on first use.
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,8 @@ private:
     std::string materialName_;
     std::string shader_ = "Standard";
     Color color_ = Color::white();
+    int pattern_ = 0;  // seams of a fresh shared material (see "_Pattern")
+    float patternScale_ = 0.5f, patternDepth_ = 0.3f;
     static const bool registered_;
 };
 

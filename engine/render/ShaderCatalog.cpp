@@ -17,6 +17,11 @@ std::vector<ShaderInfo> BuildCatalog() {
         {"TintColor", P::Colour(Color::clear())},  // glow added on top, weighted by its alpha
         {"_EmissionColor", P::Colour(Color::black())},
         {"_WhiteFocusOutline", P::Int(0)},
+        // Seams drawn in world space, so a floor or wall of any size keeps its tiles square:
+        // 0 none, 1 tiles, 2 boards; cells of _PatternScale metres, seams darkened by _PatternDepth.
+        {"_Pattern", P::Int(0)},
+        {"_PatternScale", P::Float(0.5f)},
+        {"_PatternDepth", P::Float(0.3f)},
     };
     std::vector<ShaderInfo> all;
     all.push_back({"Standard", BlendMode::Opaque, false, surface});

@@ -50,26 +50,28 @@ Vector3 Forward(float yawDeg) {
 struct Look {
     const char* shader;
     float r, g, b, a;
+    int pattern = 0;  // seams: 1 tiles, 2 boards, of `scale` metres
+    float scale = 0.5f, depth = 0.3f;
 };
 // The surfaces of the building; furniture looks share these names. Night-dim tones that still tell
 // one room from the next under the flashlight.
 const std::map<std::string, Look>& Materials() {
     static const std::map<std::string, Look> m = {
-        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1}},      {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
-        {"Paint", {"Standard", 0.25f, 0.32f, 0.25f, 1}},     {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1}},
+        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1, 1, 0.3f, 0.35f}},      {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
+        {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1, 2, 1.2f, 0.40f}},
         {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}},  {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
-        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}}, {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1}},
+        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}}, {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1, 1, 0.2f, 0.30f}},
         {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},      {"Plaster", {"Standard", 0.36f, 0.35f, 0.32f, 1}},
-        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1}},  {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1}},
+        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1, 1, 0.6f, 0.20f}},  {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1, 1, 0.8f, 0.20f}},
         {"Carpet", {"Standard", 0.34f, 0.10f, 0.10f, 1}},    {"OfficeCarpet", {"Standard", 0.20f, 0.24f, 0.32f, 1}},
-        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1}}, {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1}},
+        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1, 1, 0.3f, 0.40f}}, {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1, 1, 0.2f, 0.35f}},
         {"GreenPaint", {"Standard", 0.40f, 0.48f, 0.40f, 1}}, {"CreamPaint", {"Standard", 0.56f, 0.52f, 0.42f, 1}},
         {"OxbloodPaint", {"Standard", 0.36f, 0.12f, 0.10f, 1}}, {"PaleBluePaint", {"Standard", 0.42f, 0.48f, 0.56f, 1}},
-        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1}},   {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
+        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1, 1, 1.0f, 0.40f}},   {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
         {"Wallpaper", {"Standard", 0.56f, 0.42f, 0.42f, 1}}, {"Felt", {"Standard", 0.40f, 0.30f, 0.22f, 1}},
-        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}}, {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1}},
+        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}}, {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1, 1, 0.4f, 0.30f}},
         {"HazardPaint", {"Standard", 0.52f, 0.42f, 0.08f, 1}}, {"RustMetal", {"Standard", 0.34f, 0.22f, 0.16f, 1}},
-        {"Stain", {"Standard", 0.30f, 0.29f, 0.26f, 1}},
+        {"Stain", {"Standard", 0.30f, 0.29f, 0.26f, 1, 1, 0.6f, 0.35f}},
     };
     return m;
 }
@@ -114,7 +116,13 @@ Json Renderer(const std::string& material) {
     const Look& l = Materials().at(material);
     Json c = Json::Array();
     for (float f : {l.r, l.g, l.b, l.a}) c.push_back(Num(f));
-    return Obj({{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material}, {"shader", l.shader}, {"color", c}});
+    Json r = Obj({{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material}, {"shader", l.shader}, {"color", c}});
+    if (l.pattern) {
+        r.set("pattern", Json(l.pattern));
+        r.set("patternScale", Num(l.scale));
+        r.set("patternDepth", Num(l.depth));
+    }
+    return r;
 }
 
 // A solid box: the node's scale is the size, so the unit box mesh and collider both fit it.
@@ -320,8 +328,14 @@ bool PlaceStairs(Baking& b, std::string& error) {
                                                       {"center", V3(0, 1.6, 0)},
                                                       {"size", V3(1.0, 3.2, 0.6)}})})},
                              // The first child carries the crawling unit.
+                             // The grip, just ahead of the carrier at pipe height, is what a crawler
+                             // inside the pipe aims at to climb back down.
                              {"children", Arr({Obj({{"name", "Carrier"}, {"position", V3(0, pipe.height, -depth)}}),
-                                               Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}})})}});
+                                               Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}}),
+                                               Obj({{"name", "Grip"},
+                                                    {"position", V3(0, pipe.height + 0.5, -depth + 0.6)},
+                                                    {"components", Arr({Obj({{"type", "BoxCollider"},
+                                                                             {"size", V3(0.9, 0.8, 0.2)}})})}})})}});
             b.furniture[room].push_back(node);
             b.Link(room, pi, B::ObjectRootPath(room) + "/" + name);
         }
@@ -434,7 +448,7 @@ void BuildGeometry(Baking& b) {
         if (a.height > 0) {
             // A crawl tunnel on top of the ceilings: floor, four sides and a lid.
             const float hgt = a.height, cl = b.src.pipeClearance, k = 0.1f;
-            b.geo.push_back(Box("PipeFloor_" + B::BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "DarkMetal"));
+            b.geo.push_back(Box("PipeFloor_" + B::BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "RustMetal"));
             b.geo.push_back(Box("PipeLid_" + B::BaseName(i), "Ground", {c.x, hgt + cl + k * 0.5f, c.y},
                               {r.Width() + 2 * k, k, r.Depth() + 2 * k}, "Metal"));
             const float y = hgt + cl * 0.5f;

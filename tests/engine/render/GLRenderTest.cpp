@@ -222,6 +222,8 @@ TEST_P(GLMaterialProperty, ChangingItChangesTheFrame) {
         RendererDesc halo{server->PrimitiveMesh(RenderServer::Primitive::Quad), id, {{0, 1.5f, 3}, {}, {1.5f, 1.5f, 1}}, true, 1, {}};
         server->CreateRenderer(halo);
         m = server->GetMaterial(id);
+    } else if (std::string(c.property).rfind("_Pattern", 0) == 0) {
+        m = server->GetMaterial(wallMat);  // seams show best over the floor and wall filling the view
     } else {
         // A checker texture on the crate, so tiling and offsets show.
         std::vector<std::uint8_t> checker(8 * 8 * 4);
@@ -271,6 +273,12 @@ const PropertyCase kPropertyCases[] = {
     {"Standard", "TintColor", {}, [](Material& m) { m.SetColor("TintColor", {0.5f, 0.5f, 0.5f, 0.5f}); }},
     {"Standard", "_MainTex_ST", {}, [](Material& m) { m.SetVector("_MainTex_ST", 1, 1, 0.25f, 0); }},
     {"Standard", "_BaseMap_ST", {}, [](Material& m) { m.SetVector("_BaseMap_ST", 1, 1, 0.25f, 0); }},
+    {"Standard", "_Pattern", [](Material& m) { m.SetFloat("_PatternScale", 0.1f); m.SetFloat("_PatternDepth", 0.9f); },
+     [](Material& m) { m.SetInt("_Pattern", 1); }},
+    {"Standard", "_PatternScale", [](Material& m) { m.SetInt("_Pattern", 1); m.SetFloat("_PatternDepth", 0.9f); },
+     [](Material& m) { m.SetFloat("_PatternScale", 0.1f); }},
+    {"Standard", "_PatternDepth", [](Material& m) { m.SetInt("_Pattern", 1); m.SetFloat("_PatternScale", 0.1f); },
+     [](Material& m) { m.SetFloat("_PatternDepth", 0.9f); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryGameProperty, GLMaterialProperty, ::testing::ValuesIn(kPropertyCases),
