@@ -171,6 +171,23 @@ TEST(WalkTest, ClimbingIntoAPipeCrawlsThereWithTheCrawlingLookLimits) {
     EXPECT_TRUE(last.find("crawl")->asBool());
 }
 
+TEST(WalkTest, TurningRoundInThePipeAndUsingTheLadderClimbsBackOut) {
+    const auto samples = Walk("ClimbOutOfPipe");
+    if (const std::string m = Missing(samples); !m.empty()) GTEST_SKIP() << m;
+    bool wasInPipe = false, outAgain = false;
+    for (const Sample& s : samples) {
+        if (s.player.isNull() || Text(s, "state") != "GRAND") continue;
+        if (Area(s) == "AreaPoint29") wasInPipe = true;
+        if (wasInPipe && Area(s) == "AreaPoint9") {
+            outAgain = true;
+            EXPECT_FALSE(Flag(s, "crawl"));
+            EXPECT_LT((*s.player.find("pos"))[1].asFloat(), 1);  // back on the dorm floor
+        }
+    }
+    EXPECT_TRUE(wasInPipe);
+    EXPECT_TRUE(outAgain) << "the ladder could not be used from inside the pipe";
+}
+
 TEST(WalkTest, TheFlashlightIsRefusedDuringABlackout) {
     Trace trace;
     const auto samples = Walk("FlashlightInBlackout", &trace, LowPowerAssets());
