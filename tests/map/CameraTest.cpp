@@ -106,10 +106,11 @@ TEST_F(CameraTest, FlickeringLightsStartOffAndFlicker) {
         lit = lit || v > 0;
     }
     EXPECT_TRUE(dark && lit);
-    // Main light from the settings: vLight 0.2 + 0.01, with 0.025 more in Normal mode.
+    // Main light from the settings: vLight + 0.01, with 0.025 more in Normal mode.
     GameRoot::SetNowGameType(GameRoot::GameType::Normal);
     map->SetLightIntensity();
-    EXPECT_FLOAT_EQ(map->mainLight->intensity(), 0.2f + 0.025f + 0.01f);
+    ASSERT_NE(ArchivesData_SO::playArchive(), nullptr);
+    EXPECT_FLOAT_EQ(map->mainLight->intensity(), ArchivesData_SO::playArchive()->vLight + 0.025f + 0.01f);
 }
 
 // A student as the camera and the area lookups see her.
