@@ -55,7 +55,7 @@ const bool kRule = engine::TypeRegistry::Component<CreatObjectRule>("CreatObject
 }  // namespace
 
 engine::Vector3 Furniture_Base::CenterPos() const {
-    if (auto* box = node()->GetComponent<engine::BoxCollider>()) return node()->position() + box->center;
+    if (auto* box = node()->GetComponent<engine::BoxCollider>()) return box->WorldCenter();
     return node()->position() + engine::Vector3::up();
 }
 

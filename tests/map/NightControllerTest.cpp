@@ -1,4 +1,5 @@
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/SceneManager.h"
 #include "furniture/Furniture_General.h"
 #include "furniture/Furniture_Table.h"
@@ -121,4 +122,19 @@ TEST_F(NightControllerTest, BlackoutAndDawnSwitchTheFlashlightOff) {
             EventManager::Trigger("Blackout");
         EXPECT_FALSE(player->flashlightState);
     }
+}
+
+TEST(FurnitureCentre, FollowsTheTurnedBoxOfTheFurniture) {
+    engine::Runtime::Get().Reset();
+    engine::Node* n = engine::Node::Create("Desk");
+    n->SetPosition({10, 0, 5});
+    n->SetEulerAngles({0, 90, 0});
+    auto* box = n->AddComponent<engine::BoxCollider>();
+    box->center = {0, 0.5f, 1};  // one metre ahead of the desk, turned to face +x
+    auto* desk = n->AddComponent<Furniture_General>();
+    engine::Vector3 c = desk->CenterPos();
+    EXPECT_NEAR(c.x, 11, 1e-4f);
+    EXPECT_NEAR(c.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.z, 5, 1e-4f);
+    engine::Runtime::Get().Reset();
 }
