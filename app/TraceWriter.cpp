@@ -11,6 +11,16 @@
 
 using engine::Json;
 
+namespace {
+// Every line starts with the game clock and its kind.
+Json Line(const char* kind) {
+    Json j = Json::Object();
+    j.set("t", Json(engine::Time::time()));
+    j.set("kind", kind);
+    return j;
+}
+}  // namespace
+
 TraceWriter::~TraceWriter() {
     if (logListener_) engine::Log::RemoveListener(logListener_);
     EventManager::SetMonitor(nullptr);
@@ -25,17 +35,13 @@ bool TraceWriter::Open(const std::string& file, std::string& error) {
     }
     logListener_ = engine::Log::AddListener([this](const engine::LogLine& l) {
         if (l.level == engine::LogLevel::Info) return;
-        Json j = Json::Object();
-        j.set("t", Json(engine::Time::time()));
-        j.set("kind", "log");
+        Json j = Line("log");
         j.set("level", engine::Log::LevelName(l.level));
         j.set("text", l.text);
         Write(std::move(j));
     });
     EventManager::SetMonitor([this](const std::string& name, const std::string& payload) {
-        Json j = Json::Object();
-        j.set("t", Json(engine::Time::time()));
-        j.set("kind", "event");
+        Json j = Line("event");
         j.set("name", name);
         j.set("payload", payload.empty() ? Json() : Json(payload));
         Write(std::move(j));
@@ -57,9 +63,7 @@ void TraceWriter::AfterFrame() {
 
 void TraceWriter::WriteState() {
     lastSecond_ = static_cast<long>(std::floor(engine::Time::time()));
-    Json j = Json::Object();
-    j.set("t", Json(engine::Time::time()));
-    j.set("kind", "state");
+    Json j = Line("state");
     j.set("hour24", Json());
     j.set("clock", Json());
     j.set("power", Json());
@@ -76,9 +80,7 @@ void TraceWriter::WriteState() {
 }
 
 void TraceWriter::WriteEnd(const std::string& outcome, long frames, unsigned long long seed) {
-    Json j = Json::Object();
-    j.set("t", Json(engine::Time::time()));
-    j.set("kind", "end");
+    Json j = Line("end");
     j.set("outcome", outcome);
     j.set("frames", Json(static_cast<std::int64_t>(frames)));
     j.set("seed", Json(static_cast<std::int64_t>(seed)));

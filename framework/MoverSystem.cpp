@@ -1,13 +1,7 @@
 #include "framework/MoverSystem.h"
 
-#include "engine/core/Time.h"
-
-MoverSystem::MoverSystem() : tick(engine::Time::deltaTime()), lastTime(engine::Time::time()) {}
-
 void MoverSystem::Update() {
-    float now = engine::Time::time();
-    tick = now - lastTime;
-    lastTime = now;
+    Advance();
     walking_ = true;
     walkEnd_ = list.size();  // movers added during the walk wait for the next frame
     size_t i = 0;

@@ -2,17 +2,15 @@
 #include <memory>
 #include <vector>
 
+#include "framework/FrameClock.h"
 #include "framework/I_LoginMover.h"
 #include "framework/LoginMover.h"
 
 // Objects glided toward a target position and rotation, ticked once per frame after the timers.
-class MoverSystem {
+class MoverSystem : public FrameClock {
 public:
-    float tick = 0;
-    float lastTime = 0;
     std::vector<std::shared_ptr<I_LoginMover>> list;
 
-    MoverSystem();
     void Update();
 
     // At most one mover per object; speed exactly 0 places the object at once, with no callback.

@@ -1,13 +1,7 @@
 #include "framework/TimerSystem.h"
 
-#include "engine/core/Time.h"
-
-TimerSystem::TimerSystem() : tick(engine::Time::deltaTime()), lastTime(engine::Time::time()) {}
-
 void TimerSystem::Update() {
-    float now = engine::Time::time();
-    tick = now - lastTime;
-    lastTime = now;
+    Advance();
     walking_ = true;
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
         if (i >= static_cast<int>(list.size())) continue;  // callbacks may shrink the list

@@ -1,16 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "framework/FrameClock.h"
 #include "framework/LoginTimer.h"
 
 // Delayed and repeated callbacks on the game clock, ticked once per frame by the game root.
-class TimerSystem {
+class TimerSystem : public FrameClock {
 public:
-    float tick = 0;
-    float lastTime = 0;
     std::vector<LoginTimerPtr> list;
 
-    TimerSystem();
     void Update();
     // Null when counter is 0.
     LoginTimerPtr CreateTimer(std::function<void()> cb, std::function<void(int)> countcb, float waitTime,

@@ -78,17 +78,25 @@ void Runtime::EndConstruction(Node* builtRoot) {
         builtRoot->PropagateActivation(true);
 }
 
-void Runtime::DiscardUnbuilt(Node* root) {
+std::vector<Node*> Runtime::Subtree(Node* root) {
+    std::vector<Node*> order;
     std::vector<Node*> stack{root};
     while (!stack.empty()) {
         Node* cur = stack.back();
         stack.pop_back();
+        order.push_back(cur);
+        for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return order;
+}
+
+void Runtime::DiscardUnbuilt(Node* root) {
+    for (Node* cur : Subtree(root)) {
         cur->MarkDead();
         for (auto& c : cur->components_) {
             c->MarkDead();
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
         }
-        for (auto& ch : cur->children_) stack.push_back(ch.get());
     }
     std::unique_ptr<Node> owned = root->DetachFromOwner();
 }
@@ -97,41 +105,33 @@ void Runtime::QueueDestroy(Object* obj) {
     obj->MarkDead();
     if (auto* n = dynamic_cast<Node*>(obj)) {
         // Everything below reads as destroyed at once.
-        std::vector<Node*> stack{n};
-        while (!stack.empty()) {
-            Node* cur = stack.back();
-            stack.pop_back();
+        for (Node* cur : Subtree(n)) {
             cur->MarkDead();
             for (auto& c : cur->components_) c->MarkDead();
-            for (auto& ch : cur->children_) stack.push_back(ch.get());
         }
     }
     destroyQueue_.push_back(obj);
 }
 
-void Runtime::TearDown(Object* obj) {
+void Runtime::TearDown(Object* obj, std::unordered_set<const Object*>& freed) {
     if (auto* n = dynamic_cast<Node*>(obj)) {
-        std::vector<Node*> order;
-        std::vector<Node*> stack{n};
-        while (!stack.empty()) {
-            Node* cur = stack.back();
-            stack.pop_back();
-            order.push_back(cur);
-            for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
-        }
+        const std::vector<Node*> order = Subtree(n);
         for (Node* cur : order)
             for (size_t i = 0; i < cur->components_.size(); ++i) Sleep(cur->components_[i].get());
-        for (Node* cur : order)
+        for (Node* cur : order) {
+            freed.insert(cur);
             for (size_t i = 0; i < cur->components_.size(); ++i) {
                 Component* c = cur->components_[i].get();
+                freed.insert(c);
                 if (c->awoken_) c->OnDestroy();
                 if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
             }
+        }
         std::unique_ptr<Node> owned = n->DetachFromOwner();
-        owned.reset();
         return;
     }
     auto* c = static_cast<Component*>(obj);
+    freed.insert(c);
     Sleep(c);
     if (c->awoken_) c->OnDestroy();
     if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
@@ -149,22 +149,8 @@ void Runtime::FlushDestroyed() {
         std::vector<Object*> batch;
         batch.swap(destroyQueue_);
         std::unordered_set<const Object*> freed;
-        for (Object* obj : batch) {
-            if (freed.count(obj)) continue;
-            if (auto* n = dynamic_cast<Node*>(obj)) {
-                std::vector<Node*> stack{n};
-                while (!stack.empty()) {
-                    Node* cur = stack.back();
-                    stack.pop_back();
-                    freed.insert(cur);
-                    for (auto& c : cur->components_) freed.insert(c.get());
-                    for (auto& ch : cur->children_) stack.push_back(ch.get());
-                }
-            } else {
-                freed.insert(obj);
-            }
-            TearDown(obj);
-        }
+        for (Object* obj : batch)
+            if (!freed.count(obj)) TearDown(obj, freed);
         // Entries queued during this batch may point into what was just freed.
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                            [&](Object* o) { return freed.count(o) > 0; }),
@@ -179,17 +165,17 @@ void Runtime::Frame(float dt) {
     RunHooks(FramePhase::BeginFrame);
     SceneManager::Get().ProcessLoads();
 
-    std::vector<Behaviour*> snapshot = behaviours_;
+    // One snapshot serves the frame: behaviours made during it are not started yet, so they wait
+    // for the next frame in every phase.
+    const std::vector<Behaviour*> snapshot = behaviours_;
     for (Behaviour* b : snapshot)
         if (b->alive() && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->Start();
         }
-    snapshot = behaviours_;
     for (Behaviour* b : snapshot)
         if (b->alive() && b->started_ && b->isActiveAndEnabled()) b->Update();
     RunHooks(FramePhase::AfterUpdate);
-    snapshot = behaviours_;
     for (Behaviour* b : snapshot)
         if (b->alive() && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     RunHooks(FramePhase::BeforeRender);

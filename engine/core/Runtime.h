@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -53,7 +54,10 @@ private:
     void Frame(float dt);
     void RunHooks(FramePhase phase);
     void FlushDestroyed();
-    void TearDown(Object* obj);
+    // Frees obj (with its subtree), recording every freed object.
+    void TearDown(Object* obj, std::unordered_set<const Object*>& freed);
+    // Pre-order, children in order.
+    static std::vector<Node*> Subtree(Node* root);
 
     struct Hook {
         int id;
