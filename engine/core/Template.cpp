@@ -24,6 +24,19 @@ bool IsNodeKey(const std::string& k) {
 
 Node* BuildNode(const Json& j, ReadContext& ctx, Node* parent, Scene* scene, int depth);
 
+// A template's node references point below its own root; false (with the error) for a path that is not there.
+bool ResolveRefs(ReadContext& ctx, Node* root) {
+    for (NodeRef* r : ctx.nodeRefs) {
+        Node* target = root->Find(r->path);
+        if (!target) {
+            ctx.error = ctx.file + ": node path \"" + r->path + "\" not found";
+            return false;
+        }
+        r->node = Handle<Node>(target);
+    }
+    return true;
+}
+
 Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* parent, Scene* scene, int depth) {
     if (depth > 16) {
         ctx.Fail("template", "templates nest too deeply (a template includes itself?)");
@@ -44,14 +57,7 @@ Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* par
         return nullptr;
     }
     // The included template's own references resolve against its own root.
-    for (NodeRef* r : innerCtx.nodeRefs) {
-        Node* target = n->Find(r->path);
-        if (!target) {
-            ctx.error = innerCtx.file + ": node path \"" + r->path + "\" not found";
-            return n;
-        }
-        r->node = Handle<Node>(target);
-    }
+    if (!ResolveRefs(innerCtx, n)) ctx.error = innerCtx.error;
     return n;
 }
 
@@ -168,17 +174,7 @@ Node* Template::Build(const Json& j, const std::string& file, Node* parent, Scen
     ctx.file = file;
     rt.BeginConstruction();
     Node* root = BuildNode(j, ctx, parent, scene, 0);
-    if (root && ctx.error.empty()) {
-        for (NodeRef* r : ctx.nodeRefs) {
-            if (r->node) continue;  // resolved by an included template
-            Node* target = root->Find(r->path);
-            if (!target) {
-                ctx.error = file + ": node path \"" + r->path + "\" not found";
-                break;
-            }
-            r->node = Handle<Node>(target);
-        }
-    }
+    if (root && ctx.error.empty()) ResolveRefs(ctx, root);
     if (!ctx.error.empty() || !root) {
         error = ctx.error.empty() ? file + ": could not build" : ctx.error;
         if (root) rt.DiscardUnbuilt(root);
