@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Node.h"
-#include "engine/math/Mathf.h"
 
 namespace engine::ui {
 
@@ -13,12 +12,6 @@ void ForEachGroup(const Node* node, F&& f) {
             if (g->enabled()) f(*g);
 }
 }  // namespace
-
-float CanvasGroup::AlphaAt(const Node* node) {
-    float a = 1;
-    ForEachGroup(node, [&](const CanvasGroup& g) { a *= Mathf::Clamp01(g.alpha); });
-    return a;
-}
 
 bool CanvasGroup::InteractableAt(const Node* node) {
     bool on = true;

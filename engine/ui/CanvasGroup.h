@@ -15,7 +15,6 @@ public:
     bool blocksRaycasts = true;
 
     // Products over the live groups on `node` and above it.
-    static float AlphaAt(const Node* node);
     static bool InteractableAt(const Node* node);
     static bool RaycastsAt(const Node* node);
 };

@@ -7,8 +7,9 @@
 
 namespace engine::ui {
 
-int GridLayoutGroup::ColumnCount() const {
-    const int n = static_cast<int>(LayoutChildren().size());
+int GridLayoutGroup::ColumnCount() const { return ColumnsFor(static_cast<int>(LayoutChildren().size())); }
+
+int GridLayoutGroup::ColumnsFor(int n) const {
     const int count = std::max(1, constraintCount);
     switch (constraint) {
     case Constraint::FixedColumnCount: return count;
@@ -22,7 +23,7 @@ int GridLayoutGroup::ColumnCount() const {
 
 Vector2 GridLayoutGroup::PreferredSize() const {
     const int n = static_cast<int>(LayoutChildren().size());
-    const int columns = std::max(1, std::min(ColumnCount(), std::max(n, 1)));
+    const int columns = std::max(1, std::min(ColumnsFor(n), std::max(n, 1)));
     const int rows = (n + columns - 1) / columns;
     const float w = columns * cellSize.x + (columns - 1) * spacing.x + padding.left + padding.right;
     const float h = rows * cellSize.y + std::max(rows - 1, 0) * spacing.y + padding.top + padding.bottom;
@@ -33,12 +34,12 @@ void GridLayoutGroup::Arrange() {
     const auto children = LayoutChildren();
     if (children.empty()) return;
     const int n = static_cast<int>(children.size());
-    const int columns = std::min(ColumnCount(), n);
+    const int columns = std::min(ColumnsFor(n), n);
     const int rows = (n + columns - 1) / columns;
     const Vector2 inner = InnerSize();
     const float usedW = columns * cellSize.x + (columns - 1) * spacing.x;
     const float usedH = rows * cellSize.y + (rows - 1) * spacing.y;
-    const int column = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
+    const int column = AnchorColumn(childAlignment), row = AnchorRow(childAlignment);
     const float x0 = padding.left + std::max(inner.x - usedW, 0.0f) * 0.5f * static_cast<float>(column);
     const float y0 = padding.top + std::max(inner.y - usedH, 0.0f) * 0.5f * static_cast<float>(row);
     for (int i = 0; i < n; ++i) {

@@ -19,6 +19,9 @@ public:
 
 protected:
     void Arrange() override;
+
+private:
+    int ColumnsFor(int childCount) const;
 };
 
 }  // namespace engine::ui

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-    if (sprite_ != sprite) sprite_ = std::move(sprite);
+    sprite_ = std::move(sprite);
 }
 
 void Image::SetFillAmount(float amount) { fill.amount = Mathf::Clamp01(amount); }

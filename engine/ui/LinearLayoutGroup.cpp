@@ -36,11 +36,14 @@ void LinearLayoutGroup::Arrange() {
     const bool expandMain = vertical_ ? childForceExpandHeight : childForceExpandWidth;
     const bool expandCross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
 
-    std::vector<float> sizes, weights;
+    // A child's preferred size may walk a whole nested group: ask once for both axes.
+    std::vector<float> sizes, crossSizes, weights;
     float used = spacing * static_cast<float>(children.size() - 1), totalWeight = 0;
     for (RectTransform* child : children) {
-        const Vector2 own = controlMain ? PreferredSizeOf(child->node()) : child->rect().size();
-        sizes.push_back(Main(own, vertical_));
+        const Vector2 current = child->rect().size();
+        const Vector2 preferred = controlMain || controlCross ? PreferredSizeOf(child->node()) : current;
+        sizes.push_back(Main(controlMain ? preferred : current, vertical_));
+        crossSizes.push_back(Cross(controlCross ? preferred : current, vertical_));
         used += sizes.back();
         const float w = expandMain ? 1.0f : Main(FlexibleOf(child->node()), vertical_);
         weights.push_back(w);
@@ -52,13 +55,12 @@ void LinearLayoutGroup::Arrange() {
         for (std::size_t i = 0; i < sizes.size(); ++i) sizes[i] += extra * weights[i] / totalWeight;
         extra = 0;
     }
-    const int column = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
+    const int column = AnchorColumn(childAlignment), row = AnchorRow(childAlignment);
     const int mainAlign = vertical_ ? row : column, crossAlign = vertical_ ? column : row;
     float pos = std::max(extra, 0.0f) * 0.5f * static_cast<float>(mainAlign);
     for (std::size_t i = 0; i < children.size(); ++i) {
         RectTransform* child = children[i];
-        const Vector2 own = controlCross ? PreferredSizeOf(child->node()) : child->rect().size();
-        const float crossSize = controlCross && expandCross ? across : Cross(own, vertical_);
+        const float crossSize = controlCross && expandCross ? across : crossSizes[i];
         const float crossPos = (across - crossSize) * 0.5f * static_cast<float>(crossAlign);
         if (vertical_) Place(child, padding.left + crossPos, padding.top + pos, crossSize, sizes[i]);
         else Place(child, padding.left + pos, padding.top + crossPos, sizes[i], crossSize);

@@ -98,8 +98,8 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas
     result.height = lineHeight * static_cast<float>(lines.size());
     for (const Line& line : lines) result.width = std::max(result.width, line.width);
 
-    const int column = static_cast<int>(settings.alignment) % 3;
-    const int row = static_cast<int>(settings.alignment) / 3;
+    const int column = AnchorColumn(settings.alignment);
+    const int row = AnchorRow(settings.alignment);
     const float top = row == 0 ? 0.0f : row == 1 ? (settings.boxHeight - result.height) * 0.5f
                                                  : settings.boxHeight - result.height;
     for (std::size_t l = 0; l < lines.size(); ++l) {

@@ -13,6 +13,9 @@ enum class TextAnchor {
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+// 0, 1, 2: left/centre/right and upper/middle/lower, i.e. halves of the spare room to skip.
+inline int AnchorColumn(TextAnchor a) { return static_cast<int>(a) % 3; }
+inline int AnchorRow(TextAnchor a) { return static_cast<int>(a) / 3; }
 
 struct TextSettings {
     int fontSize = 32;

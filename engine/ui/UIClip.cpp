@@ -21,11 +21,6 @@ std::size_t Width(UIProperty p) {
     }
 }
 
-const char* Name(UIProperty p) {
-    static constexpr const char* kNames[] = {"position", "scale", "rotation", "alpha", "color", "active", "fill"};
-    return kNames[static_cast<int>(p)];
-}
-
 // Interpolated value of a track at t; "active" takes the last key reached.
 std::vector<float> ValueAt(const UITrack& track, float t) {
     const auto& keys = track.keys;
@@ -84,7 +79,7 @@ void UIClip::Sample(Node* root, float time) const {
 
 std::string UIClip::Validate() const {
     for (const UITrack& track : tracks) {
-        const std::string where = "clip \"" + name + "\", track \"" + track.path + "\" " + Name(track.property);
+        const std::string where = "clip \"" + name + "\", track \"" + track.path + "\" " + kUIPropertyNames[static_cast<int>(track.property)];
         for (std::size_t i = 0; i < track.keys.size(); ++i) {
             if (track.keys[i].value.size() != Width(track.property))
                 return where + ": key " + std::to_string(i) + " needs " + std::to_string(Width(track.property)) +

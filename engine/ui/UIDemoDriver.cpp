@@ -28,7 +28,14 @@ void UIDemoDriver::Start() {
         if (UIDemoDriver* d = self.Get()) d->Report(what);
     };
 
-    root->Find("buttons/B_Start")->GetComponent<Button>()->onClick.AddListener([self, root, report] {
+    start_ = root->Find("buttons/B_Start")->GetComponent<Button>();
+    come_ = root->Find("buttons/come")->GetComponent<Toggle>();
+    music_ = root->Find("gauges/music")->GetComponent<Slider>();
+    difficulty_ = root->Find("choices/Difficulty")->GetComponent<Dropdown>();
+    mode_ = root->Find("choices/ShowMode")->GetComponent<Dropdown>();
+    status_ = Label("status");
+
+    start_->onClick.AddListener([self, root, report] {
         UIDemoDriver* d = self.Get();
         if (!d) return;
         ++d->clicks_;
@@ -42,12 +49,11 @@ void UIDemoDriver::Start() {
             report(std::string(name == std::string("come") ? "门禁" : "空调") + (on ? ": 开启" : ": 关闭"));
         });
     }
-    Slider* music = root->Find("gauges/music")->GetComponent<Slider>();
     Handle<Image> power = root->Find("gauges/power")->GetComponent<Image>();
     Handle<Image> stamina = root->Find("gauges/stamina")->GetComponent<Image>();
     Handle<Image> san = root->Find("gauges/san")->GetComponent<Image>();
     Handle<Text> value = Label("gauges/musicValue");
-    music->onValueChanged.AddListener([report, power, stamina, san, value](float v) {
+    music_->onValueChanged.AddListener([report, power, stamina, san, value](float v) {
         const float t = v / 100.0f;
         for (const Handle<Image>& img : {power, stamina, san})
             if (Image* i = img.Get()) i->SetFillAmount(t);
@@ -84,24 +90,24 @@ void UIDemoDriver::Start() {
 }
 
 void UIDemoDriver::Update() {
-    Node* root = node();
-    if (Input::GetKeyDown(Key::Return)) root->Find("buttons/B_Start")->GetComponent<Button>()->Click();
-    if (Input::GetKeyDown(Key::Space)) {
-        Toggle* t = root->Find("buttons/come")->GetComponent<Toggle>();
-        t->SetIsOn(!t->isOn());
+    Button* start = start_.Get();
+    if (start && Input::GetKeyDown(Key::Return)) start->Click();
+    Toggle* come = come_.Get();
+    if (come && Input::GetKeyDown(Key::Space)) come->SetIsOn(!come->isOn());
+    if (Slider* music = music_.Get()) {
+        if (Input::GetKeyDown(Key::Left)) music->SetValue(music->value() - 5);
+        if (Input::GetKeyDown(Key::Right)) music->SetValue(music->value() + 5);
     }
-    Slider* music = root->Find("gauges/music")->GetComponent<Slider>();
-    if (Input::GetKeyDown(Key::Left)) music->SetValue(music->value() - 5);
-    if (Input::GetKeyDown(Key::Right)) music->SetValue(music->value() + 5);
-    Dropdown* difficulty = root->Find("choices/Difficulty")->GetComponent<Dropdown>();
-    if (Input::GetKeyDown(Key::Up)) difficulty->SetValue(difficulty->value() - 1);
-    if (Input::GetKeyDown(Key::Down)) difficulty->SetValue(difficulty->value() + 1);
-    if (Input::GetKeyDown(Input::KeyFromName("D"))) {
-        Dropdown* mode = root->Find("choices/ShowMode")->GetComponent<Dropdown>();
+    if (Dropdown* difficulty = difficulty_.Get()) {
+        if (Input::GetKeyDown(Key::Up)) difficulty->SetValue(difficulty->value() - 1);
+        if (Input::GetKeyDown(Key::Down)) difficulty->SetValue(difficulty->value() + 1);
+    }
+    Dropdown* mode = mode_.Get();
+    if (mode && Input::GetKeyDown(Input::KeyFromName("D"))) {
         if (mode->IsExpanded()) mode->Hide();
         else mode->Show();
     }
-    if (Text* status = Label("status")) {
+    if (Text* status = status_.Get()) {
         const bool over = UIServer::Get().Events().IsPointerOverUI();
         status->SetText(lastEvent_ + "    指针在界面上: " + (over ? "是" : "否") + "    按住的手指: " +
                         std::to_string(fingers_));

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
 
+class Button;
+class Dropdown;
+class Slider;
 class Text;
+class Toggle;
 
 class UIDemoDriver : public Behaviour {
 public:
@@ -21,6 +26,12 @@ private:
     std::string lastEvent_ = "就绪";
     int clicks_ = 0;
     int fingers_ = 0;
+    // Found once in Start; the keys and the status line use them every frame.
+    Handle<Button> start_;
+    Handle<Toggle> come_;
+    Handle<Slider> music_;
+    Handle<Dropdown> difficulty_, mode_;
+    Handle<Text> status_;
 };
 
 }  // namespace engine::ui

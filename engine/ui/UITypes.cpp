@@ -49,7 +49,6 @@ constexpr const char* kFillOrigins[] = {"Bottom", "Right", "Top", "Left"};
 constexpr const char* kDirections[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 constexpr const char* kConstraints[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
 constexpr const char* kFits[] = {"Unconstrained", "PreferredSize"};
-constexpr const char* kProperties[] = {"position", "scale", "rotation", "alpha", "color", "active", "fill"};
 }  // namespace
 
 #define WENDRY_UI_ENUM_CODEC(Type, names)                                                              \
@@ -66,7 +65,7 @@ WENDRY_UI_ENUM_CODEC(ui::FillMethod, kFillMethods)
 WENDRY_UI_ENUM_CODEC(ui::FillOrigin, kFillOrigins)
 WENDRY_UI_ENUM_CODEC(ui::Slider::Direction, kDirections)
 WENDRY_UI_ENUM_CODEC(ui::GridLayoutGroup::Constraint, kConstraints)
-WENDRY_UI_ENUM_CODEC(ui::UIProperty, kProperties)
+WENDRY_UI_ENUM_CODEC(ui::UIProperty, ui::kUIPropertyNames)
 WENDRY_UI_ENUM_CODEC(ui::ContentSizeFitter::FitMode, kFits)
 #undef WENDRY_UI_ENUM_CODEC
 
