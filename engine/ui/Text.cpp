@@ -12,12 +12,16 @@
 
 namespace engine::ui {
 
-bool Text::Key::operator==(const Key& o) const {
-    return text == o.text && color == o.color && richText == o.richText && scale == o.scale &&
-           settings.fontSize == o.settings.fontSize &&
-           settings.alignment == o.settings.alignment && settings.wrap == o.settings.wrap &&
-           settings.lineSpacing == o.settings.lineSpacing && settings.boxWidth == o.settings.boxWidth &&
-           settings.boxHeight == o.settings.boxHeight;
+bool Text::Matches(const std::optional<Key>& key, const TextSettings& s, float scale) const {
+    if (!key) return false;
+    const TextSettings& k = key->settings;
+    return key->text == text_ && key->color == color && key->richText == richText && key->scale == scale &&
+           k.fontSize == s.fontSize && k.alignment == s.alignment && k.wrap == s.wrap &&
+           k.lineSpacing == s.lineSpacing && k.boxWidth == s.boxWidth && k.boxHeight == s.boxHeight;
+}
+
+Text::Key Text::KeyFor(const TextSettings& settings, float scale) const {
+    return Key{text_, color, settings, richText, scale};
 }
 
 std::vector<TextRun> Text::Runs() const {
@@ -32,10 +36,9 @@ float Text::CanvasScale() const {
 
 // Glyphs are rasterised at the size they cover on screen, so labels stay sharp at any window
 // size; the result comes back in canvas units.
-TextLayoutResult Text::Compute(const TextSettings& settings) const {
+TextLayoutResult Text::Compute(const TextSettings& settings, float scale) const {
     GlyphAtlas* atlas = UIServer::Get().Atlas();
     if (!atlas) return {};
-    const float scale = CanvasScale();
     TextSettings pixels = settings;
     pixels.fontSize = std::max(1, Mathf::RoundToInt(static_cast<float>(settings.fontSize) * scale));
     pixels.boxWidth *= scale;
@@ -59,24 +62,24 @@ const TextLayoutResult& Text::Layout() {
 }
 
 const TextLayoutResult& Text::Layout(const Rect& r) {
-    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, r.width, r.height}, richText, CanvasScale()};
-    if (!cached_ || !(key == cacheKey_)) {
-        cache_ = Compute(key.settings);
-        cacheKey_ = std::move(key);
-        cached_ = true;
+    const TextSettings settings{fontSize, alignment, wrap, lineSpacing, r.width, r.height};
+    const float scale = CanvasScale();
+    if (!Matches(cacheKey_, settings, scale)) {
+        cache_ = Compute(settings, scale);
+        cacheKey_ = KeyFor(settings, scale);
     }
     return cache_;
 }
 
 Vector2 Text::PreferredSize(float width) {
     // Layout groups ask every frame; only a change of text, settings or width costs a layout.
-    Key key{text_, color, {fontSize, alignment, wrap, lineSpacing, width, 0}, richText, CanvasScale()};
-    if (!preferredCached_ || !(key == preferredKey_)) {
-        const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0});
-        const TextLayoutResult wrapped = Compute({fontSize, alignment, wrap, lineSpacing, width, 0});
+    const TextSettings settings{fontSize, alignment, wrap, lineSpacing, width, 0};
+    const float scale = CanvasScale();
+    if (!Matches(preferredKey_, settings, scale)) {
+        const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0}, scale);
+        const TextLayoutResult wrapped = Compute(settings, scale);
         preferred_ = {unwrapped.width, wrapped.height};
-        preferredKey_ = std::move(key);
-        preferredCached_ = true;
+        preferredKey_ = KeyFor(settings, scale);
     }
     return preferred_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A label: UTF-8 text with optional colour tags, drawn from the shared glyph atlas.
+#include <optional>
 #include <string>
 
 #include "engine/math/Vector2.h"
@@ -40,17 +41,17 @@ private:
         TextSettings settings;
         bool richText = true;
         float scale = 1;
-        bool operator==(const Key& o) const;
     };
+    // Asked every frame: compares against the label as it is, without copying its text.
+    bool Matches(const std::optional<Key>& key, const TextSettings& settings, float scale) const;
+    Key KeyFor(const TextSettings& settings, float scale) const;
     float CanvasScale() const;
-    TextLayoutResult Compute(const TextSettings& settings) const;
+    TextLayoutResult Compute(const TextSettings& settings, float scale) const;
 
     std::string text_;
-    Key cacheKey_;
-    bool cached_ = false;
+    std::optional<Key> cacheKey_;
     TextLayoutResult cache_;
-    Key preferredKey_;
-    bool preferredCached_ = false;
+    std::optional<Key> preferredKey_;
     Vector2 preferred_;
 };
 

@@ -27,18 +27,20 @@ void Walk(Node* node, const Affine2D& parentToScreen, const Rect& parentRect, fl
     if (!node->alive() || !node->activeSelf()) return;
     Affine2D toScreen = parentToScreen;
     Rect rect = parentRect;
+    const RectTransform* rt = RectTransform::Of(node);
     if (const Canvas* canvas = node->GetComponent<Canvas>()) {
         if (!root) return;
         toScreen = canvas->ToScreen();
         rect = canvas->CanvasRect();
-    } else if (const RectTransform* rt = RectTransform::Of(node)) {
+    } else if (rt) {
         toScreen = parentToScreen * rt->LocalToParentIn(parentRect);
         rect = rt->RectIn(parentRect);
     }
     for (const CanvasGroup* g : node->GetComponents<CanvasGroup>())
         if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
-    for (Graphic* g : node->GetComponents<Graphic>())
-        if (g->enabled() && RectTransform::Of(node)) visit(*g, toScreen, rect, alpha);
+    if (rt)
+        for (Graphic* g : node->GetComponents<Graphic>())
+            if (g->enabled()) visit(*g, toScreen, rect, alpha);
     for (std::size_t i = 0; i < node->childCount(); ++i)
         Walk(node->GetChild(i), toScreen, rect, alpha, visit, false);
 }
