@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/platform/EventPump.h"
 

@@ -40,9 +40,13 @@ void Camera::Awake() {
     Push();
 }
 
-void Camera::Push() {
+CameraDesc* Camera::desc() const {
     RenderServer* s = RenderServer::Current();
-    CameraDesc* d = s ? s->GetCamera(id_) : nullptr;
+    return s ? s->GetCamera(id_) : nullptr;
+}
+
+void Camera::Push() {
+    CameraDesc* d = desc();
     if (!d) return;
     d->fieldOfView = fieldOfView_;
     d->nearClip = near_;
@@ -83,24 +87,21 @@ void Camera::SetAntiAliasing(int level) {
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(width, 0);
     targetHeight_ = std::max(height, 0);
-    RenderServer* s = RenderServer::Current();
-    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+    if (CameraDesc* d = desc()) {
         d->targetWidth = targetWidth_;
         d->targetHeight = targetHeight_;
     }
 }
 
 void Camera::SetCustomMatrices(const glm::mat4& projection, const glm::mat4& worldToCamera) {
-    RenderServer* s = RenderServer::Current();
-    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+    if (CameraDesc* d = desc()) {
         d->customProjection = projection;
         d->customWorldToCamera = worldToCamera;
     }
 }
 
 void Camera::ResetMatrices() {
-    RenderServer* s = RenderServer::Current();
-    if (CameraDesc* d = s ? s->GetCamera(id_) : nullptr) {
+    if (CameraDesc* d = desc()) {
         d->customProjection.reset();
         d->customWorldToCamera.reset();
     }

@@ -59,6 +59,13 @@ Instance MakeInstance(const glm::mat4& model) {
     return {model, glm::transpose(glm::inverse(glm::mat3(model)))};
 }
 
+// Enables attribute `index` of the bound vertex array and points it at `offset` in each `stride`.
+void Attribute(unsigned index, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset));
+}
+
 // Aims the bound vertex array's instance attributes at instance `first` of the instance buffer.
 void PointInstances(int first) {
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
@@ -85,6 +92,7 @@ GLBackend::GLBackend() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     Sampling(GL_NEAREST, GL_REPEAT);
     glGenVertexArrays(1, &emptyVao_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -92,34 +100,24 @@ GLBackend::GLBackend() {
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    Attribute(0, 2, GL_FLOAT, false, sizeof(Vertex2D), offsetof(Vertex2D, x));
+    Attribute(1, 2, GL_FLOAT, false, sizeof(Vertex2D), offsetof(Vertex2D, u));
+    Attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex2D), offsetof(Vertex2D, r));
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, r)));
+    Attribute(0, 3, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, x));
+    Attribute(1, 2, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, u));
+    Attribute(2, 4, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, r));
     glBindVertexArray(0);
 }
 
 GLBackend::~GLBackend() {
     for (auto& [n, p] : programs_) glDeleteProgram(p.id);
-    for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [id, m] : meshes_) FreeMesh(m);
     for (auto& [id, t] : targets_) FreeTarget(t);
     for (auto& [id, t] : textures_)
         if (!targets_.count(id)) glDeleteTextures(1, &t.tex);
@@ -241,9 +239,7 @@ void GLBackend::BuildTarget(Target& t, int w, int h, bool depthTexture) {
 }
 
 void GLBackend::EnsureSamples(Target& t, int samples) {
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    samples = std::clamp(samples, 1, std::max(1, maxSamples_));
     if (samples == t.samples && (samples == 1 || t.msFbo)) return;
     if (t.msFbo) {
         glDeleteFramebuffers(1, &t.msFbo);
@@ -293,12 +289,9 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    Attribute(0, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, px));
+    Attribute(1, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, nx));
+    Attribute(2, 2, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, u));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 7; ++i) {
         glEnableVertexAttribArray(3 + i);
@@ -310,12 +303,16 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     meshes_[id] = m;
 }
 
+void GLBackend::FreeMesh(Mesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+}
+
 void GLBackend::DestroyMesh(std::uint32_t id) {
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ebo);
+    FreeMesh(it->second);
     meshes_.erase(it);
 }
 
@@ -525,6 +522,23 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glBindVertexArray(0);
 }
 
+void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh,
+                         float nearClip, float farClip, float time) {
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glUniform1i(p.Loc("uSource"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth ? depth : white_);
+    glUniform1i(p.Loc("uDepth"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform2f(p.Loc("uTexel"), 1.0f / sw, 1.0f / sh);
+    glUniform2f(p.Loc("uClip"), nearClip, farClip);
+    glUniform1f(p.Loc("uTime"), time);
+    if (m) ApplyMaterial(p, *m, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GLBackend::RunScreenPasses(const ViewPacket& v) {
     unsigned source = main_.color;
     std::vector<const Program*> passes;
@@ -554,19 +568,7 @@ void GLBackend::RunScreenPasses(const ViewPacket& v) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, toScreen ? 0 : fbos[next]);
         glViewport(0, 0, v.width, v.height);
-        glUseProgram(p->id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source);
-        glUniform1i(p->Loc("uSource"), 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, main_.depth);
-        glUniform1i(p->Loc("uDepth"), 1);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform2f(p->Loc("uTexel"), 1.0f / v.width, 1.0f / v.height);
-        glUniform2f(p->Loc("uClip"), v.nearClip, v.farClip);
-        glUniform1f(p->Loc("uTime"), v.time);
-        ApplyMaterial(*p, *v.screenPasses[i], nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        DrawPass(*p, v.screenPasses[i], source, main_.depth, v.width, v.height, v.nearClip, v.farClip, v.time);
         onScreen = toScreen;
         source = colors[next];
         next ^= 1;
@@ -672,28 +674,13 @@ void GLBackend::Blit(const BlitPacket& b) {
     glDepthMask(GL_FALSE);
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(emptyVao_);
-    auto draw = [&](const Program& prog, const Material* m, unsigned color, unsigned depth, int sw, int sh) {
-        glUseProgram(prog.id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glUniform1i(prog.Loc("uSource"), 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depth ? depth : white_);
-        glUniform1i(prog.Loc("uDepth"), 1);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform2f(prog.Loc("uTexel"), 1.0f / sw, 1.0f / sh);
-        glUniform2f(prog.Loc("uClip"), b.nearClip, b.farClip);
-        glUniform1f(prog.Loc("uTime"), b.time);
-        if (m) ApplyMaterial(prog, *m, nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    };
     const bool inPlace = dst == &s;
     if (inPlace) {
         // Reading and writing one texture is a feedback loop: draw into scratch, then copy back.
         if (blitScratch_.w != s.w || blitScratch_.h != s.h) BuildTarget(blitScratch_, s.w, s.h, false);
         glBindFramebuffer(GL_FRAMEBUFFER, blitScratch_.fbo);
         glViewport(0, 0, s.w, s.h);
-        draw(*p, b.material, s.color, s.depth, s.w, s.h);
+        DrawPass(*p, b.material, s.color, s.depth, s.w, s.h, b.nearClip, b.farClip, b.time);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, blitScratch_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
         glBlitFramebuffer(0, 0, s.w, s.h, 0, 0, s.w, s.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -701,7 +688,7 @@ void GLBackend::Blit(const BlitPacket& b) {
         glBindFramebuffer(GL_FRAMEBUFFER, dst ? dst->fbo : 0);
         // uTexel stays the source's so texel fetches cover it whatever the size of the destination.
         glViewport(0, 0, dst ? dst->w : screenW_, dst ? dst->h : screenH_);
-        draw(*p, b.material, s.color, s.depth, s.w, s.h);
+        DrawPass(*p, b.material, s.color, s.depth, s.w, s.h, b.nearClip, b.farClip, b.time);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);

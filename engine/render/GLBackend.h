@@ -51,12 +51,17 @@ private:
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
     void EnsureSamples(Target& t, int samples);
     void FreeTarget(Target& t);
+    void FreeMesh(Mesh& m);
     unsigned TextureHandle(std::uint32_t id) const;
     void ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides);
     void DrawScene(const ViewPacket& v);
     void RunScreenPasses(const ViewPacket& v);
+    // One full-screen pass reading `color` (and `depth`, or white when there is none).
+    void DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh, float nearClip,
+                  float farClip, float time);
 
     bool desktop_ = true;
+    int maxSamples_ = 1;  // the driver's limit does not change, so it is asked once
     std::string error_;
     std::map<std::string, Program> programs_;
     std::unordered_map<std::uint32_t, Mesh> meshes_;

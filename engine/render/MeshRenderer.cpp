@@ -77,9 +77,13 @@ void MeshRenderer::Awake() {
     id_ = s->CreateRenderer(d);
 }
 
+RendererDesc* MeshRenderer::desc() const {
+    RenderServer* s = RenderServer::Current();
+    return s ? s->GetRenderer(id_) : nullptr;
+}
+
 void MeshRenderer::Show(bool shown) {
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->visible = shown;
+    if (RendererDesc* d = desc()) d->visible = shown;
 }
 
 void MeshRenderer::OnDestroy() {
@@ -94,15 +98,13 @@ void MeshRenderer::FreeMaterial() {
 
 void MeshRenderer::SetMesh(std::uint32_t mesh) {
     mesh_ = mesh;
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->mesh = mesh;
+    if (RendererDesc* d = desc()) d->mesh = mesh;
 }
 
 void MeshRenderer::SetSharedMaterial(std::uint32_t material) {
     if (material != material_) FreeMaterial();
     material_ = material;
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->material = material;
+    if (RendererDesc* d = desc()) d->material = material;
 }
 
 Material* MeshRenderer::sharedMaterial() const {
@@ -111,19 +113,16 @@ Material* MeshRenderer::sharedMaterial() const {
 }
 
 void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) d->overrides = block;
+    if (RendererDesc* d = desc()) d->overrides = block;
 }
 
 void MeshRenderer::GetPropertyBlock(PropertyBlock& block) const {
     block.Clear();
-    if (RenderServer* s = RenderServer::Current())
-        if (RendererDesc* d = s->GetRenderer(id_)) block = d->overrides;
+    if (RendererDesc* d = desc()) block = d->overrides;
 }
 
 bool MeshRenderer::HasPropertyBlock() const {
-    RenderServer* s = RenderServer::Current();
-    RendererDesc* d = s ? s->GetRenderer(id_) : nullptr;
+    const RendererDesc* d = desc();
     return d && !d->overrides.Empty();
 }
 

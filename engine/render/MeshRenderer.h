@@ -42,6 +42,8 @@ public:
 private:
     void Show(bool shown) override;
     void FreeMaterial();
+    // The server's record of this renderer, or null without a server.
+    RendererDesc* desc() const;
     std::uint32_t mesh_ = 0;
     std::uint32_t material_ = 0;
     bool ownsMaterial_ = false;

@@ -444,7 +444,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
 
     const int maxLights = shaderLod_ >= 300 ? 8 : shaderLod_ >= 290 ? 6 : shaderLod_ >= 280 ? 4 : shaderLod_ >= 270 ? 2 : 1;
 
-    auto buildView = [&](std::uint32_t camId, Impl::CameraState& cam, bool main) {
+    auto buildView = [&](Impl::CameraState& cam, bool main) {
         ViewPacket v;
         const CameraDesc& c = cam.desc;
         int w = 0, h = 0;
@@ -552,7 +552,6 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         }
         stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());
         ++stats_.views;
-        (void)camId;
         return v;
     };
 
@@ -571,12 +570,12 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             cam.texW = c.targetWidth;
             cam.texH = c.targetHeight;
         }
-        s.backend->DrawView(buildView(id, cam, false));
+        s.backend->DrawView(buildView(cam, false));
         CameraRendered(id);
     }
     auto main = s.cameras.find(mainCamera_);
     if (main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc)) {
-        s.backend->DrawView(buildView(main->first, main->second, true));
+        s.backend->DrawView(buildView(main->second, true));
         CameraRendered(main->first);
     } else {
         // No camera on the screen: an empty frame still clears, so it never shows stale pixels.
