@@ -16,8 +16,6 @@
 #include "ui/WndManager.h"
 
 namespace {
-const char* const kTypeNames[] = {"Basic", "Extra1", "Challeng", "Custom"};
-
 template <class T>
 void EnsureService(const char* name) {
     if (T::Instance()) return;
@@ -29,10 +27,9 @@ bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int&
     const auto colon = night.find(':');
     const std::string name = night.substr(0, colon);
     const std::string dayText = colon == std::string::npos ? "" : night.substr(colon + 1);
-    int found = -1;
-    for (int i = 0; i < 4; ++i)
-        if (name == kTypeNames[i]) found = i;
-    if (found < 0) {
+    const EnumTable& types = EnumText<OutpostType>::table;
+    const auto found = std::find_if(types.begin(), types.end(), [&](const EnumEntry& e) { return name == e.name; });
+    if (found == types.end()) {
         error = "night \"" + night + "\": unknown night type \"" + name + "\" (Basic, Extra1, Challeng or Custom)";
         return false;
     }
@@ -41,7 +38,7 @@ bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int&
         error = "night \"" + night + "\": expected a day number after \":\"";
         return false;
     }
-    type = static_cast<OutpostType>(found);
+    type = static_cast<OutpostType>(found->value);
     day = std::stoi(dayText);
     return true;
 }
@@ -95,7 +92,7 @@ void NightLauncher::FillTrace(engine::Json& state) {
     state.set("usage", running ? engine::Json(w->usageNow) : engine::Json());
     if (const OutpostData_SO* d = OutpostManager::UseData()) {
         engine::Json night = engine::Json::Object();
-        night.set("type", kTypeNames[static_cast<int>(d->type)]);
+        night.set("type", EnumText<OutpostType>::Name(d->type));
         night.set("day", d->day);
         state.set("night", night);
     } else {

@@ -33,12 +33,6 @@ void PeriodicWave(Furniture_General* f) {
     AudioManaqer::StartWave(wave);
 }
 
-void PlayEffect(const std::string& name) {
-    AudioPlayInfo info;
-    info.path = name;
-    AudioManaqer::PlaySound(info);
-}
-
 Action GeneratorRow() {
     Action a;
     a._CanOperate = [](Furniture_General* f, NightUnit* who) {
@@ -53,7 +47,7 @@ Action GeneratorRow() {
         NightUnit* who = f->unit.Get();
         if (who && Furniture_Base::IsTargetProp(who->CarriedProp(), "BatteryVoid")) {
             who->CarriedProp()->propName = "Battery";
-            PlayEffect("CenserPickUp");
+            PlayerController::PlaySound("CenserPickUp");
             return;
         }
         f->inOperate = !f->inOperate;
@@ -64,7 +58,7 @@ Action GeneratorRow() {
             if (auto* relAnim = rel->GetComponent<engine::Animator>()) relAnim->Play(state, 1);
         if (f->anim) f->anim->Play(state);
         f->time = f->cfg ? f->cfg->audioTime : 0;
-        PlayEffect(running ? "PowerUp" : "PowerDown");
+        PlayerController::PlaySound(running ? "PowerUp" : "PowerDown");
         BattleManager::RenovateUsage(running ? 2 : -2);
         if (BattleManager* bm = BattleManager::Instance()) bm->outage = !running;
     };

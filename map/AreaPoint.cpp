@@ -71,12 +71,6 @@ void AreaPoint::SetInLockDoor(bool v) {
     }
 }
 
-void AreaPoint::CanState(bool& outBroadcast, bool& outLockDoor, bool& outAirCond) const {
-    outBroadcast = canBroadcast;
-    outLockDoor = canLockDoor;
-    outAirCond = canAirCond;
-}
-
 engine::Vector3 AreaPoint::ToWorld(engine::Vector2 p) const {
     engine::Vector3 o = node()->position();
     return {o.x + p.x, o.y + height, o.z + p.y};

@@ -56,7 +56,6 @@ public:
     engine::Camera* Camera() const;
     bool InLockDoor() const { return inLockDoor; }
     void SetInLockDoor(bool v);
-    void CanState(bool& outBroadcast, bool& outLockDoor, bool& outAirCond) const;
 
     // A stored (x, z) as a world point at this area's floor.
     engine::Vector3 ToWorld(engine::Vector2 p) const;

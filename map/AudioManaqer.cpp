@@ -9,7 +9,6 @@
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<AudioManaqer>("AudioManaqer").Done();
 
-float Horizontal(engine::Vector3 a, engine::Vector3 b) { return engine::Vector3::HorizontalDistance(a, b); }
 engine::Vector3 UnitPos(const NightUnit* unit) { return unit && unit->UnitNode() ? unit->UnitNode()->position() : engine::Vector3::zero(); }
 }  // namespace
 
@@ -22,7 +21,7 @@ float AudioManaqer::WaveInfo::Power(engine::Vector3 pos, bool earplug, const Nig
     // A wave that reaches nowhere is heard at its floor rather than as a division by zero.
     if (range <= 0) return minPower;
     const float e = earplug ? 0.5f : 1.0f;
-    const float p = 1 - Horizontal(pos, point) / range + e * std::sqrt(range) / 50;
+    const float p = 1 - engine::Vector3::HorizontalDistance(pos, point) / range + e * std::sqrt(range) / 50;
     return p < minPower ? minPower : std::min(p, maxPower);
 }
 
@@ -30,7 +29,7 @@ float AudioManaqer::WaveInfo::Strength(const NightUnit* unit) const { return Str
 
 float AudioManaqer::WaveInfo::Strength(engine::Vector3 pos, const NightUnit* unit) const {
     if (unit && unit == origin) return 0;
-    const float d = Horizontal(pos, point);
+    const float d = engine::Vector3::HorizontalDistance(pos, point);
     return d < range ? range - d * decayStrength : 0;
 }
 
@@ -47,7 +46,7 @@ void AudioManaqer::StartWave(WaveInfo wave) {
     AudioManaqer* m = Instance();
     if (!m) return;
     for (WaveInfo& live : m->waveInfos) {
-        if (Horizontal(live.point, wave.point) <= 0.5f) {
+        if (engine::Vector3::HorizontalDistance(live.point, wave.point) <= 0.5f) {
             live.time = wave.time;
             live.range = wave.range;
             live.origin = wave.origin;
@@ -77,7 +76,7 @@ void AudioManaqer::EndWave(engine::Vector3 point) {
     if (!m) return;
     auto& list = m->waveInfos;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const WaveInfo& w) { return Horizontal(w.point, point) <= 0.5f; }),
+                              [&](const WaveInfo& w) { return engine::Vector3::HorizontalDistance(w.point, point) <= 0.5f; }),
                list.end());
 }
 
@@ -86,7 +85,6 @@ void AudioManaqer::UnInit() {
 }
 
 void AudioManaqer::Update() {
-    waveCount = static_cast<int>(waveInfos.size());
     const float dt = engine::Time::deltaTime();
     // By index from the end: listeners may start waves (appended, aged from the next frame) or
     // empty the list while a wave is announced.

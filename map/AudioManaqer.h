@@ -31,7 +31,6 @@ public:
         float Strength(engine::Vector3 pos, const NightUnit* unit = nullptr) const;
     };
 
-    int waveCount = 0;
     std::vector<WaveInfo> waveInfos;
 
     AudioManaqer() { SetExecutionOrder(100); }

@@ -89,7 +89,7 @@ const std::vector<AreaPoint*>& BattleManager::AreaPoint() {
 }
 
 NightUnit* BattleManager::CarriedOnBack() {
-    auto* player = dynamic_cast<PlayerController*>(Player.Get());
+    PlayerController* player = ThePlayer();
     engine::Node* back = player ? player->backRoot.get() : nullptr;
     engine::Node* first = back ? back->GetChild(0) : nullptr;
     return first ? first->GetComponent<StudentController>() : nullptr;
@@ -99,7 +99,7 @@ NightUnit* BattleManager::CarriedOnBack() {
     if (!unit || !unit->UnitNode()) return stored;
     // Whoever rides on the player's back is wherever the player is.
     if (unit == CarriedOnBack())
-        if (auto* player = dynamic_cast<PlayerController*>(Player.Get())) return player->Area();
+        if (PlayerController* player = ThePlayer()) return player->Area();
     const engine::Vector3 pos = unit->UnitNode()->position();
     ::AreaPoint* area = stored;
     if (!area || !area->InArea(pos))
@@ -246,10 +246,9 @@ void BattleManager::InitArea() {
 }
 
 void BattleManager::CreatDisGraphic() {
-    const auto areas = AreaNodes(node());
-    for (::AreaPoint* origin : areas) {
+    for (::AreaPoint* origin : areaPoint) {
         origin->areaDis.clear();
-        for (::AreaPoint* target : areas) origin->areaDis[target] = MoveDis(origin, target);
+        for (::AreaPoint* target : areaPoint) origin->areaDis[target] = MoveDis(origin, target);
     }
 }
 

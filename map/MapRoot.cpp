@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
@@ -26,14 +27,6 @@ const bool kRegistered = engine::TypeRegistry::Component<MapRoot>("MapRoot")
                              .Done();
 
 float Yaw(const engine::Node* n) { return n->eulerAngles().y; }
-
-// Signed shortest turn from a to b, in (-180, 180].
-float DeltaAngle(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 }  // namespace
 
 Furniture_Camera* MapRoot::CameraAt(int index) const {
@@ -147,9 +140,6 @@ void MapRoot::Update() {
 
 void MapRoot::LateUpdate() {
     const int i = nowCameraIndex_;
-    showNowCameraIndex = i;
-    showNowCamera = NowCamera();
-    showNowArea = NowArea();
     Furniture_Camera* fc = CameraAt(i);
     engine::Camera* cam = fc ? fc->camera.Get() : nullptr;
     if (i == 0 || !fc || !cam || fc->inOperate || fc->LockCamera) return;
@@ -159,11 +149,11 @@ void MapRoot::LateUpdate() {
     rotationY = Yaw(n);
     targetRoat = baseAngle[i] + 25 * s;
     // Compared and blended along the shortest turn, so a sweep across north turns back too.
-    if (std::abs(DeltaAngle(rotationY, targetRoat)) < 6) {
+    if (std::abs(engine::Mathf::DeltaAngle(rotationY, targetRoat)) < 6) {
         orient[i] = !orient[i];
         targetRoat += 80 * s;
     }
-    rotationY += DeltaAngle(rotationY, targetRoat) * std::clamp(engine::Time::deltaTime() * 0.4f, 0.0f, 1.0f);
+    rotationY += engine::Mathf::DeltaAngle(rotationY, targetRoat) * engine::Mathf::Clamp01(engine::Time::deltaTime() * 0.4f);
     engine::Vector3 e = n->eulerAngles();
     n->SetEulerAngles({e.x, rotationY, e.z});
 }

@@ -20,9 +20,6 @@ public:
     float targetRoat = 0;
     float rotationY = 0;
     int lastCamera = 1;
-    int showNowCameraIndex = 0;
-    engine::Camera* showNowCamera = nullptr;
-    AreaPoint* showNowArea = nullptr;
     ComponentRef<engine::Light> mainLight;
     std::vector<ComponentRef<engine::Light>> lights;
     float timer = 0;
@@ -37,7 +34,6 @@ public:
     void InitCamera();
     engine::Camera* ToCamera(int index);
     void SetLightIntensity();
-    void ResetCamera() {}
 
     void Start() override;
     void Update() override;

@@ -25,12 +25,6 @@ const bool kRegistered = engine::TypeRegistry::Component<PlayWnd>("PlayWnd")
                              .Field("usageBaseSpeed", &PlayWnd::usageBaseSpeed)
                              .Done();
 
-void PlayEffect(const std::string& name) {
-    AudioPlayInfo info;
-    info.path = name;
-    AudioManaqer::PlaySound(info);
-}
-
 // The game root's fog: it survives the night, so each night darkens it further.
 engine::FogVolme* GlobalFog() {
     engine::Scene* keep = engine::SceneManager::Get().Persistent();
@@ -41,16 +35,6 @@ engine::FogVolme* GlobalFog() {
 
 void AddFog(float value) {
     if (engine::FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
-}
-
-const char* TypeName(OutpostType t) {
-    switch (t) {
-        case OutpostType::Basic: return "经典夜";
-        case OutpostType::Extra1: return "惊魂夜";
-        case OutpostType::Challeng: return "挑战夜";
-        case OutpostType::Custom: return "自定义夜";
-    }
-    return "";
 }
 }  // namespace
 
@@ -144,7 +128,7 @@ void PlayWnd::InitWnd() {
     RefreshClock();
     NightNumText = "Night " + std::to_string(d ? d->day : 0);
     AudioManaqer::Stop();
-    TypeText = d ? TypeName(d->type) : "";
+    TypeText = d ? EnumText<OutpostType>::Label(d->type) : "";
 }
 
 void PlayWnd::UnInitWnd() {
@@ -190,7 +174,7 @@ void PlayWnd::Win() {
     if (BattleManager* bm = BattleManager::Instance()) bm->CloseElecApp();
     GameRoot::SetGameState(GameRoot::WindowState::Transition);
     AudioManaqer::StopMusic(5);
-    PlayEffect("6AMChime");
+    PlayerController::PlaySound("6AMChime");
     auto* player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
     float d = 0;
     if (player) {
@@ -208,7 +192,7 @@ void PlayWnd::Win() {
             if (PlayerController* p = who.Get()) p->SetSan(p->San() + d);
         },
         0.1f, 100);
-    GameRoot::CreateTimer([] { PlayEffect("Hail"); }, 6);
+    GameRoot::CreateTimer([] { PlayerController::PlaySound("Hail"); }, 6);
     engine::Log::Warning("胜利");
     GameRoot::CreateTimer([] {
         if (PlayWnd* pw = Instance()) pw->CampaignStep();
