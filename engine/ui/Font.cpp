@@ -57,8 +57,7 @@ std::unique_ptr<Font> Font::LoadFamily(const std::string& family, std::string& e
         error = "font \"" + family + "\" is not installed" + (closest.empty() ? "" : " (closest: \"" + closest + "\")");
         return nullptr;
     }
-    auto font = LoadFile(path, index, error);
-    return font;
+    return LoadFile(path, index, error);
 }
 
 std::unique_ptr<Font> Font::LoadFile(const std::string& path, int faceIndex, std::string& error) {
@@ -81,8 +80,6 @@ void Font::SetSize(int pixelSize) const {
     FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixelSize));
     impl_->size = pixelSize;
 }
-
-bool Font::HasGlyph(char32_t cp) const { return FT_Get_Char_Index(impl_->face, cp) != 0; }
 
 GlyphBitmap Font::Render(char32_t cp, int pixelSize) const {
     SetSize(pixelSize);

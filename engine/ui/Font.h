@@ -31,7 +31,6 @@ public:
     static std::unique_ptr<Font> LoadFamily(const std::string& family, std::string& error);
     static std::unique_ptr<Font> LoadFile(const std::string& path, int faceIndex, std::string& error);
 
-    bool HasGlyph(char32_t cp) const;
     // A missing code point renders the face's notdef box rather than nothing.
     GlyphBitmap Render(char32_t cp, int pixelSize) const;
     LineMetrics Metrics(int pixelSize) const;
