@@ -3,11 +3,11 @@
 #include <SDL2/SDL_scancode.h>
 #include <SDL2/SDL_keyboard.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/ButtonStates.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ LiveTouch* FindDownTouch(std::int64_t id) {
     return nullptr;
 }
 
-float ClampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
+float ClampUnit(float v) { return std::isnan(v) ? 0.0f : Mathf::Clamp(v, -1.0f, 1.0f); }
 
 int StickIndex(Input::Stick stick) { return stick == Input::Stick::Move ? 0 : 1; }
 

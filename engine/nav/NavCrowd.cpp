@@ -37,6 +37,14 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& a, float speed, unsigned char 
 
 Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
 
+// The polygon under pos, or 0 when pos is not near the mesh.
+dtPolyRef NearestPoly(const NavTileMesh& mesh, const dtQueryFilter* filter, Vector3 pos, float nearest[3]) {
+    const float p[3] = {pos.x, pos.y, pos.z};
+    dtPolyRef ref = 0;
+    mesh.Query()->findNearestPoly(p, NavTileMesh::kSearchExtents, filter, &ref, nearest);
+    return ref;
+}
+
 }  // namespace
 
 NavCrowd::NavCrowd(NavTileMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()), slots_(kMaxAgents) {
@@ -88,10 +96,8 @@ void NavCrowd::Apply(int slot, float speed, unsigned char flags) {
 }
 
 bool NavCrowd::SetDestination(int slot, Vector3 target) {
-    const float p[3] = {target.x, target.y, target.z};
-    dtPolyRef ref = 0;
     float nearest[3];
-    mesh_.Query()->findNearestPoly(p, NavTileMesh::kSearchExtents, crowd_->getFilter(0), &ref, nearest);
+    const dtPolyRef ref = NearestPoly(mesh_, crowd_->getFilter(0), target, nearest);
     if (!ref || !crowd_->requestMoveTarget(slot, ref, nearest)) return false;
     slots_[slot].hasTarget = true;
     return true;
@@ -103,10 +109,8 @@ void NavCrowd::ResetPath(int slot) {
 }
 
 bool NavCrowd::Warp(int slot, Vector3 pos) {
-    const float p[3] = {pos.x, pos.y, pos.z};
-    dtPolyRef ref = 0;
     float nearest[3];
-    mesh_.Query()->findNearestPoly(p, NavTileMesh::kSearchExtents, crowd_->getFilter(0), &ref, nearest);
+    const dtPolyRef ref = NearestPoly(mesh_, crowd_->getFilter(0), pos, nearest);
     if (!ref) return false;
     ResetPath(slot);
     dtCrowdAgent* ag = crowd_->getEditableAgent(slot);

@@ -75,11 +75,17 @@ void NavigationServer::PlaceAgent(Agent& a, bool warn) {
         return;
     }
     crowd_->SetStopped(a.slot, a.stopped);
+    TakeCrowdPosition(a);
+}
+
+Node* NavigationServer::TakeCrowdPosition(Agent& a) {
     a.position = crowd_->Position(a.slot);
-    if (Node* n = a.node.Get()) {
+    Node* n = a.node.Get();
+    if (n) {
         n->SetPosition(a.position);
         a.nodeWritten = a.position;
     }
+    return n;
 }
 
 int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node, bool stopped) {
@@ -138,11 +144,7 @@ bool NavigationServer::Warp(int id, Vector3 pos) {
         return a->slot >= 0;
     }
     if (!crowd_->Warp(a->slot, pos)) return false;
-    a->position = crowd_->Position(a->slot);
-    if (Node* n = a->node.Get()) {
-        n->SetPosition(a->position);
-        a->nodeWritten = a->position;
-    }
+    TakeCrowdPosition(*a);
     return true;
 }
 
@@ -197,19 +199,25 @@ int NavigationServer::CreateObstacle(const NavObstacleShape& shape, std::functio
     return static_cast<int>(obstacles_.size());
 }
 
+NavigationServer::Obstacle* NavigationServer::FindObstacle(int id) {
+    return id > 0 && id <= static_cast<int>(obstacles_.size()) && obstacles_[id - 1].alive ? &obstacles_[id - 1]
+                                                                                             : nullptr;
+}
+
 void NavigationServer::UpdateObstacle(int id, const NavObstacleShape& shape) {
-    if (id <= 0 || id > static_cast<int>(obstacles_.size()) || !obstacles_[id - 1].alive) return;
-    Obstacle& o = obstacles_[id - 1];
-    o.shape = shape;
+    Obstacle* o = FindObstacle(id);
+    if (!o) return;
+    o->shape = shape;
     if (!mesh_) return;
-    mesh_->RemoveObstacle(o.ref);
-    o.ref = mesh_->AddObstacle(shape);
+    mesh_->RemoveObstacle(o->ref);
+    o->ref = mesh_->AddObstacle(shape);
 }
 
 void NavigationServer::DestroyObstacle(int id) {
-    if (id <= 0 || id > static_cast<int>(obstacles_.size()) || !obstacles_[id - 1].alive) return;
-    if (mesh_) mesh_->RemoveObstacle(obstacles_[id - 1].ref);
-    obstacles_[id - 1] = Obstacle{};
+    Obstacle* o = FindObstacle(id);
+    if (!o) return;
+    if (mesh_) mesh_->RemoveObstacle(o->ref);
+    *o = Obstacle{};
 }
 
 void NavigationServer::Flush() const {
@@ -236,11 +244,8 @@ void NavigationServer::FollowObstacles() {
 void NavigationServer::MoveNodes(float dt) {
     for (Agent& a : agents_) {
         if (!a.alive || a.slot < 0) continue;
-        a.position = crowd_->Position(a.slot);
-        Node* n = a.node.Get();
+        Node* n = TakeCrowdPosition(a);
         if (!n) continue;
-        n->SetPosition(a.position);
-        a.nodeWritten = a.position;
         const Vector3 v = crowd_->Velocity(a.slot);
         if (a.params.updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
             const Quaternion facing = Quaternion::LookRotation({v.x, 0, v.z});

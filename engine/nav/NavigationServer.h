@@ -85,7 +85,10 @@ private:
     };
     Agent* FindAgent(int id);
     const Agent* FindAgent(int id) const;
+    Obstacle* FindObstacle(int id);
     void PlaceAgent(Agent& a, bool warn);
+    // Reads the agent's position from the crowd and puts its node there; returns the node if any.
+    Node* TakeCrowdPosition(Agent& a);
     void FollowLogicMoves();
     void FollowObstacles();
     void MoveNodes(float dt);
