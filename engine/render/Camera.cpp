@@ -40,13 +40,8 @@ void Camera::Awake() {
     Push();
 }
 
-CameraDesc* Camera::desc() const {
-    RenderServer* s = RenderServer::Current();
-    return s ? s->GetCamera(id_) : nullptr;
-}
-
 void Camera::Push() {
-    CameraDesc* d = desc();
+    CameraDesc* d = record();
     if (!d) return;
     d->fieldOfView = fieldOfView_;
     d->nearClip = near_;
@@ -87,21 +82,21 @@ void Camera::SetAntiAliasing(int level) {
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(width, 0);
     targetHeight_ = std::max(height, 0);
-    if (CameraDesc* d = desc()) {
+    if (CameraDesc* d = record()) {
         d->targetWidth = targetWidth_;
         d->targetHeight = targetHeight_;
     }
 }
 
 void Camera::SetCustomMatrices(const glm::mat4& projection, const glm::mat4& worldToCamera) {
-    if (CameraDesc* d = desc()) {
+    if (CameraDesc* d = record()) {
         d->customProjection = projection;
         d->customWorldToCamera = worldToCamera;
     }
 }
 
 void Camera::ResetMatrices() {
-    if (CameraDesc* d = desc()) {
+    if (CameraDesc* d = record()) {
         d->customProjection.reset();
         d->customWorldToCamera.reset();
     }

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Camera : public RenderComponent<Camera, &RenderServer::DestroyCamera> {
+class Camera : public RenderComponent<Camera, &RenderServer::DestroyCamera, &RenderServer::GetCamera> {
 public:
 
     // The camera drawing the screen, or null.
@@ -51,8 +51,6 @@ public:
 private:
     void Show(bool shown) override;
     void Push();
-    // The server's record of this camera, or null without a server.
-    CameraDesc* desc() const;
     float fieldOfView_ = 60, near_ = 0.2f, far_ = 200;
     int targetWidth_ = 0, targetHeight_ = 0, antiAliasing_ = 0;
     Color background_ = Color::black();

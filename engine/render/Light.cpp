@@ -28,8 +28,7 @@ void Light::Awake() {
 }
 
 void Light::Push() {
-    RenderServer* s = RenderServer::Current();
-    LightDesc* d = s ? s->GetLight(id_) : nullptr;
+    LightDesc* d = record();
     if (!d) return;
     d->type = static_cast<LightType>(type_);
     d->color = color_;
@@ -40,8 +39,7 @@ void Light::Push() {
 }
 
 void Light::Show(bool shown) {
-    RenderServer* s = RenderServer::Current();
-    if (LightDesc* d = s ? s->GetLight(id_) : nullptr) d->enabled = shown;
+    if (LightDesc* d = record()) d->enabled = shown;
 }
 
 void Light::SetIntensity(float v) {

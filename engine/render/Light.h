@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Light : public RenderComponent<Light, &RenderServer::DestroyLight> {
+class Light : public RenderComponent<Light, &RenderServer::DestroyLight, &RenderServer::GetLight> {
 public:
 
     float intensity() const { return intensity_; }

@@ -77,13 +77,8 @@ void MeshRenderer::Awake() {
     id_ = s->CreateRenderer(d);
 }
 
-RendererDesc* MeshRenderer::desc() const {
-    RenderServer* s = RenderServer::Current();
-    return s ? s->GetRenderer(id_) : nullptr;
-}
-
 void MeshRenderer::Show(bool shown) {
-    if (RendererDesc* d = desc()) d->visible = shown;
+    if (RendererDesc* d = record()) d->visible = shown;
 }
 
 void MeshRenderer::OnDestroy() {
@@ -98,13 +93,13 @@ void MeshRenderer::FreeMaterial() {
 
 void MeshRenderer::SetMesh(std::uint32_t mesh) {
     mesh_ = mesh;
-    if (RendererDesc* d = desc()) d->mesh = mesh;
+    if (RendererDesc* d = record()) d->mesh = mesh;
 }
 
 void MeshRenderer::SetSharedMaterial(std::uint32_t material) {
     if (material != material_) FreeMaterial();
     material_ = material;
-    if (RendererDesc* d = desc()) d->material = material;
+    if (RendererDesc* d = record()) d->material = material;
 }
 
 Material* MeshRenderer::sharedMaterial() const {
@@ -113,16 +108,16 @@ Material* MeshRenderer::sharedMaterial() const {
 }
 
 void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
-    if (RendererDesc* d = desc()) d->overrides = block;
+    if (RendererDesc* d = record()) d->overrides = block;
 }
 
 void MeshRenderer::GetPropertyBlock(PropertyBlock& block) const {
     block.Clear();
-    if (RendererDesc* d = desc()) block = d->overrides;
+    if (RendererDesc* d = record()) block = d->overrides;
 }
 
 bool MeshRenderer::HasPropertyBlock() const {
-    const RendererDesc* d = desc();
+    const RendererDesc* d = record();
     return d && !d->overrides.Empty();
 }
 

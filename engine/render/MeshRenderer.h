@@ -15,7 +15,7 @@ namespace engine {
 
 class Material;
 
-class MeshRenderer : public RenderComponent<MeshRenderer, &RenderServer::DestroyRenderer> {
+class MeshRenderer : public RenderComponent<MeshRenderer, &RenderServer::DestroyRenderer, &RenderServer::GetRenderer> {
 public:
     MeshRenderer() = default;
     // What a template would author, for shapes built in code.
@@ -42,8 +42,6 @@ public:
 private:
     void Show(bool shown) override;
     void FreeMaterial();
-    // The server's record of this renderer, or null without a server.
-    RendererDesc* desc() const;
     std::uint32_t mesh_ = 0;
     std::uint32_t material_ = 0;
     bool ownsMaterial_ = false;

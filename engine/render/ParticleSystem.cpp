@@ -32,10 +32,7 @@ void ParticleSystem::Awake() {
     e->visible = false;
 }
 
-ParticleEmitter* ParticleSystem::emitter() const {
-    RenderServer* s = RenderServer::Current();
-    return s ? s->GetParticles(id_) : nullptr;
-}
+ParticleEmitter* ParticleSystem::emitter() const { return record(); }
 
 void ParticleSystem::Play() {
     if (ParticleEmitter* e = emitter()) e->emitting = true;

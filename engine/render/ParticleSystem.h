@@ -11,7 +11,7 @@ namespace engine {
 
 class ParticleEmitter;
 
-class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles> {
+class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles, &RenderServer::GetParticles> {
 public:
 
     void Play();  // emission on

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the components that own one object in the render server: it joins the per-frame sync
 // list while live, shows or hides the object as the component goes live or stops, and frees the
-// object with the component. `Free` is the server's call that frees that kind of object.
+// object with the component. `Free` is the server's call that frees that kind of object, `Get` the
+// one that finds it.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -10,10 +11,10 @@
 
 namespace engine {
 
-template <class T, void (RenderServer::*Free)(std::uint32_t)>
+template <class T, void (RenderServer::*Free)(std::uint32_t), auto Get>
 class RenderComponent : public Component {
 public:
-    using Base = RenderComponent<T, Free>;
+    using Base = RenderComponent<T, Free, Get>;
     ~RenderComponent() override { Release(); }
 
     std::uint32_t id() const { return id_; }
@@ -36,6 +37,11 @@ public:
 
 protected:
     virtual void Show(bool shown) = 0;
+    // The server's record of this object, or null without a server.
+    auto* record() const {
+        RenderServer* s = RenderServer::Current();
+        return s ? (s->*Get)(id_) : nullptr;
+    }
     void Release() {
         SceneRenderer::Remove<Base>(this);
         if (RenderServer* s = RenderServer::Current(); s && id_) (s->*Free)(id_);
