@@ -15,9 +15,13 @@ constexpr int kFadeSteps = 20;       // a cross-fade is 20 steps of a quarter se
 constexpr float kFadeStep = 0.25f;
 constexpr float kPoolRange = 25;
 
+bool HasClipNamed(const engine::AudioSource* src, const std::string& name) {
+    return src->clip() && src->clip()->name() == name;
+}
+
 bool PlaysClipNamed(const Source& s, const std::string& name) {
     engine::AudioSource* src = s.Get();
-    return src && src->isPlaying() && src->clip() && src->clip()->name() == name;
+    return src && src->isPlaying() && HasClipNamed(src, name);
 }
 
 // Steps the source's volume by delta on every firing; the last firing can stop it.
@@ -140,13 +144,13 @@ void Stop(const SoundPool& sounds, const std::string* name) {
     for (const Source& s : sounds) {
         engine::AudioSource* src = s.Get();
         if (!src) continue;
-        if (!name || (src->clip() && src->clip()->name() == *name)) src->Stop();
+        if (!name || HasClipNamed(src, *name)) src->Stop();
     }
 }
 
 void Stop(engine::AudioSource* source, const std::string& path) {
     if (!source) return;
-    if (path.empty() || (source->clip() && source->clip()->name() == path)) source->Stop();
+    if (path.empty() || HasClipNamed(source, path)) source->Stop();
 }
 
 void Play(const Clip& clip, engine::AudioSource* source, bool loop, float volume, float speed) {

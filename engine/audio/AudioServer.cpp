@@ -282,14 +282,8 @@ void AudioServer::Update(float dt) {
 
 void AudioServer::Reset() {
     Impl& s = Get();
-    s.device.reset();
-    s.sources.clear();
-    s.mixer.Clear();
-    s.nextId = 1;
-    s.listenerPos = Vector3{};
-    s.listenerForward = Vector3::forward();
-    s.listenerUp = Vector3::up();
-    s.UseDevice(std::make_unique<NullAudioDevice>(), Backend::Null);
+    s.device.reset();  // the old device closes before the fresh state opens its own
+    s = Impl{};
 }
 
 }  // namespace engine
