@@ -20,9 +20,15 @@ bool CanvasGroup::InteractableAt(const Node* node) {
 }
 
 bool CanvasGroup::RaycastsAt(const Node* node) {
-    bool on = true;
-    ForEachGroup(node, [&](const CanvasGroup& g) { on = on && g.blocksRaycasts; });
-    return on;
+    for (const Node* n = node; n; n = n->parent())
+        if (!RaycastsOn(n)) return false;
+    return true;
+}
+
+bool CanvasGroup::RaycastsOn(const Node* node) {
+    for (const CanvasGroup* g : node->GetComponents<CanvasGroup>())
+        if (g->enabled() && !g->blocksRaycasts) return false;
+    return true;
 }
 
 }  // namespace engine::ui

@@ -17,6 +17,8 @@ public:
     // Products over the live groups on `node` and above it.
     static bool InteractableAt(const Node* node);
     static bool RaycastsAt(const Node* node);
+    // The same for the groups on `node` alone, for walks that already passed its parents.
+    static bool RaycastsOn(const Node* node);
 };
 
 }  // namespace engine::ui

@@ -40,9 +40,12 @@ bool HitTest(const Node* node) {
 }
 
 // Reverse drawing order: later siblings and children lie on top of what came before. A nested
-// canvas is tested in its own turn.
+// canvas is tested in its own turn. Only the root checks the chain above it; a child adds its
+// own flag and groups to what its parent passed.
 Node* RaycastBelow(Node* node, Vector2 screen, bool root = true) {
-    if (!node->activeInHierarchy() || !CanvasGroup::RaycastsAt(node)) return nullptr;
+    if (root ? !node->activeInHierarchy() || !CanvasGroup::RaycastsAt(node)
+             : !node->activeSelf() || !CanvasGroup::RaycastsOn(node))
+        return nullptr;
     if (!root && node->GetComponent<Canvas>()) return nullptr;
     for (std::size_t i = node->childCount(); i-- > 0;)
         if (Node* hit = RaycastBelow(node->GetChild(i), screen, false)) return hit;
