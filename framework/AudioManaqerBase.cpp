@@ -37,6 +37,11 @@ LoginTimerPtr Fade(const Source& s, float delta, int count, bool stopAtEnd, cons
         owner);
 }
 
+void CancelFade(MusicSlot& slot) {
+    GameRoot::RemoveTimer(slot.value);
+    slot.value = nullptr;
+}
+
 void FadeOut(MusicSlot& slot, const engine::Object* owner) {
     engine::AudioSource* src = slot.key.Get();
     if (!src) return;
@@ -101,8 +106,7 @@ void PlaySound(const SoundPool& sounds, const AudioPlayInfo& info) {
 void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed, const engine::Object* owner) {
     bool started = false;
     for (MusicSlot& slot : musics) {
-        GameRoot::RemoveTimer(slot.value);
-        slot.value = nullptr;
+        CancelFade(slot);
         engine::AudioSource* src = slot.key.Get();
         if (!src) continue;
         if (started || src->isPlaying()) {
@@ -116,8 +120,7 @@ void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed, c
     if (started) return;
     // Both were playing: cut them and start again on the first.
     for (MusicSlot& slot : musics) {
-        GameRoot::RemoveTimer(slot.value);
-        slot.value = nullptr;
+        CancelFade(slot);
         if (engine::AudioSource* src = slot.key.Get()) src->Stop();
     }
     if (musics[0].key.Get()) PlayMusic(musics, clip, volume, speed, owner);
@@ -127,8 +130,7 @@ void StopMusic(MusicPair& musics, float time, const engine::Object* owner) {
     // Quarter-second steps, the count rounded half to even.
     const float steps = std::isfinite(time) ? std::nearbyint(time * 4) : 0;
     for (MusicSlot& slot : musics) {
-        GameRoot::RemoveTimer(slot.value);
-        slot.value = nullptr;
+        CancelFade(slot);
         engine::AudioSource* src = slot.key.Get();
         if (!src) continue;
         // Under an eighth of a second rounds to no step at all: stop now rather than never.
