@@ -40,13 +40,15 @@ struct World {
 void Physics::Sync(Collider& c) {
     Collider::Body& b = *c.body_;
     b.frame = c.CurrentFrame();
-    std::vector<float> key;
+    // Kept between calls: every collider is synced up to twice a frame.
+    static std::vector<float> key;
+    key.clear();
     c.ShapeKey(key);
     key.insert(key.end(), {b.frame.scale.x, b.frame.scale.y, b.frame.scale.z});
     if (!b.shape || key != b.key) {
         b.shape = c.MakeShape(b.frame.scale);
         b.object.setCollisionShape(b.shape.get());
-        b.key = std::move(key);
+        b.key = key;
     }
     btTransform t;
     t.setOrigin(ToBt(b.frame.origin));
