@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "framework/GameRoot.h"
 #include "framework/InputManagerBase.h"
 #include "framework/InputState.h"
@@ -10,5 +8,4 @@
 class InputManager : public InputManagerBase<InputState, GameRoot::WindowState> {
 public:
     GameRoot::WindowState NowWindowState() const override;
-    const std::vector<KVP<InputState, InputItem>>& InputList() const { return inputList; }
 };

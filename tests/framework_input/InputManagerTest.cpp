@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(InputManagerTest, AuthoredBindingsAreReadInOrder) {
-    const auto& list = manager->InputList();
+    const auto& list = manager->inputList;
     ASSERT_EQ(list.size(), 9u);
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(list[i].key), i);
     EXPECT_EQ(list[6].value.MainValue, Key::F);
