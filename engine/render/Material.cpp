@@ -2,6 +2,11 @@
 
 namespace engine {
 
+namespace {
+bool Numeric(PropertyType t) { return t == PropertyType::Float || t == PropertyType::Int; }
+bool Vector4(PropertyType t) { return t == PropertyType::Color || t == PropertyType::Vector; }
+}  // namespace
+
 Material::Material(const std::string& shader) : shaderName_(shader), shader_(ShaderCatalog::Find(shader)) {
     if (!shader_) return;
     for (const ShaderProperty& p : shader_->properties) values_.Set(p.name, p.value);
@@ -11,11 +16,8 @@ bool Material::Accepts(const std::string& name, PropertyType type) const {
     const ShaderProperty* p = shader_ ? shader_->Find(name) : nullptr;
     if (!p) return false;
     // Ints and floats are interchangeable on the GPU; flags authored as floats may be written as ints.
-    const bool numeric = [](PropertyType t) { return t == PropertyType::Float || t == PropertyType::Int; }(type);
-    const bool wantNumeric = p->value.type == PropertyType::Float || p->value.type == PropertyType::Int;
-    const bool vector4 = type == PropertyType::Color || type == PropertyType::Vector;
-    const bool wantVector4 = p->value.type == PropertyType::Color || p->value.type == PropertyType::Vector;
-    return p->value.type == type || (numeric && wantNumeric) || (vector4 && wantVector4);
+    const PropertyType want = p->value.type;
+    return want == type || (Numeric(type) && Numeric(want)) || (Vector4(type) && Vector4(want));
 }
 
 bool Material::SetFloat(const std::string& name, float value) {
