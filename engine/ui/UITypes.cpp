@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -130,19 +131,17 @@ void UITypes::Register() {
             .Field("bottom", &SliceBorder::bottom)
             .Field("right", &SliceBorder::right)
             .Field("top", &SliceBorder::top);
-        TypeRegistry::Component<Image>("Image")
-            .Field("color", &Image::color)
-            .Field("raycastTarget", &Image::raycastTarget)
+        // Every graphic reads the same colour and hit-test flag.
+        auto graphic = [](auto builder) {
+            return builder.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+        };
+        graphic(TypeRegistry::Component<Image>("Image"))
             .Field("sprite", &Image::sprite_)
             .Field("fill", &Image::fill)
             .Field("slice", &Image::slice);
-        TypeRegistry::Component<RawImage>("RawImage")
-            .Field("color", &RawImage::color)
-            .Field("raycastTarget", &RawImage::raycastTarget)
+        graphic(TypeRegistry::Component<RawImage>("RawImage"))
             .Field("uvRect", &RawImage::uvRect);
-        TypeRegistry::Component<Text>("Text")
-            .Field("color", &Text::color)
-            .Field("raycastTarget", &Text::raycastTarget)
+        graphic(TypeRegistry::Component<Text>("Text"))
             .Field("text", &Text::text_)
             .Field("fontSize", &Text::fontSize)
             .Field("alignment", &Text::alignment)
