@@ -56,17 +56,11 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas
     std::size_t begin = 0;
     float width = 0;
     std::size_t lastBreak = 0;  // item index a wrap may move to the next line; 0 = none yet
-    auto trimmedWidth = [&](std::size_t b, std::size_t e, std::size_t& trimmedEnd) {
-        while (e > b && IsSpace(items[e - 1].cp)) --e;
-        trimmedEnd = e;
-        float w = 0;
-        for (std::size_t k = b; k < e; ++k) w += items[k].advance;
-        return w;
-    };
     auto closeLine = [&](std::size_t end) {
-        std::size_t trimmedEnd = end;
-        const float w = trimmedWidth(begin, end, trimmedEnd);
-        lines.push_back({begin, trimmedEnd, w});
+        while (end > begin && IsSpace(items[end - 1].cp)) --end;
+        float w = 0;
+        for (std::size_t k = begin; k < end; ++k) w += items[k].advance;
+        lines.push_back({begin, end, w});
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const char32_t cp = items[i].cp;
