@@ -128,6 +128,8 @@ void PlayerController::ApplyHead() {
         head->SetLocalRotation(engine::Quaternion::Euler(headAngle_ + (inCrawl ? kCrawlBend : 0), 0, 0));
 }
 
+engine::Node* PlayerController::Head() const { return headRoot.get() ? headRoot.get() : node(); }
+
 bool PlayerController::HasBackLoad() const {
     engine::Node* back = backRoot.get();
     return back && back->childCount() > 0;
@@ -207,7 +209,7 @@ bool PlayerController::HidingStill() const {
 }
 
 float PlayerController::WallDistance(float turn, float distance) const {
-    engine::Node* head = headRoot.get() ? headRoot.get() : node();
+    engine::Node* head = Head();
     const engine::Vector3 dir = engine::Quaternion::AngleAxis(turn, engine::Vector3::up()) * head->forward();
     engine::RaycastHit hit;
     return engine::Physics::Raycast(head->position(), dir, distance, kWallMask, hit, node()) ? hit.distance : 0;
@@ -246,7 +248,7 @@ void PlayerController::Start() {
     // The sticks turn the body; the agent only keeps it on walkable ground.
     agent->SetUpdateRotation(false);
     SetSpeed(2.2f);
-    engine::Node* head = headRoot.get() ? headRoot.get() : node();
+    engine::Node* head = Head();
     cam = MapRoot::PlayerCamera();
     if (cam && !cam->node()->IsChildOf(head)) cam->node()->SetParent(head, true);
     if (!cam) cam = head->GetComponentInChildren<engine::Camera>(true);
@@ -298,7 +300,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::LoginFrame() {
     if (state == UnitState::Hiding) return;
     engine::RaycastHit hit;
-    engine::Node* head = headRoot.get() ? headRoot.get() : node();
+    engine::Node* head = Head();
     const bool aimed = deathMode == DeathMode::None &&
                        engine::Physics::Raycast(head->position(), head->forward(), 4, kAimMask, hit, node()) && hit.node;
     if (!aimed) {
@@ -387,12 +389,7 @@ engine::Json PlayerController::TraceState() {
     auto* p = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
     if (!p) return engine::Json();
     engine::Json o = engine::Json::Object();
-    const engine::Vector3 pos = p->Pos();
-    engine::Json xyz = engine::Json::Array();
-    xyz.push_back(engine::Json(pos.x));
-    xyz.push_back(engine::Json(pos.y));
-    xyz.push_back(engine::Json(pos.z));
-    o.set("pos", xyz);
+    o.set("pos", engine::FieldCodec<engine::Vector3>::Write(p->Pos()));
     AreaPoint* room = p->Area();
     o.set("area", room ? engine::Json(room->areaBaseName) : engine::Json());
     o.set("state", EnumText<UnitState>::Name(p->state));

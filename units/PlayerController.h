@@ -78,6 +78,8 @@ private:
     float WallDistance(float turn, float distance) const;
     bool HidingStill() const;
     void ApplyHead();
+    // The head node, or the body when the template has none.
+    engine::Node* Head() const;
 
     float headAngle_ = 0;
 };

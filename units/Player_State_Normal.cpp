@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "framework/InputManager.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
@@ -12,8 +11,6 @@
 
 namespace {
 constexpr const char* kRunAudio = "Run_03";
-
-bool AgentOn(const PlayerController* p) { return p->agent && p->agent->isActiveAndEnabled(); }
 }  // namespace
 
 bool Player_State_Normal::SilentCrawl() const { return unit->InCrawl() && RescueRecord::Rescued("Pellard"); }
@@ -25,7 +22,7 @@ void Player_State_Normal::PlayPose(const char* crawl, const char* stand, const c
 }
 
 void Player_State_Normal::Enter(UnitState) {
-    if (AgentOn(unit)) unit->agent->SetDestination(unit->Pos());
+    unit->SetMoveTarget(unit->Pos());
     PlayPose("Grand_Crawl", "Grand", "Empty");
     moveAudio = unit->InCrawl() ? "FootStep_02" : "FootStep_01";
     run = step = false;
@@ -52,7 +49,7 @@ void Player_State_Normal::In() {
     } else if (step) {
         EndStep();
     }
-    if (AgentOn(unit)) unit->agent->SetDestination(unit->Pos());
+    unit->SetMoveTarget(unit->Pos());
     if (!shift || (run && unit->Stamina() <= 0)) EndRun();
 
     const float dt = engine::Time::deltaTime();

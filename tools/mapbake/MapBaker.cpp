@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -107,7 +108,7 @@ constexpr RoomKind kRoomKinds[] = {
 const RoomKind* KindOf(const std::string& id) {
     const RoomKind* best = nullptr;
     for (const RoomKind& k : kRoomKinds)
-        if (id.rfind(k.prefix, 0) == 0 && (!best || std::string(k.prefix).size() > std::string(best->prefix).size()))
+        if (id.rfind(k.prefix, 0) == 0 && (!best || std::strlen(k.prefix) > std::strlen(best->prefix)))
             best = &k;
     return best;
 }
