@@ -9,11 +9,10 @@ namespace {
 const EnumTable& WindowStates() { return EnumText<GameRoot::WindowState>::table; }
 
 bool ReadWindow(const engine::Json& j, int& out, engine::ReadContext& ctx, const std::string& key) {
-    for (const EnumEntry& e : WindowStates())
-        if ((j.isString() && j.asString() == e.name) || (j.isNumber() && j.asInt() == e.value)) {
-            out = e.value;
-            return true;
-        }
+    if (const EnumEntry* e = FindEnumEntry(WindowStates(), j)) {
+        out = e->value;
+        return true;
+    }
     std::string names;
     for (const EnumEntry& e : WindowStates()) names += (names.empty() ? "" : ", ") + std::string(e.name);
     return ctx.Fail(key, "expected a window state (" + names + "), found " + j.Dump());

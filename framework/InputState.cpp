@@ -8,11 +8,8 @@ const EnumTable EnumText<InputState>::table = {
 };
 
 bool engine::FieldCodec<InputState>::Read(const Json& j, InputState& v, ReadContext& ctx, const std::string& key) {
-    for (const EnumEntry& e : EnumText<InputState>::table) {
-        if ((j.isString() && j.asString() == e.name) || (j.isNumber() && j.asInt() == e.value)) {
-            v = static_cast<InputState>(e.value);
-            return true;
-        }
-    }
-    return ctx.Fail(key, "unknown action " + j.Dump());
+    const EnumEntry* e = FindEnumEntry(EnumText<InputState>::table, j);
+    if (!e) return ctx.Fail(key, "unknown action " + j.Dump());
+    v = static_cast<InputState>(e->value);
+    return true;
 }
