@@ -13,18 +13,27 @@
 namespace engine::ui {
 
 namespace {
+bool Reachable(const Node* node) { return node && node->alive() && node->activeInHierarchy(); }
+
+PointerHandler* AsHandler(Component* c, unsigned kind) {
+    auto* h = c->alive() && c->enabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    return h && (h->HandledPointerEvents() & kind) ? h : nullptr;
+}
+
+// A copy, so a handler may add or remove components while the event is being sent.
 std::vector<PointerHandler*> HandlersOn(const Node* node, unsigned kind) {
     std::vector<PointerHandler*> out;
-    if (!node || !node->alive() || !node->activeInHierarchy()) return out;
+    if (!Reachable(node)) return out;
     for (const auto& c : node->components())
-        if (c->alive() && c->enabled())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->HandledPointerEvents() & kind)) out.push_back(h);
+        if (PointerHandler* h = AsHandler(c.get(), kind)) out.push_back(h);
     return out;
 }
 
 Node* HandlerNode(Node* from, unsigned kind) {
     for (Node* n = from; n; n = n->parent())
-        if (!HandlersOn(n, kind).empty()) return n;
+        if (Reachable(n))
+            for (const auto& c : n->components())
+                if (AsHandler(c.get(), kind)) return n;
     return nullptr;
 }
 

@@ -11,7 +11,6 @@
 
 namespace engine {
 class Node;
-class Component;
 }
 
 namespace engine::ui {
