@@ -12,8 +12,6 @@ const RectTransform* ParentOf(const Node* node) {
         if (const RectTransform* rt = RectTransform::Of(p)) return rt;
     return nullptr;
 }
-
-Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
 
 RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
@@ -40,7 +38,8 @@ void RectTransform::SetSize(Vector2 size) {
 Vector2 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
 
 Vector2 RectTransform::LocalPositionIn(const Rect& parent) const {
-    const Vector2 reference = parent.position() + Vector2::Scale(Lerp(anchorMin, anchorMax, pivot), parent.size());
+    const Vector2 anchor = anchorMin + Vector2::Scale(anchorMax - anchorMin, pivot);
+    const Vector2 reference = parent.position() + Vector2::Scale(anchor, parent.size());
     return reference + anchoredPosition;
 }
 
