@@ -2,10 +2,10 @@
 // With --check it only compares, and fails when the committed scene is stale.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/Storage.h"
 #include "tools/mapbake/MapBaker.h"
 
 int main(int argc, char** argv) {
@@ -32,10 +32,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::ofstream o(out, std::ios::binary | std::ios::trunc);
-    o << text;
-    if (!o) {
-        std::fprintf(stderr, "mapbake: cannot write %s\n", out.c_str());
+    // Through a temporary file and a rename, so an interrupted bake never leaves half a scene.
+    if (!engine::Storage::WriteFileAtomic(out, text, error)) {
+        std::fprintf(stderr, "mapbake: cannot write %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }
     std::printf("mapbake: wrote %s (%zu areas)\n", out.c_str(), src.areas.size());
