@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 #include <sys/resource.h>
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 Display* g_display = nullptr;
+std::string g_shot;  // --shot FILE: the last frame with the surveillance picture, to look at
 
 // Times each frame (draw, swap, finish) and reports the median in milliseconds.
 void TimeFrames(benchmark::State& state, RenderServer& server, const std::function<void()>& before) {
@@ -77,6 +79,8 @@ void BM_ShowcaseWithSurveillance(benchmark::State& state) {
         scene.surveillance->Render();
         server.SubmitOverlay(tablet);
     });
+    std::string error;
+    if (!g_shot.empty() && !server.SaveScreenshot(g_shot, error)) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     Runtime::Get().Reset();
 }
 
@@ -102,6 +106,8 @@ BENCHMARK(BM_ShowcaseWithSurveillance)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--shot") g_shot = argv[i + 1];
     Display display;
     DisplayOptions o;
     o.width = kW;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -300,6 +301,7 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     PointInstances(0);
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.indices.size());
+    m.closed = mesh.closed;
     meshes_[id] = m;
 }
 
@@ -355,8 +357,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     // bottom: camera pictures are drawn upside down so they read upright as textures.
     const glm::mat4 flip = v.target ? glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) : glm::mat4(1);
     const glm::mat4 viewProj = flip * v.projection * v.view;
-    glDisable(GL_CULL_FACE);  // authored and composed shapes are seen from both sides
     glDisable(GL_STENCIL_TEST);
+    glCullFace(GL_BACK);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -400,19 +402,21 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     // Batches: runs of instances drawn with one call. Opaque draws of the same mesh and material
     // without overrides or outline go together, in the order their nearest member comes up.
-    struct Batch { const ViewDraw* draw; int first; int count; };
+    // A mirrored instance winds the other way round, so mirrored and plain ones batch apart.
+    struct Batch { const ViewDraw* draw; int first; int count; bool mirrored; };
+    auto mirrored = [](const ViewDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; };
     std::vector<Batch> opaque, blended;
     std::vector<Instance> models;
     {
         std::vector<std::vector<const ViewDraw*>> groups;
-        std::map<std::pair<const Material*, std::uint32_t>, std::size_t> groupOf;
+        std::map<std::tuple<const Material*, std::uint32_t, bool>, std::size_t> groupOf;
         for (const ViewDraw& d : v.opaque) {
             const bool single = d.overrides || d.material->Resolve("_WhiteFocusOutline", nullptr).v[0] >= 0.5f;
             if (single) {
                 groups.push_back({&d});
                 continue;
             }
-            auto key = std::make_pair(d.material, d.mesh);
+            auto key = std::make_tuple(d.material, d.mesh, mirrored(d));
             auto it = groupOf.find(key);
             if (it == groupOf.end()) {
                 groupOf[key] = groups.size();
@@ -422,11 +426,11 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             }
         }
         for (const auto& g : groups) {
-            opaque.push_back({g[0], static_cast<int>(models.size()), static_cast<int>(g.size())});
+            opaque.push_back({g[0], static_cast<int>(models.size()), static_cast<int>(g.size()), mirrored(*g[0])});
             for (const ViewDraw* d : g) models.push_back(MakeInstance(d->model));
         }
         for (const ViewDraw& d : v.blended) {
-            blended.push_back({&d, static_cast<int>(models.size()), 1});
+            blended.push_back({&d, static_cast<int>(models.size()), 1, mirrored(d)});
             models.push_back(MakeInstance(d.model));
         }
     }
@@ -436,6 +440,13 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     auto drawMesh = [&](const Batch& b, const Program* p) {
         auto m = meshes_.find(b.draw->mesh);
         if (m == meshes_.end()) return;
+        if (m->second.closed) {
+            // Clockwise seen from outside; an upside-down picture or a mirrored instance turns it round.
+            glEnable(GL_CULL_FACE);
+            glFrontFace((flip[1][1] < 0) != b.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         use(p);
         glBindVertexArray(m->second.vao);
         PointInstances(b.first);
@@ -483,6 +494,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
             glUseProgram(p->id);
+            glDisable(GL_CULL_FACE);
             // After the opaque pass, at the far plane: only pixels nothing covers pay for the sky.
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
@@ -506,6 +518,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     }
     if (!v.particles.empty()) {
         if (const Program* p = GetProgram("Particle")) {
+            glDisable(GL_CULL_FACE);  // camera-facing cards
             use(p);
             glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
             glBindVertexArray(particleVao_);
@@ -518,6 +531,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         }
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // screen passes and the overlay are not closed shapes
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(0);
 }

@@ -37,7 +37,7 @@ private:
         std::unordered_map<std::string, int> uniforms;
         int Loc(const std::string& name) const;
     };
-    struct Mesh { unsigned vao = 0, vbo = 0, ebo = 0; int count = 0; };
+    struct Mesh { unsigned vao = 0, vbo = 0, ebo = 0; int count = 0; bool closed = false; };
     struct Texture { unsigned tex = 0; int w = 0, h = 0; };
     // A colour texture with depth-stencil, plus an optional multisampled twin resolved into it.
     struct Target {

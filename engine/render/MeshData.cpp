@@ -19,6 +19,7 @@ void MeshData::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 
 MeshData MeshData::Box(Vector3 size) {
     MeshData m;
+    m.closed = true;
     Vector3 h = size * 0.5f;
     // Each face: its normal, and two axes spanning it so that (u x v) points along the normal.
     struct Face { Vector3 n, u, v; };
@@ -64,6 +65,7 @@ void MeshData::AddLathe(const std::vector<float>& radii, const std::vector<float
 
 MeshData MeshData::Cylinder(float radius, float height, int segments) {
     MeshData m;
+    m.closed = true;
     float h = height * 0.5f;
     // Side and caps as separate rings so the edges stay sharp under lighting.
     m.AddLathe({radius, radius}, {-h, h}, segments);
@@ -91,6 +93,7 @@ MeshData MeshData::Cylinder(float radius, float height, int segments) {
 
 MeshData MeshData::Sphere(float radius, int segments, int rings) {
     MeshData m;
+    m.closed = true;
     rings = std::max(rings, 2);
     std::vector<float> radii, heights;
     for (int r = 0; r <= rings; ++r) {
@@ -108,6 +111,7 @@ MeshData MeshData::Sphere(float radius, int segments, int rings) {
 
 MeshData MeshData::Capsule(float radius, float height, int segments, int rings) {
     MeshData m;
+    m.closed = true;
     rings = std::max(rings, 2);
     float half = std::max(height * 0.5f - radius, 0.0f);
     std::vector<float> radii, heights;
@@ -215,6 +219,13 @@ bool MeshData::FromJson(const std::string& text, MeshData& out, std::string& err
         return false;
     }
     MeshData m;
+    if (doc.contains("closed")) {
+        if (!doc["closed"].is_boolean()) {
+            error = "\"closed\" must be true or false";
+            return false;
+        }
+        m.closed = doc["closed"].get<bool>();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         Vector3 n = nrm.empty() ? Vector3::up() : Vector3{nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]};
         m.AddVertex({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}, n, uv.empty() ? 0 : uv[i * 2],

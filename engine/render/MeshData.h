@@ -19,6 +19,9 @@ class MeshData {
 public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, clockwise seen from outside (left-handed)
+    // A closed surface is only ever seen from outside, so its inward faces are skipped. Open
+    // shapes (quads, authored meshes unless they say "closed") are drawn from both sides.
+    bool closed = false;
 
     // All primitives are centred on the origin. Tessellation is kept low: looks are built from
     // hundreds of small parts and a software rasteriser must still hold the frame rate.
@@ -28,8 +31,8 @@ public:
     static MeshData Sphere(float radius, int segments = 16, int rings = 8);
     static MeshData Quad(float width, float height);  // in the x-y plane, facing -z (towards a default camera)
 
-    // {"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...], "indices": [...]}; normals and uvs
-    // are optional. On failure returns false and says what is wrong in `error`.
+    // {"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...], "indices": [...], "closed": false};
+    // normals, uvs and closed are optional. On failure returns false and says what is wrong in `error`.
     static bool FromJson(const std::string& text, MeshData& out, std::string& error);
 
     // Every index in range and whole triangles; false with the reason otherwise.

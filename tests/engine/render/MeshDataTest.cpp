@@ -52,12 +52,36 @@ TEST(MeshData, SphereNormalsPointOutwards) {
         ASSERT_GT(v.px * v.nx + v.py * v.ny + v.pz * v.nz, 0.99f);
 }
 
+// Closed primitives have their inward faces skipped when drawn, so every triangle must wind
+// outwards: its geometric normal agrees with its vertices' normals.
+TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
+    const std::pair<const char*, MeshData> cases[] = {
+        {"box", MeshData::Box({2, 1, 3})},       {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
+        {"capsule", MeshData::Capsule(0.5f, 2)}, {"sphere", MeshData::Sphere(1, 9, 5)},
+    };
+    for (const auto& [name, m] : cases) {
+        EXPECT_TRUE(m.closed) << name;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            Vector3 pa{a.px, a.py, a.pz};
+            Vector3 n = Vector3::Cross(Vector3{b.px, b.py, b.pz} - pa, Vector3{c.px, c.py, c.pz} - pa);
+            if (n.magnitude() < 1e-6f) continue;  // a sliver at a pole
+            Vector3 vn{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+            ASSERT_GT(Vector3::Dot(n, vn), 0) << name << " triangle " << i / 3 << " winds inwards";
+        }
+    }
+    EXPECT_FALSE(MeshData::Quad(1, 1).closed);  // a card is seen from both sides
+}
+
 TEST(MeshData, FromJsonReadsATriangleAndFillsNormals) {
     MeshData m;
     std::string error;
     ASSERT_TRUE(MeshData::FromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2]})", m, error)) << error;
     ASSERT_EQ(m.vertices.size(), 3u);
     EXPECT_NEAR(std::abs(m.vertices[0].ny), 1, 1e-5f);  // a flat triangle's normal is vertical
+    EXPECT_FALSE(m.closed);
+    ASSERT_TRUE(MeshData::FromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2], "closed": true})", m, error));
+    EXPECT_TRUE(m.closed);
 }
 
 TEST(MeshData, FromJsonNamesWhatIsWrong) {
@@ -70,6 +94,7 @@ TEST(MeshData, FromJsonNamesWhatIsWrong) {
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,1e12]})", "not a whole non-negative"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})", "\"normals\" has 1"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0,"a",1,1,1], "indices": [0,1,2]})", "not a number"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "closed": 1})", "\"closed\" must be true or false"},
     };
     for (const auto& [text, fragment] : cases) {
         MeshData m;
