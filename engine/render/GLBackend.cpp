@@ -1,10 +1,12 @@
 #include "engine/render/GLBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -76,6 +78,12 @@ void PointInstances(int first) {
     for (int i = 0; i < 3; ++i)
         glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+}
+
+// How much of the fog volume lies in front of the far plane: the sky and the cleared background.
+float FarFog(const ViewPacket& v) {
+    if (v.volumeFogIntensity <= 0) return 0;
+    return std::clamp(v.volumeFogIntensity * (1.0f - std::exp(-v.farClip / v.volumeFogDistance)), 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -380,6 +388,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);
         }
     }
+    const glm::vec4 volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b, std::max(v.volumeFogIntensity, 0.0f));
+    const glm::vec4 viewDepthRow = glm::row(v.view, 2);
     const Program* bound = nullptr;
     const Material* applied = nullptr;  // skip re-sending a material the program already holds
     auto use = [&](const Program* p) {
@@ -398,6 +408,9 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         }
         glm::vec4 fog(v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fogDensity);
         glUniform4fv(p->Loc("uFog"), 1, glm::value_ptr(fog));
+        glUniform4fv(p->Loc("uVolumeFog"), 1, glm::value_ptr(volumeFog));
+        glUniform4fv(p->Loc("uViewDepth"), 1, glm::value_ptr(viewDepthRow));
+        glUniform1f(p->Loc("uVolumeFogDistance"), v.volumeFogDistance);
         glUniform1f(p->Loc("uExtrude"), 0.0f);
     };
     // Batches: runs of instances drawn with one call. Opaque draws of the same mesh and material
@@ -482,14 +495,9 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
 
     BlendFor(BlendMode::Opaque);
-    // Depth first with an empty shader, then shade only the surface that is seen: lit shading is
-    // the dearest part of the frame on a software rasteriser, so no pixel is shaded twice.
-    if (const Program* depth = GetProgram("#Depth"); depth && !opaque.empty()) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        for (const Batch& b : opaque) drawMesh(b, depth);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthFunc(GL_LEQUAL);
-    }
+    // Near to far, so hidden pixels mostly fail the depth test before they are shaded. A depth
+    // pre-pass costs more than it saves here: it doubles the vertex work, which a software
+    // rasteriser does on one thread.
     for (const Batch& b : opaque) drawItem(b);
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
@@ -502,6 +510,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glm::mat4 inv = glm::inverse(viewProj);
             glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
             glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
+            glUniform4f(p->Loc("uSkyFog"), volumeFog.r, volumeFog.g, volumeFog.b, FarFog(v));
             ApplyMaterial(*p, *v.sky, nullptr);
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -525,6 +534,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
             for (const ParticleBatch& b : v.particles) {
                 BlendFor(b.blend);
+                glUniform1f(p->Loc("uFogTowardsColour"), b.blend == BlendMode::Additive ? 0.0f : 1.0f);
                 glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex), b.vertices.data(), GL_STREAM_DRAW);
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
             }
@@ -622,7 +632,8 @@ void GLBackend::DrawView(const ViewPacket& v) {
     EnsureSamples(*t, v.samples);
     glBindFramebuffer(GL_FRAMEBUFFER, t->msFbo ? t->msFbo : t->fbo);
     glViewport(0, 0, t->w, t->h);
-    glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, v.clearColor.a);
+    const Color clear = Color::Lerp(v.clearColor, v.volumeFogColor, FarFog(v));
+    glClearColor(clear.r, clear.g, clear.b, v.clearColor.a);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

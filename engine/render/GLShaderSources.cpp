@@ -24,7 +24,6 @@ uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
-invariant gl_Position;  // the depth pre-pass and the shading pass must agree to the bit
 void main() {
     vec3 n = normalize(aNormalMat * aNormal);
     vec4 w = aModel * vec4(aPos, 1.0);
@@ -33,6 +32,20 @@ void main() {
     vNormal = n;
     vUV = aUV;
     gl_Position = uViewProj * w;
+}
+)";
+
+// The fog volume by depth along the view, as the fog pass would lay it over the finished picture.
+const char* kVolumeFog = R"(
+uniform vec4 uVolumeFog;   // rgb colour, w intensity (0 off)
+uniform vec4 uViewDepth;   // the view matrix's depth row: dot with (world, 1) is the view depth
+uniform float uVolumeFogDistance;
+float VolumeFogAmount(vec3 world) {
+    float d = dot(uViewDepth.xyz, world) + uViewDepth.w;
+    return clamp(uVolumeFog.w * (1.0 - exp(-d / uVolumeFogDistance)), 0.0, 1.0);
+}
+vec3 VolumeFog(vec3 c, vec3 world) {
+    return uVolumeFog.w > 0.0 ? mix(c, uVolumeFog.rgb, VolumeFogAmount(world)) : c;
 }
 )";
 
@@ -77,9 +90,11 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     return albedo * sum;
 }
 vec3 ApplyFog(vec3 c, vec3 world) {
-    if (uFog.w <= 0.0) return c;
-    float d = length(uEye - world) * uFog.w;
-    return mix(uFog.rgb, c, exp(-d * d));
+    if (uFog.w > 0.0) {
+        float d = length(uEye - world) * uFog.w;
+        c = mix(uFog.rgb, c, exp(-d * d));
+    }
+    return VolumeFog(c, world);
 }
 )";
 
@@ -154,7 +169,7 @@ void main() {
     float r = length(vUV * 2.0 - 1.0);
     float ring = exp(-pow((r - 0.7) / 0.12, 2.0));
     float glow = clamp(_Scale * 3.0, 0.0, 2.0);  // a calmer mind shines brighter
-    fragColor = vec4(_Color.rgb * ring * glow, ring * _Color.a);
+    fragColor = vec4(VolumeFog(_Color.rgb * ring * glow, vWorld), ring * _Color.a);
 }
 )";
 
@@ -166,11 +181,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-const char* kDepthOnly = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(0.0); }
-)";
-
 const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
@@ -178,9 +188,11 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
+out float vFog;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vFog = uVolumeFog.w > 0.0 ? VolumeFogAmount(aPos) : 0.0;  // cards are small: per corner is enough
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -188,12 +200,15 @@ void main() {
 const char* kParticle = R"(
 in vec2 vUV;
 in vec4 vColor;
+in float vFog;
 out vec4 fragColor;
 uniform vec4 _TintColor;
+uniform vec4 uVolumeFog;
+uniform float uFogTowardsColour;  // 0 for added light, which fog dims instead of tinting
 void main() {
     float soft = smoothstep(1.0, 0.2, length(vUV * 2.0 - 1.0));
     vec4 c = vColor * _TintColor;
-    fragColor = vec4(c.rgb, c.a * soft);
+    fragColor = vec4(mix(c.rgb, uVolumeFog.rgb * uFogTowardsColour, vFog), c.a * soft);
 }
 )";
 
@@ -207,22 +222,34 @@ void main() {
 }
 )";
 
-const char* kSky = R"(
-in vec2 vUV;
-out vec4 fragColor;
+// The view ray at the three corners: points on the far plane are linear across the screen, so
+// the interpolated ray is exact and no pixel pays for a matrix.
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSky = R"(
+in vec3 vRay;
+out vec4 fragColor;
 uniform float _Exposure;
 uniform vec4 _Tint;
 uniform vec4 _SkyTop;
 uniform vec4 _SkyHorizon;
 uniform vec4 _Ground;
+uniform vec4 uSkyFog;  // rgb fog colour, w how much of it lies in front of the sky
 void main() {
-    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 ray = normalize(vRay);
     vec3 c = ray.y >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, sqrt(ray.y))
                           : mix(_SkyHorizon.rgb, _Ground.rgb, clamp(-ray.y * 4.0, 0.0, 1.0));
-    fragColor = vec4(c * _Tint.rgb * _Exposure, 1.0);
+    fragColor = vec4(mix(c * _Tint.rgb * _Exposure, uSkyFog.rgb, uSkyFog.w), 1.0);
 }
 )";
 
@@ -352,11 +379,11 @@ bool GLShaderSources::Lit(const std::string& shader) {
 
 std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
     const char* body = nullptr;
-    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline" ||
-        shader == "#Depth")
+    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
         body = kMeshVertex;
-    else if (shader == "Particle") body = kParticleVertex;
-    else if (shader == "Skybox" || shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
+    else if (shader == "Particle") return Header(desktop) + kVolumeFog + kParticleVertex;
+    else if (shader == "Skybox") body = kSkyVertex;
+    else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
     else if (shader == "#Overlay") body = kOverlayVertex;
     return body ? Header(desktop) + body : std::string();
 }
@@ -367,11 +394,11 @@ std::string GLShaderSources::LightMix::Key() const {
 
 std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, LightMix lights) {
     std::string h = Header(desktop, lights);
-    if (shader == "Standard" || shader == "Transparent") return h + kLighting + kHash + kSurfaceUniforms + kStandardMain;
-    if (shader == "Unlit") return h + kLighting + kHash + kSurfaceUniforms + kUnlitMain;
-    if (shader == "Halo") return h + kHalo;
+    if (shader == "Standard" || shader == "Transparent")
+        return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kStandardMain;
+    if (shader == "Unlit") return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kUnlitMain;
+    if (shader == "Halo") return h + kVolumeFog + kHalo;
     if (shader == "#Outline") return h + kOutline;
-    if (shader == "#Depth") return h + kDepthOnly;
     if (shader == "Particle") return h + kParticle;
     if (shader == "Skybox") return h + kSky;
     if (shader == "Screen/Fog") return h + kHash + kScreenCommon + kFogPass;

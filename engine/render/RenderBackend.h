@@ -60,6 +60,11 @@ struct ViewPacket {
     std::vector<ViewDraw> opaque, blended;
     std::vector<ParticleBatch> particles;
     std::vector<const Material*> screenPasses;  // in order; only on the main view
+    // The fog volume, when it is the first screen pass, is shaded in as surfaces are drawn
+    // instead: the same look without a full-screen pass. Intensity 0 is no fog.
+    Color volumeFogColor = Color::black();
+    float volumeFogIntensity = 0;
+    float volumeFogDistance = 1;
 };
 
 // A full-screen copy of a render target's picture through a screen material (null: a plain copy),

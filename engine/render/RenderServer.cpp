@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -79,7 +80,13 @@ struct RenderServer::Impl {
     std::unordered_map<std::uint32_t, Texture> textures;
     std::uint32_t nextTexture = 1;
 
-    std::unordered_map<std::uint32_t, MeshData> meshes;  // kept for bounds and re-upload
+    struct MeshRecord {
+        MeshData data;
+        glm::vec3 centre{0};  // bounding sphere in the mesh's own space
+        float radius = 0;
+        std::uint32_t coarse = 0;  // a cheaper stand-in drawn while the shape is small on screen
+    };
+    std::unordered_map<std::uint32_t, MeshRecord> meshes;
     std::uint32_t nextMesh = 1;
     std::map<Primitive, std::uint32_t> primitives;
 
@@ -188,13 +195,26 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
         return 0;
     }
     std::uint32_t id = impl_->nextMesh++;
-    impl_->meshes[id] = mesh;
+    Impl::MeshRecord& rec = impl_->meshes[id];
+    rec.data = mesh;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshVertex& v : mesh.vertices) {
+        lo = glm::min(lo, glm::vec3(v.px, v.py, v.pz));
+        hi = glm::max(hi, glm::vec3(v.px, v.py, v.pz));
+    }
+    rec.centre = (lo + hi) * 0.5f;
+    for (const MeshVertex& v : mesh.vertices) rec.radius = std::max(rec.radius, glm::distance(rec.centre, {v.px, v.py, v.pz}));
     impl_->backend->CreateMesh(id, mesh);
     return id;
 }
 
 void RenderServer::DestroyMesh(std::uint32_t id) {
-    if (impl_->meshes.erase(id)) impl_->backend->DestroyMesh(id);
+    auto rec = impl_->meshes.find(id);
+    if (rec == impl_->meshes.end()) return;
+    const std::uint32_t coarse = rec->second.coarse;
+    impl_->meshes.erase(rec);
+    impl_->backend->DestroyMesh(id);
+    if (coarse) DestroyMesh(coarse);
     for (auto it = impl_->loadedMeshes.begin(); it != impl_->loadedMeshes.end();)
         it = it->second == id ? impl_->loadedMeshes.erase(it) : std::next(it);
     for (auto it = impl_->primitives.begin(); it != impl_->primitives.end();)
@@ -204,15 +224,25 @@ void RenderServer::DestroyMesh(std::uint32_t id) {
 std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     auto it = impl_->primitives.find(p);
     if (it != impl_->primitives.end()) return it->second;
-    MeshData data;
+    MeshData data, coarse;  // round shapes also get a coarse version for when they are drawn small
     switch (p) {
         case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
-        case Primitive::Cylinder: data = MeshData::Cylinder(0.5f, 1.0f); break;
-        case Primitive::Capsule: data = MeshData::Capsule(0.5f, 2.0f); break;
-        case Primitive::Sphere: data = MeshData::Sphere(0.5f); break;
+        case Primitive::Cylinder:
+            data = MeshData::Cylinder(0.5f, 1.0f);
+            coarse = MeshData::Cylinder(0.5f, 1.0f, 8);
+            break;
+        case Primitive::Capsule:
+            data = MeshData::Capsule(0.5f, 2.0f);
+            coarse = MeshData::Capsule(0.5f, 2.0f, 8, 2);
+            break;
+        case Primitive::Sphere:
+            data = MeshData::Sphere(0.5f);
+            coarse = MeshData::Sphere(0.5f, 8, 5);
+            break;
         case Primitive::Quad: data = MeshData::Quad(1, 1); break;
     }
     std::uint32_t id = CreateMesh(data);
+    if (!coarse.indices.empty()) impl_->meshes[id].coarse = CreateMesh(coarse);
     impl_->primitives[p] = id;
     return id;
 }
@@ -500,16 +530,38 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         for (auto& [d, l] : points) v.lights.push_back(l);
         if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
 
+        // Frustum planes (inward facing) of this view, to drop shapes nobody can see.
+        const glm::mat4 clip = v.projection * v.view;
+        glm::vec4 planes[6];
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = glm::row(clip, 3) + glm::row(clip, i);
+            planes[2 * i + 1] = glm::row(clip, 3) - glm::row(clip, i);
+        }
+        // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
+        const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
         for (auto& [id, r] : s.renderers.items) {
-            if (!r.visible || !(r.layer & c.cullingMask) || !s.meshes.count(r.mesh)) continue;
+            if (!r.visible || !(r.layer & c.cullingMask)) continue;
+            auto rec = s.meshes.find(r.mesh);
+            if (rec == s.meshes.end()) continue;
             Material* m = GetMaterial(r.material);
             if (!m || m->Shader()->screenPass) continue;
             ViewDraw d;
+            d.model = ToMatrix(r.pose);
+            const glm::vec3 centre(d.model * glm::vec4(rec->second.centre, 1));
+            const float radius = rec->second.radius * std::max({std::abs(r.pose.scale.x), std::abs(r.pose.scale.y),
+                                                                std::abs(r.pose.scale.z)});
+            bool outside = false;
+            for (const glm::vec4& pl : planes)
+                outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius * glm::length(glm::vec3(pl));
+            if (outside) continue;
+            d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
             d.mesh = r.mesh;
+            // Under about 40 pixels across, a coarse round shape looks the same and costs a third.
+            const std::uint32_t coarse = rec->second.coarse;
+            if (coarse && d.viewDepth > radius && radius * pixelsPerUnit / d.viewDepth < 20) d.mesh = coarse;
+            stats_.triangles += static_cast<int>(s.meshes[d.mesh].data.indices.size() / 3);
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
-            d.model = ToMatrix(r.pose);
-            d.viewDepth = (v.view * d.model[3]).z;
             (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
         }
         // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
@@ -547,7 +599,14 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             std::stable_sort(order.begin(), order.end());
             for (auto& [o, id] : order) {
                 Material* m = GetMaterial(s.passes[id].material);
-                if (m && m->Shader()->screenPass && !LeavesPictureUntouched(*m)) v.screenPasses.push_back(m);
+                if (!m || !m->Shader()->screenPass || LeavesPictureUntouched(*m)) continue;
+                if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 && m->ShaderName() == "Screen/Fog") {
+                    v.volumeFogColor = m->GetColor("_FogColor");
+                    v.volumeFogIntensity = m->GetFloat("_FogIntensity");
+                    v.volumeFogDistance = std::max(m->GetFloat("_FogDistance"), 0.01f);
+                    continue;
+                }
+                v.screenPasses.push_back(m);
             }
         }
         stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());

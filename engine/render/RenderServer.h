@@ -63,7 +63,8 @@ struct RendererDesc {
 
 struct FrameStats {
     int views = 0;
-    int draws = 0;
+    int draws = 0;      // mesh draws sent, after dropping what lies outside each view
+    int triangles = 0;  // of those draws, with small shapes at their coarser detail
     int particles = 0;
 };
 

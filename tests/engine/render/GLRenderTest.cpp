@@ -95,6 +95,24 @@ TEST_F(GLRender, SceneFrameIsNeitherBlankNorOneColour) {
     EXPECT_GT(Mean(px, 0, 0, kW, kH), 5.0);
 }
 
+// Fog that comes first is shaded in as the view draws; it must look as the fog pass over the
+// finished picture does, which is what it still is behind another pass.
+TEST_F(GLRender, FogShadedInLooksLikeTheFogPass) {
+    const auto clear = Frame();
+    std::uint32_t fog = server->CreateMaterial("Screen/Fog");
+    server->GetMaterial(fog)->SetFloat("_FogIntensity", 0.8f);
+    server->GetMaterial(fog)->SetFloat("_FogDistance", 3);
+    server->GetMaterial(fog)->SetColor("_FogColor", {0.2f, 0.3f, 0.8f, 1});
+    server->AddScreenPass(fog, 1);
+    const auto shadedIn = Frame();
+    std::uint32_t before = server->CreateMaterial("Screen/Monitor");
+    server->GetMaterial(before)->SetFloat("_Scale", -1);  // no sweep on screen: a pass that changes nothing
+    server->AddScreenPass(before, 0);
+    const auto asPass = Frame();
+    EXPECT_GT(Difference(clear, shadedIn), 20) << "the fog did not show";
+    EXPECT_LT(Difference(asPass, shadedIn), 1.5);
+}
+
 TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
     CameraDesc cctv;
     cctv.pose.position = {4, 3, 7};

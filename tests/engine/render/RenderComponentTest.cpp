@@ -20,8 +20,13 @@ namespace {
 class RecordingBackendForFog : public NullBackend {
 public:
     bool DrawsViews() const override { return true; }
-    void DrawView(const ViewPacket& v) override { passes = v.screenPasses.size(); }
+    void DrawView(const ViewPacket& v) override {
+        passes = v.screenPasses.size();
+        fogIntensity = v.volumeFogIntensity;
+        fogDistance = v.volumeFogDistance;
+    }
     std::size_t passes = 99;
+    float fogIntensity = -1, fogDistance = -1;
 };
 
 class RenderComponents : public ::testing::Test {
@@ -144,7 +149,9 @@ TEST_F(RenderComponents, FogVolumesDriveTheFogPassAndZeroStrengthSkipsIt) {
     ASSERT_NE(m, nullptr);
     EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0.3f);
     EXPECT_FLOAT_EQ(m->GetFloat("_FogDistance"), 15);
-    EXPECT_EQ(rec->passes, 1u);
+    EXPECT_EQ(rec->passes, 0u) << "fog comes first, so the view shades it in as it draws";
+    EXPECT_FLOAT_EQ(rec->fogIntensity, 0.3f);
+    EXPECT_FLOAT_EQ(rec->fogDistance, 15);
 
     local->intensity = 0.6f;
     local->distance = 4;
@@ -159,6 +166,7 @@ TEST_F(RenderComponents, FogVolumesDriveTheFogPassAndZeroStrengthSkipsIt) {
     Frames(1);
     EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0);
     EXPECT_EQ(rec->passes, 0u);
+    EXPECT_FLOAT_EQ(rec->fogIntensity, 0);
 }
 
 }  // namespace

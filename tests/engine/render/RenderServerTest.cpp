@@ -164,13 +164,24 @@ TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
     server->AddScreenPass(0, 0);        // no material: leaves the image untouched
     server->AddScreenPass(surface, 2);  // not a screen shader
     server->RenderFrame(10, 10);
+    // Fog as the first pass is shaded in while the view draws; the rest run in order after.
     auto passes = rec->views.back().screenPasses;
-    ASSERT_EQ(passes.size(), 2u);
-    EXPECT_EQ(passes[0], server->GetMaterial(fog));
-    EXPECT_EQ(passes[1], server->GetMaterial(blur));
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0], server->GetMaterial(blur));
+    EXPECT_FLOAT_EQ(rec->views.back().volumeFogIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(rec->views.back().volumeFogDistance, 20);
+    // Behind another pass it must see that pass's picture, so it stays a pass of its own.
+    std::uint32_t earlyBlur = server->AddScreenPass(blur, -1);
+    server->RenderFrame(10, 10);
+    passes = rec->views.back().screenPasses;
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[1], server->GetMaterial(fog));
+    EXPECT_FLOAT_EQ(rec->views.back().volumeFogIntensity, 0);
+    server->SetScreenPassEnabled(earlyBlur, false);
     server->SetScreenPassEnabled(fogPass, false);
     server->RenderFrame(10, 10);
     EXPECT_EQ(rec->views.back().screenPasses.size(), 1u);
+    EXPECT_FLOAT_EQ(rec->views.back().volumeFogIntensity, 0);
     server->SetScreenPassEnabled(fogPass, true);
 
     // Settings that cannot change a pixel cost nothing: fog at intensity 0 (whatever its colour),
@@ -227,6 +238,33 @@ TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
     std::string error;
     EXPECT_EQ(server->CreateMesh(MeshData{}, &error), 0u);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Server, ShapesOutsideTheViewAreDroppedAndSmallRoundOnesDrawCoarse) {
+    const std::uint32_t sphere = server->PrimitiveMesh(RenderServer::Primitive::Sphere);
+    const std::uint32_t box = server->PrimitiveMesh(RenderServer::Primitive::Box);
+    RendererDesc r;
+    r.material = server->CreateMaterial("Standard");
+    auto add = [&](std::uint32_t mesh, Vector3 at, Vector3 scale) {
+        r.mesh = mesh;
+        r.pose.position = at;
+        r.pose.scale = scale;
+        return server->CreateRenderer(r);
+    };
+    add(sphere, {0, 0, 5}, Vector3::one());    // about 120 pixels across: full detail
+    add(sphere, {0, 0, 60}, Vector3::one());   // a few pixels: coarse
+    add(sphere, {0, 0, -5}, Vector3::one());   // behind the camera
+    add(sphere, {50, 0, 5}, Vector3::one());   // far off to the side
+    add(box, {6, 0, 5}, {4, 1, 1});            // its centre is out of view, its end is not
+    server->RenderFrame(1280, 720);
+    const ViewPacket& v = rec->views.back();
+    ASSERT_EQ(v.opaque.size(), 3u);
+    EXPECT_EQ(v.opaque[0].mesh, sphere);
+    EXPECT_EQ(v.opaque[1].mesh, box);
+    EXPECT_NE(v.opaque[2].mesh, sphere);
+    EXPECT_EQ(server->LastFrame().draws, 3);
+    const int full = 16 * 8 * 2, coarse = 8 * 5 * 2;  // two triangles per lathe cell
+    EXPECT_EQ(server->LastFrame().triangles, full + 12 + coarse);
 }
 
 TEST_F(Server, WorldToScreenPutsTheViewCentreMidScreen) {
