@@ -15,7 +15,7 @@ bool ToNumber(const std::string& text, double& out) {
 const char* CommandLine::Usage() {
     return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
-           "               [--ui-demo]\n"
+           "               [--ui-demo] [--gles]\n"
            "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
            "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
            "  --frames N        run N frames, then exit\n"
@@ -25,7 +25,8 @@ const char* CommandLine::Usage() {
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
-           "  --ui-demo         open a window showing every widget\n";
+           "  --ui-demo         open a window showing every widget\n"
+           "  --gles            draw through an OpenGL ES 3.0 context, as on a phone\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +48,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             help = true;
         } else if (a == "--ui-demo") {
             uiDemo = true;
+        } else if (a == "--gles") {
+            gles = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!ToNumber(v, num) || num <= 0) {
@@ -90,6 +93,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (seconds && frames) {
         error = "give --seconds or --frames, not both";
+        return false;
+    }
+    if (gles && headless) {
+        error = "--gles picks the window's GL context; --headless has no window";
         return false;
     }
     return true;

@@ -32,6 +32,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
     }
     engine::Display display;
     engine::DisplayOptions options;
+    if (cl.gles) options.context = engine::GLContextKind::ES;
     if (!display.Open(options, error)) {
         std::fprintf(stderr,
                      "wendry2: no window can be opened here (%s).\n"

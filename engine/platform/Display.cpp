@@ -2,15 +2,38 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/EventPump.h"
 
 namespace engine {
 
 namespace {
 Display* g_current = nullptr;
+
+struct ContextAttempt {
+    bool gles;
+    const char* name;
+};
+constexpr ContextAttempt kDesktopGL{false, "desktop OpenGL 3.3 core"};
+constexpr ContextAttempt kGLES{true, "OpenGL ES 3.0"};
+
+std::vector<ContextAttempt> ContextsToTry(GLContextKind kind) {
+    switch (kind) {
+    case GLContextKind::Desktop: return {kDesktopGL};
+    case GLContextKind::ES: return {kGLES};
+    case GLContextKind::Automatic: break;
+    }
+    // Phones ship ES drivers and rarely anything else; computers the other way round.
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    return {kGLES, kDesktopGL};
+#else
+    return {kDesktopGL, kGLES};
+#endif
+}
 
 double Now() {
     using namespace std::chrono;
@@ -46,32 +69,51 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+    std::string tried;
+    for (const ContextAttempt& attempt : ContextsToTry(o.context)) {
+        std::string why;
+        if (OpenWith(o, attempt.gles, why)) break;
+        tried += std::string(tried.empty() ? "" : "; ") + attempt.name + " (" + why + ")";
+    }
+    if (!window_) {
+        error = "no OpenGL context could be made; tried " + tried;
+        return false;
+    }
+    // A fallback changes which shaders run, so it is worth a line in any bug report.
+    if (!tried.empty()) Log::Warning("drawing through " + std::string(gles_ ? kGLES.name : kDesktopGL.name) + " after " + tried);
+    SDL_GL_MakeCurrent(window_, context_);
+    windowedW_ = o.width;
+    windowedH_ = o.height;
+    fullScreen_ = o.fullScreen;
+    SetVSync(false);  // the frame cap paces us; vsync would fight it
+    g_current = this;
+    return true;
+}
+
+bool Display::OpenWith(const DisplayOptions& o, bool gles, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // A fresh window per kind: SDL loads the GL library and picks the surface's pixel format for
+    // the kind asked when the window is made, so one made for desktop GL may not take ES.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    windowedW_ = o.width;
-    windowedH_ = o.height;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window_) {
-        error = std::string("cannot create the window: ") + SDL_GetError();
+        why = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        why = SDL_GetError();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
-    fullScreen_ = o.fullScreen;
-    SetVSync(false);  // the frame cap paces us; vsync would fight it
-    g_current = this;
+    gles_ = gles;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context, full screen or windowed, the
-// frame cap and mouse capture.
+// The game window: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context, full screen or
+// windowed, the frame cap and mouse capture.
 #include <string>
 
 #include "engine/platform/FrameLimiter.h"
@@ -9,11 +9,16 @@ struct SDL_Window;
 
 namespace engine {
 
+// Which GL the window's context speaks. Automatic tries the platform's usual one first and the other
+// when it cannot be made: desktop GL on computers, ES on phones.
+enum class GLContextKind { Automatic, Desktop, ES };
+
 struct DisplayOptions {
     int width = 1280, height = 720;
     bool fullScreen = false;
     bool hidden = false;  // tests and screenshots draw without showing a window
     std::string title = "wendry2";
+    GLContextKind context = GLContextKind::Automatic;
 };
 
 class Display {
@@ -23,11 +28,14 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // False with the reason (no display, no GL 3.3) in `error`; the game then says how to run.
+    // False with the reason (no display, or each context tried and why it failed) in `error`; the
+    // game then says how to run.
     bool Open(const DisplayOptions& options, std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
     static Display* Current();
+    // True when the open context is OpenGL ES rather than desktop GL.
+    bool IsGLES() const { return gles_; }
 
     // Drawable size in pixels.
     int Width() const;
@@ -55,9 +63,13 @@ public:
     void SwapBuffers();
 
 private:
+    // Makes the window and a context of one kind; false with SDL's reason when either fails.
+    bool OpenWith(const DisplayOptions& o, bool gles, std::string& why);
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullScreen_ = false;
+    bool gles_ = false;
     bool captured_ = false;
     int windowedW_ = 1280, windowedH_ = 720;
     float pointerX_ = 0, pointerY_ = 0;
