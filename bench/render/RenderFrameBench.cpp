@@ -47,6 +47,8 @@ void TimeFrames(benchmark::State& state, RenderServer& server, const std::functi
     }
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["draws"] = server.LastFrame().draws;
+    state.counters["triangles"] = server.LastFrame().triangles;
     // A software rasteriser draws on every core: its cost shows in the whole process's CPU time.
     rusage r1;
     getrusage(RUSAGE_SELF, &r1);

@@ -143,13 +143,15 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &instanceVbo_);
 }
 
-const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLShaderSources::LightMix lights) {
+const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLShaderSources::LightMix lights,
+                                                const std::string& features) {
     if (!GLShaderSources::Lit(shader)) lights = GLShaderSources::kNoLights;
-    const std::string key = GLShaderSources::Lit(shader) ? shader + "#" + lights.Key() : shader;
+    const std::string key = shader + "#" + lights.Key() + "#" + features;
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
-    std::string vs = GLShaderSources::Vertex(shader, desktop_), fs = GLShaderSources::Fragment(shader, desktop_, lights);
+    std::string vs = GLShaderSources::Vertex(shader, desktop_, features),
+                fs = GLShaderSources::Fragment(shader, desktop_, lights, features);
     if (vs.empty() || fs.empty()) {
         if (error_.empty()) error_ = "no GLSL for shader " + shader;
         return nullptr;
@@ -350,7 +352,6 @@ void GLBackend::ApplyMaterial(const Program& p, const Material& m, const Propert
             case PropertyType::Color:
             case PropertyType::Vector: glUniform4fv(loc, 1, v.v); break;
             case PropertyType::Texture:
-                if (int set = p.Loc(prop.name + "_Set"); set >= 0) glUniform1f(set, v.texture ? 1.0f : 0.0f);
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, TextureHandle(v.texture));
                 glUniform1i(loc, unit++);
@@ -467,7 +468,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     auto drawItem = [&](const Batch& b) {
         const ViewDraw& d = *b.draw;
-        const Program* p = GetProgram(d.material->ShaderName(), mix);
+        const std::string& shader = d.material->ShaderName();
+        const Program* p = GetProgram(shader, mix, GLShaderSources::Features(shader, d.material, d.overrides, &v));
         if (!p) return;
         const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
         if (outlined) {
@@ -526,7 +528,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         drawItem(b);
     }
     if (!v.particles.empty()) {
-        if (const Program* p = GetProgram("Particle")) {
+        if (const Program* p = GetProgram("Particle", GLShaderSources::kNoLights,
+                                          GLShaderSources::Features("Particle", nullptr, nullptr, &v))) {
             glDisable(GL_CULL_FACE);  // camera-facing cards
             use(p);
             glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
@@ -544,6 +547,11 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glDisable(GL_CULL_FACE);  // screen passes and the overlay are not closed shapes
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(0);
+}
+
+const GLBackend::Program* GLBackend::PassProgram(const Material* m) {
+    return GetProgram(m->ShaderName(), GLShaderSources::kNoLights,
+                      GLShaderSources::Features(m->ShaderName(), m, nullptr, nullptr));
 }
 
 void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh,
@@ -566,7 +574,7 @@ void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, un
 void GLBackend::RunScreenPasses(const ViewPacket& v) {
     unsigned source = main_.color;
     std::vector<const Program*> passes;
-    for (const Material* m : v.screenPasses) passes.push_back(GetProgram(m->ShaderName()));
+    for (const Material* m : v.screenPasses) passes.push_back(PassProgram(m));
     // At render scale 1 the last pass writes the screen itself, saving a full-screen copy.
     const bool lastToScreen = v.width == screenW_ && v.height == screenH_;
     glDisable(GL_DEPTH_TEST);
@@ -693,7 +701,7 @@ void GLBackend::Blit(const BlitPacket& b) {
         if (it == targets_.end()) return;
         dst = &it->second;
     }
-    const Program* p = GetProgram(b.material ? b.material->ShaderName() : "#Copy");
+    const Program* p = b.material ? PassProgram(b.material) : GetProgram("#Copy");
     if (!p) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -46,8 +46,10 @@ private:
         int w = 0, h = 0, samples = 1;
     };
 
-    // Lit shaders come in one program per mix of lights.
-    const Program* GetProgram(const std::string& shader, GLShaderSources::LightMix lights = GLShaderSources::kNoLights);
+    // Lit shaders come in one program per mix of lights, and every shader in one per set of features.
+    const Program* GetProgram(const std::string& shader, GLShaderSources::LightMix lights = GLShaderSources::kNoLights,
+                              const std::string& features = {});
+    const Program* PassProgram(const Material* screenMaterial);
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
     void EnsureSamples(Target& t, int samples);
     void FreeTarget(Target& t);

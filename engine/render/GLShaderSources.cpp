@@ -1,17 +1,26 @@
 #include "engine/render/GLShaderSources.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
 
 namespace {
 
-std::string Header(bool desktop, GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
+std::string Header(bool desktop, const std::string& features = {},
+                   GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
     std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const int total = lights.directional + lights.spot + lights.point;
     // Arrays cannot have size 0, so an unlit variant keeps one unused slot.
     return h + "#define LIGHT_DIRS " + std::to_string(lights.directional) + "\n#define LIGHT_SPOTS " +
            std::to_string(lights.spot) + "\n#define LIGHT_POINTS " + std::to_string(lights.point) +
-           "\n#define LIGHT_SLOTS " + std::to_string(total > 0 ? total : 1) + "\n";
+           "\n#define LIGHT_SLOTS " + std::to_string(total > 0 ? total : 1) + "\n" + features;
 }
+
+std::string Define(const char* name, int value = 1) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; }
 
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -45,7 +54,10 @@ float VolumeFogAmount(vec3 world) {
     return clamp(uVolumeFog.w * (1.0 - exp(-d / uVolumeFogDistance)), 0.0, 1.0);
 }
 vec3 VolumeFog(vec3 c, vec3 world) {
-    return uVolumeFog.w > 0.0 ? mix(c, uVolumeFog.rgb, VolumeFogAmount(world)) : c;
+#ifdef VOLUME_FOG
+    c = mix(c, uVolumeFog.rgb, VolumeFogAmount(world));
+#endif
+    return c;
 }
 )";
 
@@ -90,10 +102,10 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     return albedo * sum;
 }
 vec3 ApplyFog(vec3 c, vec3 world) {
-    if (uFog.w > 0.0) {
-        float d = length(uEye - world) * uFog.w;
-        c = mix(uFog.rgb, c, exp(-d * d));
-    }
+#ifdef GLOBAL_FOG
+    float d = length(uEye - world) * uFog.w;
+    c = mix(uFog.rgb, c, exp(-d * d));
+#endif
     return VolumeFog(c, world);
 }
 )";
@@ -114,7 +126,6 @@ in vec2 vUV;
 out vec4 fragColor;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform float _MainTex_Set;  // 0 while the material has no texture: skip the fetch
 uniform vec4 _MainTex_ST;
 uniform vec4 _BaseMap_ST;
 uniform vec4 _TintColor;
@@ -123,21 +134,30 @@ uniform vec4 _EmissionColor;
 uniform float _Pattern;
 uniform float _PatternScale;
 uniform float _PatternDepth;
+// PATTERN 1 tiles, 2 boards; without it the surface is plain.
 float Pattern() {
-    if (_Pattern < 0.5) return 1.0;
+#ifdef PATTERN
     vec3 n = abs(vNormal);
     vec2 p = (n.y > n.x && n.y > n.z ? vWorld.xz : (n.x > n.z ? vWorld.zy : vWorld.xy)) / max(_PatternScale, 0.01);
+#if PATTERN == 2
     // Boards: four to a cell across, their ends staggered row by row.
-    if (_Pattern > 1.5) p = vec2(p.x + Hash(vec2(floor(p.y * 4.0), 7.0)), p.y * 4.0);
+    p = vec2(p.x + Hash(vec2(floor(p.y * 4.0), 7.0)), p.y * 4.0);
+#endif
     vec2 f = fract(p);
     float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
     float shade = 0.88 + 0.24 * Hash(floor(p));  // no two tiles quite alike
     return mix(1.0 - _PatternDepth, shade, smoothstep(0.015, 0.045, edge));
+#else
+    return 1.0;
+#endif
 }
 vec4 Base() {
+#ifdef TEXTURED
     vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
-    vec4 tex = _MainTex_Set > 0.5 ? texture(_MainTex, uv) : vec4(1.0);
-    vec4 c = tex * _Color * _TintColor;
+    vec4 c = texture(_MainTex, uv) * _Color * _TintColor;
+#else
+    vec4 c = _Color * _TintColor;
+#endif
     return vec4(c.rgb * Pattern(), c.a);
 }
 )";
@@ -192,7 +212,11 @@ out float vFog;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vFog = uVolumeFog.w > 0.0 ? VolumeFogAmount(aPos) : 0.0;  // cards are small: per corner is enough
+#ifdef VOLUME_FOG
+    vFog = VolumeFogAmount(aPos);  // cards are small: per corner is enough
+#else
+    vFog = 0.0;
+#endif
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -302,17 +326,31 @@ uniform float _Top2;
 uniform float _Down2;
 uniform float _Scale;
 void main() {
+    // Each look is compiled in only while the material asks for it: a software rasteriser runs
+    // both sides of every branch.
     vec2 uv = vUV;
+#ifdef BANDS
     // Rows inside a noise band tear sideways.
     bool band = (uv.y <= _Top1 && uv.y >= _Down1 && _Top1 > _Down1) || (uv.y <= _Top2 && uv.y >= _Down2 && _Top2 > _Down2);
     if (band) uv.x += (Hash(vec2(floor(uv.y * 90.0), floor(uTime * 20.0))) - 0.5) * 0.06;
     vec3 c = Source(clamp(uv, vec2(0.0), vec2(1.0) - uTexel));
+#else
+    vec3 c = Source(uv);
+#endif
+#ifdef NOISE
     c += (Hash(uv * 731.0 + fract(uTime) * 97.0) - 0.5) * _NoiseIntensity;
+#endif
     c *= _Color.rgb * _Luminosity;
-    if (_UseBar > 0.5) c *= 0.8 + 0.4 * abs(fract(uv.y / uTexel.y * 0.25) - 0.5);  // scan lines
-    if (_UseFlowLight > 0.5) c += vec3(0.12) * smoothstep(0.05, 0.0, abs(fract(uv.y - uTime * 0.25) - 0.5));
+#ifdef BARS
+    c *= 0.8 + 0.4 * abs(fract(uv.y / uTexel.y * 0.25) - 0.5);  // scan lines
+#endif
+#ifdef FLOW
+    c += vec3(0.12) * smoothstep(0.05, 0.0, abs(fract(uv.y - uTime * 0.25) - 0.5));
+#endif
+#ifdef SWEEP
     // The sweep between game types washes the swept part of the screen red.
     if (uv.y < _Scale) c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))) * vec3(1.2, 0.35, 0.3), 0.6);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -377,23 +415,46 @@ bool GLShaderSources::Lit(const std::string& shader) {
     return shader == "Standard" || shader == "Transparent" || shader == "Unlit";
 }
 
-std::string GLShaderSources::Vertex(const std::string& shader, bool desktop) {
+std::string GLShaderSources::Features(const std::string& shader, const Material* m, const PropertyBlock* overrides,
+                                      const ViewPacket* view) {
+    std::string f;
+    const bool volumeFog = view && view->volumeFogIntensity > 0;
+    auto value = [&](const char* name) { return m ? m->Resolve(name, overrides).v[0] : 0.0f; };
+    if (Lit(shader) && m) {
+        if (m->Resolve("_MainTex", overrides).texture) f += Define("TEXTURED");
+        const int pattern = static_cast<int>(std::lround(value("_Pattern")));
+        if (pattern >= 1) f += Define("PATTERN", std::min(pattern, 2));
+        if (view && view->fogDensity > 0) f += Define("GLOBAL_FOG");
+    }
+    if ((Lit(shader) || shader == "Halo" || shader == "Particle") && volumeFog) f += Define("VOLUME_FOG");
+    if (shader == "Screen/Monitor" && m) {
+        if ((value("_Top1") > value("_Down1")) || (value("_Top2") > value("_Down2"))) f += Define("BANDS");
+        if (value("_NoiseIntensity") != 0) f += Define("NOISE");
+        if (value("_UseBar") > 0.5f) f += Define("BARS");
+        if (value("_UseFlowLight") > 0.5f) f += Define("FLOW");
+        if (value("_Scale") > 0) f += Define("SWEEP");
+    }
+    return f;
+}
+
+std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, const std::string& features) {
     const char* body = nullptr;
     if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
         body = kMeshVertex;
-    else if (shader == "Particle") return Header(desktop) + kVolumeFog + kParticleVertex;
+    else if (shader == "Particle") return Header(desktop, features) + kVolumeFog + kParticleVertex;
     else if (shader == "Skybox") body = kSkyVertex;
     else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
     else if (shader == "#Overlay") body = kOverlayVertex;
-    return body ? Header(desktop) + body : std::string();
+    return body ? Header(desktop, features) + body : std::string();
 }
 
 std::string GLShaderSources::LightMix::Key() const {
     return std::to_string(directional) + "." + std::to_string(spot) + "." + std::to_string(point);
 }
 
-std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, LightMix lights) {
-    std::string h = Header(desktop, lights);
+std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, LightMix lights,
+                                      const std::string& features) {
+    std::string h = Header(desktop, features, lights);
     if (shader == "Standard" || shader == "Transparent")
         return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kStandardMain;
     if (shader == "Unlit") return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kUnlitMain;

@@ -5,17 +5,27 @@
 
 namespace engine {
 
+class Material;
+class PropertyBlock;
+struct ViewPacket;
+
 class GLShaderSources {
 public:
-    // Catalog shader names plus the internal "#Outline", "#Depth", "#Overlay" and "#Copy"; empty for any other.
+    // Catalog shader names plus the internal "#Outline", "#Overlay" and "#Copy"; empty for any other.
     // Lit shaders are compiled for a fixed number of lights of each kind.
     struct LightMix {
         int directional, spot, point;
         std::string Key() const;
     };
     static constexpr LightMix kNoLights{0, 0, 0};
-    static std::string Vertex(const std::string& shader, bool desktop);
-    static std::string Fragment(const std::string& shader, bool desktop, LightMix lights = kNoLights);
+    // `features` is the block of defines from Features(), the same for both stages of a program.
+    static std::string Vertex(const std::string& shader, bool desktop, const std::string& features = {});
+    static std::string Fragment(const std::string& shader, bool desktop, LightMix lights = kNoLights,
+                                const std::string& features = {});
+    // The looks a material (and the view it is drawn in) switches on, compiled in as defines: a
+    // software rasteriser runs both sides of every branch, so what is off must not be there at all.
+    static std::string Features(const std::string& shader, const Material* material, const PropertyBlock* overrides,
+                                const ViewPacket* view);
     static bool Lit(const std::string& shader);
 };
 
