@@ -150,7 +150,7 @@ const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLSha
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
-    std::string vs = GLShaderSources::Vertex(shader, desktop_, features),
+    std::string vs = GLShaderSources::Vertex(shader, desktop_, features, lights),
                 fs = GLShaderSources::Fragment(shader, desktop_, lights, features);
     if (vs.empty() || fs.empty()) {
         if (error_.empty()) error_ = "no GLSL for shader " + shader;

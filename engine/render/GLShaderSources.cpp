@@ -33,6 +33,12 @@ uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+#if LIGHT_DIRS > 0
+uniform vec3 uEye;
+uniform vec4 uLightDir[LIGHT_SLOTS];
+uniform vec4 uLightColor[LIGHT_SLOTS];
+out vec3 vDirect;
+#endif
 void main() {
     vec3 n = normalize(aNormalMat * aNormal);
     vec4 w = aModel * vec4(aPos, 1.0);
@@ -40,6 +46,13 @@ void main() {
     vWorld = w.xyz;
     vNormal = n;
     vUV = aUV;
+#if LIGHT_DIRS > 0
+    // Light from far away falls alike over a flat face, so it is worked out per corner, not per
+    // pixel; the face turned to the eye is the lit one, as in the pixel shading.
+    vec3 ln = dot(n, uEye - w.xyz) < 0.0 ? -n : n;
+    vDirect = vec3(0.0);
+    for (int i = 0; i < LIGHT_DIRS; ++i) vDirect += uLightColor[i].rgb * max(dot(ln, -uLightDir[i].xyz), 0.0);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -71,6 +84,11 @@ uniform vec4 uLightDir[LIGHT_SLOTS];    // xyz direction, w range
 uniform vec4 uLightColor[LIGHT_SLOTS];  // rgb colour times intensity
 uniform vec4 uLightCone[LIGHT_SLOTS];   // x cos outer, y cos inner
 uniform vec4 uFog;            // rgb colour, w density (0 off)
+#if LIGHT_DIRS > 0
+in vec3 vDirect;
+#endif
+// Only spot lights (the flashlight) leave a glint: bare bulbs in a dusty school barely do, and
+// every pixel would pay for it.
 vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
     float ndl = max(dot(n, L), 0.0);
     // x^32 by squaring: pow() is an exp and a log per pixel on a software rasteriser.
@@ -89,15 +107,17 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     vec3 v = normalize(uEye - world);
     if (dot(n, v) < 0.0) n = -n;
     vec3 sum = uAmbient;
+#if LIGHT_DIRS > 0
+    sum += vDirect;
+#endif
     vec3 L;
-    for (int i = 0; i < LIGHT_DIRS; ++i) sum += Reflect(n, v, -uLightDir[i].xyz, uLightColor[i].rgb);
     for (int i = LIGHT_DIRS; i < LIGHT_DIRS + LIGHT_SPOTS; ++i) {
         float att = Falloff(i, world, L) * smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
         sum += Reflect(n, v, L, uLightColor[i].rgb * att);
     }
     for (int i = LIGHT_DIRS + LIGHT_SPOTS; i < LIGHT_DIRS + LIGHT_SPOTS + LIGHT_POINTS; ++i) {
         float att = Falloff(i, world, L);
-        sum += Reflect(n, v, L, uLightColor[i].rgb * att);
+        sum += uLightColor[i].rgb * (att * max(dot(n, L), 0.0));
     }
     return albedo * sum;
 }
@@ -437,7 +457,8 @@ std::string GLShaderSources::Features(const std::string& shader, const Material*
     return f;
 }
 
-std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, const std::string& features) {
+std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, const std::string& features,
+                                    LightMix lights) {
     const char* body = nullptr;
     if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
         body = kMeshVertex;
@@ -445,7 +466,7 @@ std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, con
     else if (shader == "Skybox") body = kSkyVertex;
     else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
     else if (shader == "#Overlay") body = kOverlayVertex;
-    return body ? Header(desktop, features) + body : std::string();
+    return body ? Header(desktop, features, Lit(shader) ? lights : kNoLights) + body : std::string();
 }
 
 std::string GLShaderSources::LightMix::Key() const {

@@ -19,7 +19,8 @@ public:
     };
     static constexpr LightMix kNoLights{0, 0, 0};
     // `features` is the block of defines from Features(), the same for both stages of a program.
-    static std::string Vertex(const std::string& shader, bool desktop, const std::string& features = {});
+    static std::string Vertex(const std::string& shader, bool desktop, const std::string& features = {},
+                              LightMix lights = kNoLights);
     static std::string Fragment(const std::string& shader, bool desktop, LightMix lights = kNoLights,
                                 const std::string& features = {});
     // The looks a material (and the view it is drawn in) switches on, compiled in as defines: a

@@ -22,6 +22,9 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
     EXPECT_TRUE(ok.headless);
     EXPECT_FLOAT_EQ(*ok.seconds, 2.5f);
     EXPECT_EQ(ok.seed, 9u);
+    CommandLine windowed;
+    ASSERT_TRUE(windowed.Parse({"--gles", "--seconds", "1"}, error)) << error;
+    EXPECT_TRUE(windowed.gles);
 
     struct Case { std::vector<std::string> args; const char* fragment; };
     const Case bad[] = {
@@ -33,6 +36,7 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
         {{"--seed", "-3"}, "--seed wants a whole number"},
         {{"--seconds", "1", "--frames", "3"}, "not both"},
         {{"--night", "Basic"}, "TYPE:DAY"},
+        {{"--headless", "--gles"}, "--headless has no window"},
     };
     for (const auto& c : bad) {
         CommandLine cl;
