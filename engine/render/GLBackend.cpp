@@ -373,46 +373,66 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 
-    // Light arrays, shared by every lit program, in kind order: directional, spot, point.
-    glm::vec4 pos[8], dir[8], col[8], cone[8];
-    GLShaderSources::LightMix mix = GLShaderSources::kNoLights;
-    int lightCount = 0;
+    // Light arrays for each set of the view's lights that some shape is reached by, in kind
+    // order: directional, spot, point.
+    struct LightSet {
+        glm::vec4 pos[8], dir[8], col[8], cone[8];
+        int count = 0;
+        GLShaderSources::LightMix mix = GLShaderSources::kNoLights;
+    };
+    std::map<std::uint32_t, LightSet> lightSets;
     const int maxLights = std::min(v.maxLights, 8);
-    for (LightType kind : {LightType::Directional, LightType::Spot, LightType::Point}) {
-        for (const ViewLight& l : v.lights) {
-            if (l.type != kind || lightCount >= maxLights) continue;
-            pos[lightCount] = glm::vec4(l.position, 1);
-            dir[lightCount] = glm::vec4(glm::normalize(l.direction), l.range);
-            col[lightCount] = glm::vec4(l.color, 1);
-            cone[lightCount] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
-            ++lightCount;
-            ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);
+    auto lightSet = [&](std::uint32_t mask) -> const LightSet& {
+        auto found = lightSets.find(mask);
+        if (found != lightSets.end()) return found->second;
+        LightSet& set = lightSets[mask];
+        for (LightType kind : {LightType::Directional, LightType::Spot, LightType::Point}) {
+            for (std::size_t i = 0; i < v.lights.size(); ++i) {
+                const ViewLight& l = v.lights[i];
+                if (l.type != kind || !(mask >> i & 1u) || set.count >= maxLights) continue;
+                set.pos[set.count] = glm::vec4(l.position, 1);
+                set.dir[set.count] = glm::vec4(glm::normalize(l.direction), l.range);
+                set.col[set.count] = glm::vec4(l.color, 1);
+                set.cone[set.count] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
+                ++set.count;
+                GLShaderSources::LightMix& mix = set.mix;
+                ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);
+            }
         }
-    }
+        return set;
+    };
     const glm::vec4 volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b, std::max(v.volumeFogIntensity, 0.0f));
     const glm::vec4 viewDepthRow = glm::row(v.view, 2);
     const Program* bound = nullptr;
+    std::uint32_t boundLights = 0;
     const Material* applied = nullptr;  // skip re-sending a material the program already holds
-    auto use = [&](const Program* p) {
-        if (p == bound) return;
+    auto sendLights = [&](const Program* p, std::uint32_t lights) {
+        boundLights = lights;
+        const LightSet& set = lightSet(lights);
+        if (set.count == 0) return;
+        glUniform4fv(p->Loc("uLightPos"), set.count, glm::value_ptr(set.pos[0]));
+        glUniform4fv(p->Loc("uLightDir"), set.count, glm::value_ptr(set.dir[0]));
+        glUniform4fv(p->Loc("uLightColor"), set.count, glm::value_ptr(set.col[0]));
+        glUniform4fv(p->Loc("uLightCone"), set.count, glm::value_ptr(set.cone[0]));
+    };
+    auto use = [&](const Program* p, std::uint32_t lights) {
+        if (p == bound) {
+            if (lights != boundLights) sendLights(p, lights);
+            return;
+        }
         bound = p;
         applied = nullptr;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
         glUniform3fv(p->Loc("uAmbient"), 1, glm::value_ptr(v.ambient));
-        if (lightCount > 0) {
-            glUniform4fv(p->Loc("uLightPos"), lightCount, glm::value_ptr(pos[0]));
-            glUniform4fv(p->Loc("uLightDir"), lightCount, glm::value_ptr(dir[0]));
-            glUniform4fv(p->Loc("uLightColor"), lightCount, glm::value_ptr(col[0]));
-            glUniform4fv(p->Loc("uLightCone"), lightCount, glm::value_ptr(cone[0]));
-        }
         glm::vec4 fog(v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fogDensity);
         glUniform4fv(p->Loc("uFog"), 1, glm::value_ptr(fog));
         glUniform4fv(p->Loc("uVolumeFog"), 1, glm::value_ptr(volumeFog));
         glUniform4fv(p->Loc("uViewDepth"), 1, glm::value_ptr(viewDepthRow));
         glUniform1f(p->Loc("uVolumeFogDistance"), v.volumeFogDistance);
         glUniform1f(p->Loc("uExtrude"), 0.0f);
+        sendLights(p, lights);
     };
     // Batches: runs of instances drawn with one call. Opaque draws of the same mesh and material
     // without overrides or outline go together, in the order their nearest member comes up.
@@ -423,14 +443,14 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     std::vector<Instance> models;
     {
         std::vector<std::vector<const ViewDraw*>> groups;
-        std::map<std::tuple<const Material*, std::uint32_t, bool>, std::size_t> groupOf;
+        std::map<std::tuple<const Material*, std::uint32_t, bool, std::uint32_t>, std::size_t> groupOf;
         for (const ViewDraw& d : v.opaque) {
             const bool single = d.overrides || d.material->Resolve("_WhiteFocusOutline", nullptr).v[0] >= 0.5f;
             if (single) {
                 groups.push_back({&d});
                 continue;
             }
-            auto key = std::make_tuple(d.material, d.mesh, mirrored(d));
+            auto key = std::make_tuple(d.material, d.mesh, mirrored(d), d.lights);
             auto it = groupOf.find(key);
             if (it == groupOf.end()) {
                 groupOf[key] = groups.size();
@@ -461,7 +481,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        use(p);
+        use(p, b.draw->lights);
         glBindVertexArray(m->second.vao);
         PointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr, b.count);
@@ -469,7 +489,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     auto drawItem = [&](const Batch& b) {
         const ViewDraw& d = *b.draw;
         const std::string& shader = d.material->ShaderName();
-        const Program* p = GetProgram(shader, mix, GLShaderSources::Features(shader, d.material, d.overrides, &v));
+        const Program* p =
+            GetProgram(shader, lightSet(d.lights).mix, GLShaderSources::Features(shader, d.material, d.overrides, &v));
         if (!p) return;
         const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
         if (outlined) {
@@ -479,7 +500,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
-        use(p);
+        use(p, d.lights);
         if (d.overrides || applied != d.material) ApplyMaterial(*p, *d.material, d.overrides);
         applied = d.overrides ? nullptr : d.material;
         drawMesh(b, p);
@@ -487,7 +508,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             if (const Program* o = GetProgram("#Outline")) {
                 glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                use(o);
+                use(o, d.lights);
                 glUniform1f(o->Loc("uExtrude"), 0.03f);
                 drawMesh(b, o);
                 glUniform1f(o->Loc("uExtrude"), 0.0f);
@@ -531,7 +552,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         if (const Program* p = GetProgram("Particle", GLShaderSources::kNoLights,
                                           GLShaderSources::Features("Particle", nullptr, nullptr, &v))) {
             glDisable(GL_CULL_FACE);  // camera-facing cards
-            use(p);
+            use(p, 0);
             glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
             glBindVertexArray(particleVao_);
             glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);

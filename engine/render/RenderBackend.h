@@ -29,6 +29,8 @@ struct ViewDraw {
     const PropertyBlock* overrides = nullptr;  // may be null
     glm::mat4 model{1};
     float viewDepth = 0;  // for back-to-front ordering of blended draws
+    // Bit i set: the view's light i can reach this shape. The rest are left out of its shading.
+    std::uint32_t lights = 0;
 };
 
 struct ParticleVertex {

@@ -555,6 +555,11 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius * glm::length(glm::vec3(pl));
             if (outside) continue;
             d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
+            for (std::size_t i = 0; i < v.lights.size(); ++i) {
+                const ViewLight& l = v.lights[i];
+                if (l.type == LightType::Directional || glm::distance(l.position, centre) < l.range + radius)
+                    d.lights |= 1u << i;
+            }
             d.mesh = r.mesh;
             // Under about 40 pixels across, a coarse round shape looks the same and costs a third.
             const std::uint32_t coarse = rec->second.coarse;

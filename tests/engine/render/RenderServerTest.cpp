@@ -267,6 +267,34 @@ TEST_F(Server, ShapesOutsideTheViewAreDroppedAndSmallRoundOnesDrawCoarse) {
     EXPECT_EQ(server->LastFrame().triangles, full + 12 + coarse);
 }
 
+TEST_F(Server, EachShapeIsShadedOnlyByTheLightsThatReachIt) {
+    LightDesc moon;
+    moon.type = LightType::Directional;
+    server->CreateLight(moon);
+    LightDesc bulb;
+    bulb.type = LightType::Point;
+    bulb.range = 3;
+    bulb.pose.position = {0, 0, 5};
+    server->CreateLight(bulb);
+    RendererDesc r;
+    r.material = server->CreateMaterial("Standard");
+    r.mesh = server->PrimitiveMesh(RenderServer::Primitive::Box);
+    r.pose.position = {0, 0, 6};   // under the bulb
+    server->CreateRenderer(r);
+    r.pose.position = {0, 0, 30};  // far out of its reach
+    server->CreateRenderer(r);
+    r.pose.position = {3.2f, 0, 5};  // its centre is out of range, its side is not
+    server->CreateRenderer(r);
+    server->RenderFrame(100, 100);
+    const ViewPacket& v = rec->views.back();
+    ASSERT_EQ(v.lights.size(), 2u);
+    ASSERT_EQ(v.opaque.size(), 3u);
+    const std::uint32_t both = 0b11, moonOnly = 0b01;  // draws come near to far: side, under, far
+    EXPECT_EQ(v.opaque[0].lights, both);
+    EXPECT_EQ(v.opaque[1].lights, both);
+    EXPECT_EQ(v.opaque[2].lights, moonOnly);
+}
+
 TEST_F(Server, WorldToScreenPutsTheViewCentreMidScreen) {
     server->GetCamera(main)->pose.position = {0, 1, 0};
     server->RenderFrame(200, 100);
