@@ -81,7 +81,7 @@ struct RenderServer::Impl {
     std::uint32_t nextTexture = 1;
 
     struct MeshRecord {
-        MeshData data;
+        int triangles = 0;
         glm::vec3 centre{0};  // bounding sphere in the mesh's own space
         float radius = 0;
         std::uint32_t coarse = 0;  // a cheaper stand-in drawn while the shape is small on screen
@@ -196,7 +196,7 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
     }
     std::uint32_t id = impl_->nextMesh++;
     Impl::MeshRecord& rec = impl_->meshes[id];
-    rec.data = mesh;
+    rec.triangles = static_cast<int>(mesh.indices.size() / 3);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const MeshVertex& v : mesh.vertices) {
         lo = glm::min(lo, glm::vec3(v.px, v.py, v.pz));
@@ -530,13 +530,14 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         for (auto& [d, l] : points) v.lights.push_back(l);
         if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
 
-        // Frustum planes (inward facing) of this view, to drop shapes nobody can see.
+        // Frustum planes (inward facing, unit normals) of this view, to drop shapes nobody can see.
         const glm::mat4 clip = v.projection * v.view;
         glm::vec4 planes[6];
         for (int i = 0; i < 3; ++i) {
             planes[2 * i] = glm::row(clip, 3) + glm::row(clip, i);
             planes[2 * i + 1] = glm::row(clip, 3) - glm::row(clip, i);
         }
+        for (glm::vec4& pl : planes) pl /= glm::length(glm::vec3(pl));
         // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
         const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
         for (auto& [id, r] : s.renderers.items) {
@@ -552,7 +553,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                                                                 std::abs(r.pose.scale.z)});
             bool outside = false;
             for (const glm::vec4& pl : planes)
-                outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius * glm::length(glm::vec3(pl));
+                outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius;
             if (outside) continue;
             d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
             for (std::size_t i = 0; i < v.lights.size(); ++i) {
@@ -563,8 +564,9 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             d.mesh = r.mesh;
             // Under about 40 pixels across, a coarse round shape looks the same and costs a third.
             const std::uint32_t coarse = rec->second.coarse;
-            if (coarse && d.viewDepth > radius && radius * pixelsPerUnit / d.viewDepth < 20) d.mesh = coarse;
-            stats_.triangles += static_cast<int>(s.meshes[d.mesh].data.indices.size() / 3);
+            const bool small = coarse && d.viewDepth > radius && radius * pixelsPerUnit / d.viewDepth < 20;
+            if (small) d.mesh = coarse;
+            stats_.triangles += small ? s.meshes.at(coarse).triangles : rec->second.triangles;
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
             (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
