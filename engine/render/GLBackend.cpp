@@ -52,16 +52,6 @@ void Sampling(GLint filter, GLint wrap) {
 
 constexpr int kMaterialUnit = 2;  // units 0 and 1 hold a screen pass's source and depth
 
-// Per-instance attributes: the model matrix and its normal matrix, worked out once on the CPU.
-struct Instance {
-    glm::mat4 model;
-    glm::mat3 normal;
-};
-
-Instance MakeInstance(const glm::mat4& model) {
-    return {model, glm::transpose(glm::inverse(glm::mat3(model)))};
-}
-
 // Enables attribute `index` of the bound vertex array and points it at `offset` in each `stride`.
 void Attribute(unsigned index, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset) {
     glEnableVertexAttribArray(index);
@@ -71,13 +61,15 @@ void Attribute(unsigned index, int size, GLenum type, bool normalized, std::size
 
 // Aims the bound vertex array's instance attributes at instance `first` of the instance buffer.
 void PointInstances(int first) {
-    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(DrawInstance);
     for (int i = 0; i < 4; ++i)
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + i * sizeof(glm::vec4)));
     for (int i = 0; i < 3; ++i)
-        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, normal) + i * sizeof(glm::vec3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
 }
 
 // How much of the fog volume lies in front of the far plane: the sky and the cleared background.
@@ -304,9 +296,9 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     Attribute(1, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, nx));
     Attribute(2, 2, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, u));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int i = 0; i < 7; ++i) {
-        glEnableVertexAttribArray(3 + i);
-        glVertexAttribDivisor(3 + i, 1);
+    for (unsigned i = 3; i <= 10; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
     PointInstances(0);
     glBindVertexArray(0);
@@ -405,7 +397,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     const glm::vec4 viewDepthRow = glm::row(v.view, 2);
     const Program* bound = nullptr;
     std::uint32_t boundLights = 0;
-    const Material* applied = nullptr;  // skip re-sending a material the program already holds
+    int appliedLook = -1;  // skip re-sending a look the program already holds
     auto sendLights = [&](const Program* p, std::uint32_t lights) {
         boundLights = lights;
         const LightSet& set = lightSet(lights);
@@ -421,7 +413,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             return;
         }
         bound = p;
-        applied = nullptr;
+        appliedLook = -1;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
@@ -434,44 +426,12 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         glUniform1f(p->Loc("uExtrude"), 0.0f);
         sendLights(p, lights);
     };
-    // Batches: runs of instances drawn with one call. Opaque draws of the same mesh and material
-    // without overrides or outline go together, in the order their nearest member comes up.
-    // A mirrored instance winds the other way round, so mirrored and plain ones batch apart.
-    struct Batch { const ViewDraw* draw; int first; int count; bool mirrored; };
-    auto mirrored = [](const ViewDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; };
-    std::vector<Batch> opaque, blended;
-    std::vector<Instance> models;
-    {
-        std::vector<std::vector<const ViewDraw*>> groups;
-        std::map<std::tuple<const Material*, std::uint32_t, bool, std::uint32_t>, std::size_t> groupOf;
-        for (const ViewDraw& d : v.opaque) {
-            const bool single = d.overrides || d.material->Resolve("_WhiteFocusOutline", nullptr).v[0] >= 0.5f;
-            if (single) {
-                groups.push_back({&d});
-                continue;
-            }
-            auto key = std::make_tuple(d.material, d.mesh, mirrored(d), d.lights);
-            auto it = groupOf.find(key);
-            if (it == groupOf.end()) {
-                groupOf[key] = groups.size();
-                groups.push_back({&d});
-            } else {
-                groups[it->second].push_back(&d);
-            }
-        }
-        for (const auto& g : groups) {
-            opaque.push_back({g[0], static_cast<int>(models.size()), static_cast<int>(g.size()), mirrored(*g[0])});
-            for (const ViewDraw* d : g) models.push_back(MakeInstance(d->model));
-        }
-        for (const ViewDraw& d : v.blended) {
-            blended.push_back({&d, static_cast<int>(models.size()), 1, mirrored(d)});
-            models.push_back(MakeInstance(d.model));
-        }
-    }
+    batcher_.Build(v);
+    const std::vector<DrawInstance>& instances = batcher_.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, models.size() * sizeof(Instance), models.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(DrawInstance), instances.data(), GL_STREAM_DRAW);
 
-    auto drawMesh = [&](const Batch& b, const Program* p) {
+    auto drawMesh = [&](const DrawBatch& b, const Program* p) {
         auto m = meshes_.find(b.draw->mesh);
         if (m == meshes_.end()) return;
         if (m->second.closed) {
@@ -486,7 +446,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         PointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr, b.count);
     };
-    auto drawItem = [&](const Batch& b) {
+    auto drawItem = [&](const DrawBatch& b) {
         const ViewDraw& d = *b.draw;
         const std::string& shader = d.material->ShaderName();
         const Program* p =
@@ -501,8 +461,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         use(p, d.lights);
-        if (d.overrides || applied != d.material) ApplyMaterial(*p, *d.material, d.overrides);
-        applied = d.overrides ? nullptr : d.material;
+        if (appliedLook != b.look) ApplyMaterial(*p, *d.material, d.overrides);
+        appliedLook = b.look;
         drawMesh(b, p);
         if (outlined) {
             if (const Program* o = GetProgram("#Outline")) {
@@ -521,7 +481,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     // Near to far, so hidden pixels mostly fail the depth test before they are shaded. A depth
     // pre-pass costs more than it saves here: it doubles the vertex work, which a software
     // rasteriser does on one thread.
-    for (const Batch& b : opaque) drawItem(b);
+    for (const DrawBatch& b : batcher_.Opaque()) drawItem(b);
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
             glUseProgram(p->id);
@@ -544,7 +504,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glDepthFunc(GL_LESS);
 
     glDepthMask(GL_FALSE);
-    for (const Batch& b : blended) {
+    for (const DrawBatch& b : batcher_.Blended()) {
         BlendFor(b.draw->material->Shader()->blend);
         drawItem(b);
     }

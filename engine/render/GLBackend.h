@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/GLShaderSources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -76,7 +77,8 @@ private:
     unsigned emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
-    unsigned instanceVbo_ = 0;  // model matrices of the view's mesh draws, one upload per view
+    DrawBatcher batcher_;       // kept so its lists keep their memory from frame to frame
+    unsigned instanceVbo_ = 0;  // instances of the view's mesh draws, one upload per view
     int screenW_ = 0, screenH_ = 0;
 };
 

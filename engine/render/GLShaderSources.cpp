@@ -28,11 +28,13 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in mat4 aModel;  // per instance: draws of one mesh and material go together
 layout(location = 7) in mat3 aNormalMat;
+layout(location = 10) in vec4 aColor;  // the material's _Color, per instance so looks batch across colours
 uniform mat4 uViewProj;
 uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+flat out vec4 vColor;
 #if LIGHT_DIRS > 0
 uniform vec3 uEye;
 uniform vec4 uLightDir[LIGHT_SLOTS];
@@ -46,6 +48,7 @@ void main() {
     vWorld = w.xyz;
     vNormal = n;
     vUV = aUV;
+    vColor = aColor;
 #if LIGHT_DIRS > 0
     // Light from far away falls alike over a flat face, so it is worked out per corner, not per
     // pixel; the face turned to the eye is the lit one, as in the pixel shading.
@@ -143,8 +146,8 @@ const char* kSurfaceUniforms = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+flat in vec4 vColor;
 out vec4 fragColor;
-uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform vec4 _BaseMap_ST;
@@ -174,9 +177,9 @@ float Pattern() {
 vec4 Base() {
 #ifdef TEXTURED
     vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
-    vec4 c = texture(_MainTex, uv) * _Color * _TintColor;
+    vec4 c = texture(_MainTex, uv) * vColor * _TintColor;
 #else
-    vec4 c = _Color * _TintColor;
+    vec4 c = vColor * _TintColor;
 #endif
     return vec4(c.rgb * Pattern(), c.a);
 }
@@ -202,14 +205,14 @@ const char* kHalo = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+flat in vec4 vColor;
 out vec4 fragColor;
-uniform vec4 _Color;
 uniform float _Scale;
 void main() {
     float r = length(vUV * 2.0 - 1.0);
     float ring = exp(-pow((r - 0.7) / 0.12, 2.0));
     float glow = clamp(_Scale * 3.0, 0.0, 2.0);  // a calmer mind shines brighter
-    fragColor = vec4(VolumeFog(_Color.rgb * ring * glow, vWorld), ring * _Color.a);
+    fragColor = vec4(VolumeFog(vColor.rgb * ring * glow, vWorld), ring * vColor.a);
 }
 )";
 
