@@ -85,8 +85,15 @@ int GLBackend::Program::Loc(const std::string& name) const {
     return it == uniforms.end() ? -1 : it->second;
 }
 
-GLBackend::GLBackend() {
+GLBackend::GLBackend(int fragmentInputs) {
     desktop_ = epoxy_is_desktop_gl();
+    fragmentInputs_ = fragmentInputs;
+    if (fragmentInputs_ <= 0) {
+        GLint in = 0, out = 0;
+        glGetIntegerv(GL_MAX_FRAGMENT_INPUT_COMPONENTS, &in);
+        glGetIntegerv(GL_MAX_VERTEX_OUTPUT_COMPONENTS, &out);
+        fragmentInputs_ = std::min(in, out - 4);  // the position is a vertex output too
+    }
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -142,8 +149,8 @@ const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLSha
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
-    std::string vs = GLShaderSources::Vertex(shader, desktop_, features, lights),
-                fs = GLShaderSources::Fragment(shader, desktop_, lights, features);
+    const GLShaderSources::Stages stages = GLShaderSources::Build(shader, desktop_, lights, features, fragmentInputs_);
+    const std::string &vs = stages.vertex, &fs = stages.fragment;
     if (vs.empty() || fs.empty()) {
         if (error_.empty()) error_ = "no GLSL for shader " + shader;
         return nullptr;
@@ -179,6 +186,10 @@ const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLSha
         std::string n(name, len);
         if (auto b = n.find('['); b != std::string::npos) n.resize(b);
         p.uniforms[n] = glGetUniformLocation(id, n.c_str());
+    }
+    for (int i = 0; i < kMaxLights; ++i) {
+        const std::string k = std::to_string(i);
+        p.lights[i] = {p.Loc("uLightPos" + k), p.Loc("uLightDir" + k), p.Loc("uLightColor" + k), p.Loc("uLightCone" + k)};
     }
     p.id = id;
     return &p;
@@ -368,12 +379,12 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     // Light arrays for each set of the view's lights that some shape is reached by, in kind
     // order: directional, spot, point.
     struct LightSet {
-        glm::vec4 pos[8], dir[8], col[8], cone[8];
+        glm::vec4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], cone[kMaxLights];
         int count = 0;
         GLShaderSources::LightMix mix = GLShaderSources::kNoLights;
     };
     std::map<std::uint32_t, LightSet> lightSets;
-    const int maxLights = std::min(v.maxLights, 8);
+    const int maxLights = std::min(v.maxLights, kMaxLights);
     auto lightSet = [&](std::uint32_t mask) -> const LightSet& {
         auto found = lightSets.find(mask);
         if (found != lightSets.end()) return found->second;
@@ -402,10 +413,12 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         boundLights = lights;
         const LightSet& set = lightSet(lights);
         if (set.count == 0) return;
-        glUniform4fv(p->Loc("uLightPos"), set.count, glm::value_ptr(set.pos[0]));
-        glUniform4fv(p->Loc("uLightDir"), set.count, glm::value_ptr(set.dir[0]));
-        glUniform4fv(p->Loc("uLightColor"), set.count, glm::value_ptr(set.col[0]));
-        glUniform4fv(p->Loc("uLightCone"), set.count, glm::value_ptr(set.cone[0]));
+        for (int i = 0; i < set.count; ++i) {
+            glUniform4fv(p->lights[i][0], 1, glm::value_ptr(set.pos[i]));
+            glUniform4fv(p->lights[i][1], 1, glm::value_ptr(set.dir[i]));
+            glUniform4fv(p->lights[i][2], 1, glm::value_ptr(set.col[i]));
+            glUniform4fv(p->lights[i][3], 1, glm::value_ptr(set.cone[i]));
+        }
     };
     auto use = [&](const Program* p, std::uint32_t lights) {
         if (p == bound) {

@@ -1,6 +1,7 @@
 #pragma once
 // OpenGL 3.3 core backend (functions through libepoxy). Needs a current context when constructed
 // and for its whole life.
+#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -13,7 +14,8 @@ namespace engine {
 
 class GLBackend : public RenderBackend {
 public:
-    GLBackend();
+    // `fragmentInputs` caps the components of fragment inputs programs may use; 0 asks the context.
+    explicit GLBackend(int fragmentInputs = 0);
     ~GLBackend() override;
 
     void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) override;
@@ -33,9 +35,11 @@ public:
     const std::string& LastError() const { return error_; }
 
 private:
+    static constexpr int kMaxLights = 8;  // per shape
     struct Program {
         unsigned id = 0;
         std::unordered_map<std::string, int> uniforms;
+        std::array<std::array<int, 4>, kMaxLights> lights{};  // position, direction, colour, cone of each light
         int Loc(const std::string& name) const;
     };
     struct Mesh { unsigned vao = 0, vbo = 0, ebo = 0; int count = 0; bool closed = false; };
@@ -64,6 +68,7 @@ private:
                   float farClip, float time);
 
     bool desktop_ = true;
+    int fragmentInputs_ = 0;
     int maxSamples_ = 1;  // the driver's limit does not change, so it is asked once
     std::string error_;
     std::map<std::string, Program> programs_;

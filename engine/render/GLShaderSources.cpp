@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
@@ -10,14 +12,33 @@ namespace engine {
 
 namespace {
 
+// Lights are plain uniforms, one set per light, named in the DIRECT_LIGHTS and SHADE_LIGHTS lists
+// when the program is built, so each can be forwarded to the fragment stage on its own.
+std::string LightDeclarations(GLShaderSources::LightMix lights) {
+    const int total = lights.directional + lights.spot + lights.point;
+    std::string d;
+    for (int i = 0; i < total; ++i) {
+        const std::string k = std::to_string(i);
+        d += "uniform vec4 uLightPos" + k + ";\nuniform vec4 uLightDir" + k + ";\nuniform vec4 uLightColor" + k +
+             ";\nuniform vec4 uLightCone" + k + ";\n";
+    }
+    // Spelled out, so the names can be found in the text (see ForwardUniforms).
+    auto args = [](int i) {
+        const std::string k = std::to_string(i);
+        return "(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCone" + k + ")";
+    };
+    d += "#define DIRECT_LIGHTS";
+    for (int i = 0; i < lights.directional; ++i) d += " DIRECT" + args(i);
+    d += "\n#define SHADE_LIGHTS";
+    for (int i = lights.directional; i < lights.directional + lights.spot; ++i) d += " SPOT" + args(i);
+    for (int i = lights.directional + lights.spot; i < total; ++i) d += " POINT" + args(i);
+    return d + "\n";
+}
+
 std::string Header(bool desktop, const std::string& features = {},
                    GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
     std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    const int total = lights.directional + lights.spot + lights.point;
-    // Arrays cannot have size 0, so an unlit variant keeps one unused slot.
-    return h + "#define LIGHT_DIRS " + std::to_string(lights.directional) + "\n#define LIGHT_SPOTS " +
-           std::to_string(lights.spot) + "\n#define LIGHT_POINTS " + std::to_string(lights.point) +
-           "\n#define LIGHT_SLOTS " + std::to_string(total > 0 ? total : 1) + "\n" + features;
+    return h + "#define LIGHT_DIRS " + std::to_string(lights.directional) + "\n" + LightDeclarations(lights) + features;
 }
 
 std::string Define(const char* name, int value = 1) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; }
@@ -37,9 +58,8 @@ out vec2 vUV;
 flat out vec4 vColor;
 #if LIGHT_DIRS > 0
 uniform vec3 uEye;
-uniform vec4 uLightDir[LIGHT_SLOTS];
-uniform vec4 uLightColor[LIGHT_SLOTS];
 out vec3 vDirect;
+#define DIRECT(pos, dir, colour, cone) vDirect += colour.rgb * max(dot(ln, -dir.xyz), 0.0);
 #endif
 void main() {
     vec3 n = normalize(aNormalMat * aNormal);
@@ -54,7 +74,7 @@ void main() {
     // pixel; the face turned to the eye is the lit one, as in the pixel shading.
     vec3 ln = dot(n, uEye - w.xyz) < 0.0 ? -n : n;
     vDirect = vec3(0.0);
-    for (int i = 0; i < LIGHT_DIRS; ++i) vDirect += uLightColor[i].rgb * max(dot(ln, -uLightDir[i].xyz), 0.0);
+    DIRECT_LIGHTS
 #endif
     gl_Position = uViewProj * w;
 }
@@ -80,12 +100,6 @@ vec3 VolumeFog(vec3 c, vec3 world) {
 const char* kLighting = R"(
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-// Lights in kind order: directional, then spot, then point. Counts of each are compiled in, so
-// the loops unroll into plain loads and no pixel pays for a kind of light it is not lit by.
-uniform vec4 uLightPos[LIGHT_SLOTS];    // xyz position
-uniform vec4 uLightDir[LIGHT_SLOTS];    // xyz direction, w range
-uniform vec4 uLightColor[LIGHT_SLOTS];  // rgb colour times intensity
-uniform vec4 uLightCone[LIGHT_SLOTS];   // x cos outer, y cos inner
 uniform vec4 uFog;            // rgb colour, w density (0 off)
 #if LIGHT_DIRS > 0
 in vec3 vDirect;
@@ -99,13 +113,27 @@ vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
     h *= h; h *= h; h *= h; h *= h; h *= h;
     return colour * (ndl + h * 0.15);
 }
-float Falloff(int i, vec3 world, out vec3 L) {
-    vec3 d = uLightPos[i].xyz - world;
+// pos: xyz position; dir: xyz direction, w range; colour: rgb colour times intensity;
+// cone: x cos outer, y cos inner.
+float Falloff(vec4 pos, vec4 dir, vec3 world, out vec3 L) {
+    vec3 d = pos.xyz - world;
     float dist = length(d);
     L = d / max(dist, 0.0001);
-    float x = clamp(1.0 - dist / uLightDir[i].w, 0.0, 1.0);
+    float x = clamp(1.0 - dist / dir.w, 0.0, 1.0);
     return x * x;
 }
+vec3 SpotLight(vec4 pos, vec4 dir, vec4 colour, vec4 cone, vec3 world, vec3 n, vec3 v) {
+    vec3 L;
+    float att = Falloff(pos, dir, world, L) * smoothstep(cone.x, cone.y, dot(-L, dir.xyz));
+    return Reflect(n, v, L, colour.rgb * att);
+}
+vec3 PointLight(vec4 pos, vec4 dir, vec4 colour, vec3 world, vec3 n) {
+    vec3 L;
+    float att = Falloff(pos, dir, world, L);
+    return colour.rgb * (att * max(dot(n, L), 0.0));
+}
+#define SPOT(pos, dir, colour, cone) sum += SpotLight(pos, dir, colour, cone, world, n, v);
+#define POINT(pos, dir, colour, cone) sum += PointLight(pos, dir, colour, world, n);
 vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     vec3 v = normalize(uEye - world);
     if (dot(n, v) < 0.0) n = -n;
@@ -113,15 +141,7 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
 #if LIGHT_DIRS > 0
     sum += vDirect;
 #endif
-    vec3 L;
-    for (int i = LIGHT_DIRS; i < LIGHT_DIRS + LIGHT_SPOTS; ++i) {
-        float att = Falloff(i, world, L) * smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-        sum += Reflect(n, v, L, uLightColor[i].rgb * att);
-    }
-    for (int i = LIGHT_DIRS + LIGHT_SPOTS; i < LIGHT_DIRS + LIGHT_SPOTS + LIGHT_POINTS; ++i) {
-        float att = Falloff(i, world, L);
-        sum += uLightColor[i].rgb * (att * max(dot(n, L), 0.0));
-    }
+    SHADE_LIGHTS
     return albedo * sum;
 }
 vec3 ApplyFog(vec3 c, vec3 world) {
@@ -432,6 +452,51 @@ uniform sampler2D uSource;
 void main() { fragColor = vec4(texture(uSource, vUV).rgb, 1.0); }
 )";
 
+int Components(const std::string& type) {
+    return type == "float" ? 1 : type == "vec2" ? 2 : type == "vec3" ? 3 : 4;
+}
+
+// Components of the inputs the fragment stage already has (the vertex stage's outputs).
+int InputsInUse(const std::string& vs) {
+    static const std::regex out(R"((?:^|\n)\s*(?:flat\s+)?out\s+(float|vec2|vec3|vec4)\s+\w+;)");
+    int n = 0;
+    for (auto it = std::sregex_iterator(vs.begin(), vs.end(), out); it != std::sregex_iterator(); ++it)
+        n += Components((*it)[1]);
+    return n;
+}
+
+// Moves the fragment stage's uniform reads into the vertex stage: each uniform the fragment stage
+// uses becomes a flat input under the same name, written by the vertex stage. A software
+// rasteriser loads a uniform separately for every pixel of a block, while a flat input costs it one
+// copy per triangle; on other drivers the two are alike. Uniforms past `budget` components of
+// inputs stay uniforms, so a context with few inputs still links.
+void ForwardUniforms(std::string& vs, std::string& fs, int budget) {
+    static const std::regex decl(R"((?:^|\n)uniform\s+(float|vec2|vec3|vec4)\s+(\w+);)");
+    budget -= InputsInUse(vs);
+    std::vector<std::pair<std::string, std::string>> forwarded;
+    for (auto it = std::sregex_iterator(fs.begin(), fs.end(), decl); it != std::sregex_iterator(); ++it) {
+        const std::string type = (*it)[1], name = (*it)[2];
+        const std::regex use("\\b" + name + "\\b");
+        const bool used = std::distance(std::sregex_iterator(fs.begin(), fs.end(), use), std::sregex_iterator()) > 1;
+        if (!used || Components(type) > budget) continue;
+        budget -= Components(type);
+        forwarded.push_back({type, name});
+    }
+    if (forwarded.empty()) return;
+    std::string outs, writes;
+    for (const auto& [type, name] : forwarded) {
+        const std::string uniform = "uniform " + type + " " + name + ";";
+        fs.replace(fs.find(uniform), uniform.size(), "flat in " + type + " " + name + "_in;\n#define " + name + " " + name + "_in");
+        if (vs.find(uniform) == std::string::npos) outs += uniform + "\n";
+        outs += "flat out " + type + " " + name + "_in;\n";
+        writes += "    " + name + "_in = " + name + ";\n";
+    }
+    const std::string main = "void main() {";
+    const std::size_t at = vs.rfind(main);
+    vs.insert(at + main.size(), "\n" + writes);
+    vs.insert(at, outs);
+}
+
 }  // namespace
 
 bool GLShaderSources::Lit(const std::string& shader) {
@@ -469,7 +534,17 @@ std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, con
     else if (shader == "Skybox") body = kSkyVertex;
     else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
     else if (shader == "#Overlay") body = kOverlayVertex;
-    return body ? Header(desktop, features, Lit(shader) ? lights : kNoLights) + body : std::string();
+    return body ? Header(desktop, features, lights) + body : std::string();
+}
+
+GLShaderSources::Stages GLShaderSources::Build(const std::string& shader, bool desktop, LightMix lights,
+                                               const std::string& features, int fragmentInputs) {
+    if (!Lit(shader)) lights = kNoLights;
+    Stages s{Vertex(shader, desktop, features, lights), Fragment(shader, desktop, lights, features)};
+    // The overlay and the plain copy read nothing but their texture.
+    if (!s.vertex.empty() && !s.fragment.empty() && shader != "#Overlay" && shader != "#Copy")
+        ForwardUniforms(s.vertex, s.fragment, fragmentInputs);
+    return s;
 }
 
 std::string GLShaderSources::LightMix::Key() const {

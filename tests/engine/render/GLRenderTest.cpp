@@ -209,6 +209,49 @@ TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
     EXPECT_LT(cornerGain, centreGain / 4);
 }
 
+// Fragment stages read per-draw values as inputs forwarded by the vertex stage, as far as the
+// context allows. A context that allows few (a phone's) keeps the rest as uniforms: same picture.
+TEST_F(GLRender, FewFragmentInputsDrawTheSamePicture) {
+    auto dress = [this] {
+        LightDesc bulb;
+        bulb.type = LightType::Point;
+        bulb.pose.position = {1.5f, 2.5f, 4};
+        bulb.color = {1, 0.8f, 0.5f, 1};
+        bulb.intensity = 2;
+        bulb.range = 7;
+        server->CreateLight(bulb);
+        LightDesc torch;
+        torch.type = LightType::Spot;
+        torch.followCamera = mainCam;
+        torch.intensity = 2;
+        torch.range = 12;
+        torch.spotAngle = 40;
+        server->CreateLight(torch);
+        server->GetMaterial(boxMat)->SetInt("_Pattern", 1);
+        server->GetMaterial(wallMat)->SetColor("_EmissionColor", {0.05f, 0, 0.1f, 1});
+        std::uint32_t fog = server->CreateMaterial("Screen/Fog");
+        server->GetMaterial(fog)->SetFloat("_FogIntensity", 0.5f);
+        server->GetMaterial(fog)->SetFloat("_FogDistance", 6);
+        server->AddScreenPass(fog, 1);
+        std::uint32_t monitor = server->CreateMaterial("Screen/Monitor");
+        server->GetMaterial(monitor)->SetColor("_Color", {0.8f, 1, 0.8f, 1});
+        server->GetMaterial(monitor)->SetFloat("_UseBar", 1);
+        server->AddScreenPass(monitor, 2);
+    };
+    dress();
+    const auto roomy = Frame();
+    window.server.reset();
+    std::string error;
+    ASSERT_TRUE(window.Open(kW, kH, error, 24)) << error;
+    backend = window.backend;
+    server = window.server.get();
+    BuildRoom();
+    dress();
+    const auto tight = Frame();
+    EXPECT_GT(Mean(tight, 0, 0, kW, kH), 5.0);
+    EXPECT_LT(Difference(roomy, tight), 0.5);
+}
+
 // Every property the game writes must show on screen. Each case sets up what the property needs
 // (a pass, a texture, a prerequisite value) and then changes the property itself.
 struct PropertyCase {

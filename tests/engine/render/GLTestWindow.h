@@ -12,13 +12,14 @@ struct GLTestWindow {
     engine::GLBackend* backend = nullptr;
     std::unique_ptr<engine::RenderServer> server;
 
-    bool Open(int w, int h, std::string& error) {
+    // `fragmentInputs` as for GLBackend: 0 lets the context decide.
+    bool Open(int w, int h, std::string& error, int fragmentInputs = 0) {
         engine::DisplayOptions o;
         o.width = w;
         o.height = h;
         o.hidden = true;
         if (!display.Open(o, error)) return false;
-        auto b = std::make_unique<engine::GLBackend>();
+        auto b = std::make_unique<engine::GLBackend>(fragmentInputs);
         backend = b.get();
         server = std::make_unique<engine::RenderServer>(std::move(b));
         server->SetScreenSize(w, h);
