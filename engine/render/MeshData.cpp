@@ -57,8 +57,9 @@ void MeshData::AddLathe(const std::vector<float>& radii, const std::vector<float
     for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             std::uint32_t a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            AddTriangle(a, c, b);
-            AddTriangle(b, c, d);
+            // Next to a pole a cell is a single triangle: its other half would have no area.
+            if (radii[r] > 0) AddTriangle(a, c, b);
+            if (radii[r + 1] > 0) AddTriangle(b, c, d);
         }
     }
 }
@@ -98,7 +99,7 @@ MeshData MeshData::Sphere(float radius, int segments, int rings) {
     std::vector<float> radii, heights;
     for (int r = 0; r <= rings; ++r) {
         float a = kPi * r / rings;  // from the bottom pole to the top
-        radii.push_back(std::sin(a) * radius);
+        radii.push_back(r == 0 || r == rings ? 0.0f : std::sin(a) * radius);
         heights.push_back(-std::cos(a) * radius);
     }
     m.AddLathe(radii, heights, segments);
@@ -118,13 +119,13 @@ MeshData MeshData::Capsule(float radius, float height, int segments, int rings) 
     std::vector<float> centres;
     for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
         float a = 0.5f * kPi * r / rings;
-        radii.push_back(std::sin(a) * radius);
+        radii.push_back(r == 0 ? 0.0f : std::sin(a) * radius);
         heights.push_back(-half - std::cos(a) * radius);
         centres.push_back(-half);
     }
     for (int r = 0; r <= rings; ++r) {  // top hemisphere
         float a = 0.5f * kPi + 0.5f * kPi * r / rings;
-        radii.push_back(std::sin(a) * radius);
+        radii.push_back(r == rings ? 0.0f : std::sin(a) * radius);
         heights.push_back(half - std::cos(a) * radius);
         centres.push_back(half);
     }

@@ -27,7 +27,7 @@ public:
     // hundreds of small parts and a software rasteriser must still hold the frame rate.
     static MeshData Box(Vector3 size);
     static MeshData Cylinder(float radius, float height, int segments = 16);
-    static MeshData Capsule(float radius, float height, int segments = 12, int rings = 4);
+    static MeshData Capsule(float radius, float height, int segments = 12, int rings = 3);
     static MeshData Sphere(float radius, int segments = 16, int rings = 8);
     static MeshData Quad(float width, float height);  // in the x-y plane, facing -z (towards a default camera)
 

@@ -65,7 +65,7 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
             const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
             Vector3 pa{a.px, a.py, a.pz};
             Vector3 n = Vector3::Cross(Vector3{b.px, b.py, b.pz} - pa, Vector3{c.px, c.py, c.pz} - pa);
-            if (n.magnitude() < 1e-6f) continue;  // a sliver at a pole
+            ASSERT_GT(n.magnitude(), 1e-6f) << name << " triangle " << i / 3 << " has no area";
             Vector3 vn{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
             ASSERT_GT(Vector3::Dot(n, vn), 0) << name << " triangle " << i / 3 << " winds inwards";
         }

@@ -263,7 +263,7 @@ TEST_F(Server, ShapesOutsideTheViewAreDroppedAndSmallRoundOnesDrawCoarse) {
     EXPECT_EQ(v.opaque[1].mesh, box);
     EXPECT_NE(v.opaque[2].mesh, sphere);
     EXPECT_EQ(server->LastFrame().draws, 3);
-    const int full = 16 * 8 * 2, coarse = 8 * 5 * 2;  // two triangles per lathe cell
+    const int full = 16 * 6 * 2 + 2 * 16, coarse = 8 * 3 * 2 + 2 * 8;  // two per lathe cell, one at the poles
     EXPECT_EQ(server->LastFrame().triangles, full + 12 + coarse);
 }
 
