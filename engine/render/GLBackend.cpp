@@ -565,17 +565,20 @@ void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, un
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GLBackend::RunScreenPasses(const ViewPacket& v) {
+void GLBackend::RunScreenPasses() {
+    if (!pending_.waiting) return;
+    pending_.waiting = false;
+    const PendingPasses& v = pending_;
     unsigned source = main_.color;
     std::vector<const Program*> passes;
-    for (const Material* m : v.screenPasses) passes.push_back(PassProgram(m));
+    for (const Material* m : v.passes) passes.push_back(PassProgram(m));
     // At render scale 1 the last pass writes the screen itself, saving a full-screen copy.
     const bool lastToScreen = v.width == screenW_ && v.height == screenH_;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     BlendFor(BlendMode::Opaque);
     glBindVertexArray(emptyVao_);
-    if (!v.screenPasses.empty() && (pingPong_.w != v.width || pingPong_.h != v.height))
+    if (!v.passes.empty() && (pingPong_.w != v.width || pingPong_.h != v.height))
         BuildTarget(pingPong_, v.width, v.height, false);
     // Alternate between the two colour buffers; the depth stays the scene's.
     unsigned fbos[2] = {pingPong_.fbo, main_.fbo};
@@ -594,7 +597,7 @@ void GLBackend::RunScreenPasses(const ViewPacket& v) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, toScreen ? 0 : fbos[next]);
         glViewport(0, 0, v.width, v.height);
-        DrawPass(*p, v.screenPasses[i], source, main_.depth, v.width, v.height, v.nearClip, v.farClip, v.time);
+        DrawPass(*p, v.passes[i], source, main_.depth, v.width, v.height, v.nearClip, v.farClip, v.time);
         onScreen = toScreen;
         source = colors[next];
         next ^= 1;
@@ -622,6 +625,7 @@ void GLBackend::RunScreenPasses(const ViewPacket& v) {
 
 void GLBackend::DrawView(const ViewPacket& v) {
     const bool main = v.target == 0;
+    if (main) RunScreenPasses();  // a main view whose frame drew nothing after it
     Target* t = nullptr;
     if (main) {
         if (main_.w != v.width || main_.h != v.height || !main_.fbo) BuildTarget(main_, v.width, v.height, true);
@@ -646,11 +650,16 @@ void GLBackend::DrawView(const ViewPacket& v) {
         glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (t->depth) glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
-    if (main) RunScreenPasses(v);
+    if (main) {
+        // The passes wait for the overlay (or whatever comes next on the screen): camera pictures
+        // drawn in between get set up while the rasteriser still fills this view.
+        pending_ = {v.screenPasses, v.width, v.height, v.nearClip, v.farClip, v.time, true};
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
+    RunScreenPasses();
     if (list.commands.empty() || list.vertices.empty()) return;
     const Program* p = GetProgram("#Overlay");
     if (!p) return;
@@ -686,6 +695,7 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
 }
 
 void GLBackend::Blit(const BlitPacket& b) {
+    RunScreenPasses();
     auto src = targets_.find(b.source);
     if (src == targets_.end()) return;
     const Target& s = src->second;
@@ -722,9 +732,13 @@ void GLBackend::Blit(const BlitPacket& b) {
     glDepthMask(GL_TRUE);
 }
 
-void GLBackend::Finish() { glFinish(); }
+void GLBackend::Finish() {
+    RunScreenPasses();
+    glFinish();
+}
 
 bool GLBackend::ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    RunScreenPasses();
     if (screenW_ <= 0 || screenH_ <= 0) return false;
     w = screenW_;
     h = screenH_;

@@ -62,7 +62,14 @@ private:
     unsigned TextureHandle(std::uint32_t id) const;
     void ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides);
     void DrawScene(const ViewPacket& v);
-    void RunScreenPasses(const ViewPacket& v);
+    // The main view's screen passes and its copy onto the screen, once it has been drawn.
+    struct PendingPasses {
+        std::vector<const Material*> passes;
+        int width = 0, height = 0;
+        float nearClip = 0, farClip = 0, time = 0;
+        bool waiting = false;
+    };
+    void RunScreenPasses();
     // One full-screen pass reading `color` (and `depth`, or white when there is none).
     void DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh, float nearClip,
                   float farClip, float time);
@@ -78,6 +85,7 @@ private:
     Target main_;        // the scaled main view; its depth is a texture for the fog pass
     Target pingPong_;    // second colour buffer for chained screen passes
     Target blitScratch_; // where a copy onto its own source lands first
+    PendingPasses pending_;
     unsigned white_ = 0;
     unsigned emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;

@@ -621,9 +621,32 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         return v;
     };
 
-    // Texture cameras first: the main view may show their pictures this very frame.
     // A main camera given a target draws into it every frame instead of onto the screen.
     auto hasTarget = [](const CameraDesc& c) { return c.targetWidth > 0 && c.targetHeight > 0; };
+    auto main = s.cameras.find(mainCamera_);
+    const bool mainOnScreen = main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc);
+    ViewPacket mainView;
+    if (mainOnScreen) {
+        mainView = buildView(main->second, true);
+    } else {
+        // No camera on the screen: an empty frame still clears, so it never shows stale pixels.
+        mainView.width = s.screenW;
+        mainView.height = s.screenH;
+    }
+    // Camera pictures come after the main view's scene (the backend runs its screen passes when the
+    // overlay is drawn), so a software rasteriser fills the main view while they are set up; but
+    // first when a surface in the main view shows one of them this very frame.
+    bool showsPicture = false;
+    for (const std::vector<ViewDraw>* list : {&mainView.opaque, &mainView.blended})
+        for (const ViewDraw& d : *list) {
+            const std::uint32_t t = d.material->Resolve("_MainTex", d.overrides).texture;
+            for (auto& [id, cam] : s.cameras) showsPicture = showsPicture || (t && t == cam.texture && hasTarget(cam.desc));
+        }
+    auto drawMain = [&] {
+        s.backend->DrawView(mainView);
+        if (mainOnScreen) CameraRendered(main->first);
+    };
+    if (!showsPicture) drawMain();
     for (auto& [id, cam] : s.cameras) {
         if (!cam.requested && id != mainCamera_) continue;
         cam.requested = false;
@@ -639,17 +662,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         s.backend->DrawView(buildView(cam, false));
         CameraRendered(id);
     }
-    auto main = s.cameras.find(mainCamera_);
-    if (main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc)) {
-        s.backend->DrawView(buildView(main->second, true));
-        CameraRendered(main->first);
-    } else {
-        // No camera on the screen: an empty frame still clears, so it never shows stale pixels.
-        ViewPacket empty;
-        empty.width = s.screenW;
-        empty.height = s.screenH;
-        s.backend->DrawView(empty);
-    }
+    if (showsPicture) drawMain();
     for (Impl::ScreenBlit& b : s.screenBlits) {
         b.packet.material = b.material ? GetMaterial(b.material) : nullptr;
         if (!b.material || b.packet.material) s.backend->Blit(b.packet);

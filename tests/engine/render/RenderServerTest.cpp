@@ -52,7 +52,7 @@ TEST_F(Server, TexturesGetDistinctNonZeroIdsAndRejectBadUpdates) {
     EXPECT_EQ(RenderServer::Current(), server.get());
 }
 
-TEST_F(Server, TextureCamerasDrawOnlyWhenAskedAndBeforeTheMainView) {
+TEST_F(Server, TextureCamerasDrawOnlyWhenAskedAndAfterTheMainViewUnlessItShowsThem) {
     CameraDesc cctv;
     cctv.targetWidth = 64;
     cctv.targetHeight = 32;
@@ -72,10 +72,23 @@ TEST_F(Server, TextureCamerasDrawOnlyWhenAskedAndBeforeTheMainView) {
     server->RequestRender(cam);
     server->RenderFrame(100, 50);
     ASSERT_EQ(rec->views.size(), 2u);
-    EXPECT_EQ(rec->views[0].target, tex);
-    EXPECT_EQ(rec->views[0].width, 64);
-    EXPECT_EQ(rec->views[1].target, 0u);
+    EXPECT_EQ(rec->views[0].target, 0u);
+    EXPECT_EQ(rec->views[1].target, tex);
+    EXPECT_EQ(rec->views[1].width, 64);
     EXPECT_EQ(rec->targets, std::vector<std::uint32_t>{tex});
+
+    // A screen in the room showing the picture needs it drawn first.
+    std::uint32_t screen = server->CreateMaterial("Standard");
+    server->GetMaterial(screen)->SetTexture("_MainTex", tex);
+    RendererDesc tv{server->PrimitiveMesh(RenderServer::Primitive::Quad), screen, {{0, 0, 3}, {}, {1, 1, 1}}, true, 1, {}};
+    std::uint32_t tvRenderer = server->CreateRenderer(tv);
+    rec->views.clear();
+    server->RequestRender(cam);
+    server->RenderFrame(100, 50);
+    ASSERT_EQ(rec->views.size(), 2u);
+    EXPECT_EQ(rec->views[0].target, tex);
+    EXPECT_EQ(rec->views[1].target, 0u);
+    server->DestroyRenderer(tvRenderer);
 
     // Disabled cameras are skipped even when asked for; the target texture outlives a plain destroy call.
     server->GetCamera(cam)->enabled = false;
