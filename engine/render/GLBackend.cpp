@@ -393,8 +393,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             for (std::size_t i = 0; i < v.lights.size(); ++i) {
                 const ViewLight& l = v.lights[i];
                 if (l.type != kind || !(mask >> i & 1u) || set.count >= maxLights) continue;
-                set.pos[set.count] = glm::vec4(l.position, 1);
-                set.dir[set.count] = glm::vec4(glm::normalize(l.direction), l.range);
+                set.pos[set.count] = glm::vec4(l.position, l.range);
+                set.dir[set.count] = glm::vec4(glm::normalize(l.direction), 0);
                 set.col[set.count] = glm::vec4(l.color, 1);
                 set.cone[set.count] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
                 ++set.count;

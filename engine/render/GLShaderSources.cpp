@@ -52,30 +52,43 @@ layout(location = 7) in mat3 aNormalMat;
 layout(location = 10) in vec4 aColor;  // the material's _Color, per instance so looks batch across colours
 uniform mat4 uViewProj;
 uniform float uExtrude;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform vec4 _MainTex_ST;
+uniform vec4 _BaseMap_ST;
+uniform vec4 _TintColor;
+uniform vec4 TintColor;
+uniform vec4 _EmissionColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
-flat out vec4 vColor;
-#if LIGHT_DIRS > 0
-uniform vec3 uEye;
-out vec3 vDirect;
-#define DIRECT(pos, dir, colour, cone) vDirect += colour.rgb * max(dot(ln, -dir.xyz), 0.0);
-#endif
+out vec3 vLight;       // ambient plus the directional lights
+out float vFogDepth;   // view depth over the fog volume's distance
+// What is the same over a whole draw is worked out here, not for every pixel.
+flat out vec4 vColor;  // _Color times _TintColor
+flat out vec3 vAdd;    // emission plus the glow of TintColor
+#define DIRECT(pos, dir, colour, cone) vLight += colour.rgb * max(dot(ln, -dir.xyz), 0.0);
 void main() {
     vec3 n = normalize(aNormalMat * aNormal);
     vec4 w = aModel * vec4(aPos, 1.0);
     w.xyz += n * uExtrude;
     vWorld = w.xyz;
     vNormal = n;
+#ifdef SURFACE
+    vUV = aUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
+    vColor = aColor * _TintColor;
+    vAdd = _EmissionColor.rgb + TintColor.rgb * TintColor.a;
+#else
     vUV = aUV;
     vColor = aColor;
-#if LIGHT_DIRS > 0
+    vAdd = vec3(0.0);
+#endif
     // Light from far away falls alike over a flat face, so it is worked out per corner, not per
     // pixel; the face turned to the eye is the lit one, as in the pixel shading.
     vec3 ln = dot(n, uEye - w.xyz) < 0.0 ? -n : n;
-    vDirect = vec3(0.0);
+    vLight = uAmbient;
     DIRECT_LIGHTS
-#endif
+    vFogDepth = VolumeFogDepth(w.xyz);
     gl_Position = uViewProj * w;
 }
 )";
@@ -85,13 +98,12 @@ const char* kVolumeFog = R"(
 uniform vec4 uVolumeFog;   // rgb colour, w intensity (0 off)
 uniform vec4 uViewDepth;   // the view matrix's depth row: dot with (world, 1) is the view depth
 uniform float uVolumeFogDistance;
-float VolumeFogAmount(vec3 world) {
-    float d = dot(uViewDepth.xyz, world) + uViewDepth.w;
-    return clamp(uVolumeFog.w * (1.0 - exp(-d / uVolumeFogDistance)), 0.0, 1.0);
-}
-vec3 VolumeFog(vec3 c, vec3 world) {
+// View depth over the fog distance: linear over a triangle, so vertices can work it out.
+float VolumeFogDepth(vec3 world) { return (dot(uViewDepth.xyz, world) + uViewDepth.w) / uVolumeFogDistance; }
+float VolumeFogAmount(float depth) { return clamp(uVolumeFog.w * (1.0 - exp(-depth)), 0.0, 1.0); }
+vec3 VolumeFog(vec3 c, float depth) {
 #ifdef VOLUME_FOG
-    c = mix(c, uVolumeFog.rgb, VolumeFogAmount(world));
+    c = mix(c, uVolumeFog.rgb, VolumeFogAmount(depth));
 #endif
     return c;
 }
@@ -99,11 +111,9 @@ vec3 VolumeFog(vec3 c, vec3 world) {
 
 const char* kLighting = R"(
 uniform vec3 uEye;
-uniform vec3 uAmbient;
 uniform vec4 uFog;            // rgb colour, w density (0 off)
-#if LIGHT_DIRS > 0
-in vec3 vDirect;
-#endif
+in vec3 vLight;
+in float vFogDepth;
 // Only spot lights (the flashlight) leave a glint: bare bulbs in a dusty school barely do, and
 // every pixel would pay for it.
 vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
@@ -113,34 +123,31 @@ vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
     h *= h; h *= h; h *= h; h *= h; h *= h;
     return colour * (ndl + h * 0.15);
 }
-// pos: xyz position; dir: xyz direction, w range; colour: rgb colour times intensity;
+// pos: xyz position, w range; dir: xyz direction; colour: rgb colour times intensity;
 // cone: x cos outer, y cos inner.
-float Falloff(vec4 pos, vec4 dir, vec3 world, out vec3 L) {
+float Falloff(vec4 pos, vec3 world, out vec3 L) {
     vec3 d = pos.xyz - world;
     float dist = length(d);
     L = d / max(dist, 0.0001);
-    float x = clamp(1.0 - dist / dir.w, 0.0, 1.0);
+    float x = clamp(1.0 - dist / pos.w, 0.0, 1.0);
     return x * x;
 }
 vec3 SpotLight(vec4 pos, vec4 dir, vec4 colour, vec4 cone, vec3 world, vec3 n, vec3 v) {
     vec3 L;
-    float att = Falloff(pos, dir, world, L) * smoothstep(cone.x, cone.y, dot(-L, dir.xyz));
+    float att = Falloff(pos, world, L) * smoothstep(cone.x, cone.y, dot(-L, dir.xyz));
     return Reflect(n, v, L, colour.rgb * att);
 }
-vec3 PointLight(vec4 pos, vec4 dir, vec4 colour, vec3 world, vec3 n) {
+vec3 PointLight(vec4 pos, vec4 colour, vec3 world, vec3 n) {
     vec3 L;
-    float att = Falloff(pos, dir, world, L);
+    float att = Falloff(pos, world, L);
     return colour.rgb * (att * max(dot(n, L), 0.0));
 }
 #define SPOT(pos, dir, colour, cone) sum += SpotLight(pos, dir, colour, cone, world, n, v);
-#define POINT(pos, dir, colour, cone) sum += PointLight(pos, dir, colour, world, n);
+#define POINT(pos, dir, colour, cone) sum += PointLight(pos, colour, world, n);
 vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
     vec3 v = normalize(uEye - world);
     if (dot(n, v) < 0.0) n = -n;
-    vec3 sum = uAmbient;
-#if LIGHT_DIRS > 0
-    sum += vDirect;
-#endif
+    vec3 sum = vLight;
     SHADE_LIGHTS
     return albedo * sum;
 }
@@ -149,7 +156,7 @@ vec3 ApplyFog(vec3 c, vec3 world) {
     float d = length(uEye - world) * uFog.w;
     c = mix(uFog.rgb, c, exp(-d * d));
 #endif
-    return VolumeFog(c, world);
+    return VolumeFog(c, vFogDepth);
 }
 )";
 
@@ -169,11 +176,7 @@ in vec2 vUV;
 flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
-uniform vec4 _BaseMap_ST;
-uniform vec4 _TintColor;
-uniform vec4 TintColor;
-uniform vec4 _EmissionColor;
+flat in vec3 vAdd;
 uniform float _Pattern;
 uniform float _PatternScale;
 uniform float _PatternDepth;
@@ -196,10 +199,9 @@ float Pattern() {
 }
 vec4 Base() {
 #ifdef TEXTURED
-    vec2 uv = vUV * _MainTex_ST.xy * _BaseMap_ST.xy + _MainTex_ST.zw + _BaseMap_ST.zw;
-    vec4 c = texture(_MainTex, uv) * vColor * _TintColor;
+    vec4 c = texture(_MainTex, vUV) * vColor;
 #else
-    vec4 c = vColor * _TintColor;
+    vec4 c = vColor;
 #endif
     return vec4(c.rgb * Pattern(), c.a);
 }
@@ -208,7 +210,7 @@ vec4 Base() {
 const char* kStandardMain = R"(
 void main() {
     vec4 base = Base();
-    vec3 c = Shade(base.rgb, vWorld, normalize(vNormal)) + _EmissionColor.rgb + TintColor.rgb * TintColor.a;
+    vec3 c = Shade(base.rgb, vWorld, normalize(vNormal)) + vAdd;
     fragColor = vec4(ApplyFog(c, vWorld), base.a);
 }
 )";
@@ -216,7 +218,7 @@ void main() {
 const char* kUnlitMain = R"(
 void main() {
     vec4 base = Base();
-    vec3 c = base.rgb + _EmissionColor.rgb + TintColor.rgb * TintColor.a;
+    vec3 c = base.rgb + vAdd;
     fragColor = vec4(ApplyFog(c, vWorld), base.a);
 }
 )";
@@ -225,6 +227,7 @@ const char* kHalo = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in float vFogDepth;
 flat in vec4 vColor;
 out vec4 fragColor;
 uniform float _Scale;
@@ -232,7 +235,7 @@ void main() {
     float r = length(vUV * 2.0 - 1.0);
     float ring = exp(-pow((r - 0.7) / 0.12, 2.0));
     float glow = clamp(_Scale * 3.0, 0.0, 2.0);  // a calmer mind shines brighter
-    fragColor = vec4(VolumeFog(vColor.rgb * ring * glow, vWorld), ring * vColor.a);
+    fragColor = vec4(VolumeFog(vColor.rgb * ring * glow, vFogDepth), ring * vColor.a);
 }
 )";
 
@@ -256,7 +259,7 @@ void main() {
     vUV = aUV;
     vColor = aColor;
 #ifdef VOLUME_FOG
-    vFog = VolumeFogAmount(aPos);  // cards are small: per corner is enough
+    vFog = VolumeFogAmount(VolumeFogDepth(aPos));  // cards are small: per corner is enough
 #else
     vFog = 0.0;
 #endif
@@ -527,11 +530,12 @@ std::string GLShaderSources::Features(const std::string& shader, const Material*
 
 std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, const std::string& features,
                                     LightMix lights) {
+    // Surfaces take their texture placement, tint and glow from the material; halos and outlines do not.
+    if (Lit(shader)) return Header(desktop, features + Define("SURFACE"), lights) + kVolumeFog + kMeshVertex;
+    if (shader == "Halo" || shader == "#Outline") return Header(desktop, features, lights) + kVolumeFog + kMeshVertex;
+    if (shader == "Particle") return Header(desktop, features) + kVolumeFog + kParticleVertex;
     const char* body = nullptr;
-    if (shader == "Standard" || shader == "Transparent" || shader == "Unlit" || shader == "Halo" || shader == "#Outline")
-        body = kMeshVertex;
-    else if (shader == "Particle") return Header(desktop, features) + kVolumeFog + kParticleVertex;
-    else if (shader == "Skybox") body = kSkyVertex;
+    if (shader == "Skybox") body = kSkyVertex;
     else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
     else if (shader == "#Overlay") body = kOverlayVertex;
     return body ? Header(desktop, features, lights) + body : std::string();
