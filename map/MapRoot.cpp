@@ -111,7 +111,7 @@ engine::Camera* MapRoot::ToCamera(int index) {
 void MapRoot::Start() {
     for (const auto& l : lights)
         if (engine::Light* light = l.Get()) light->node()->SetActive(false);
-    // The tablet's picture is drawn just before the main view.
+    // The tablet's picture is asked for before every frame is drawn.
     engine::Handle<MapRoot> self(this);
     renderHook_ = engine::Runtime::Get().AddHook(engine::FramePhase::BeforeRender, [self] {
         if (!self || self->nowCameraIndex_ <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
 // A view from its node. A camera without a target size draws the screen (the first such camera is
-// the main one); with a target size it draws into its own texture, only when Render() asks, just
-// before the main view. Templates author it as
+// the main one); with a target size it draws into its own texture, only when Render() asks, in
+// the same frame, before the overlay shows it. Templates author it as
 //   {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 200,
 //    "targetWidth": 0, "targetHeight": 0, "antiAliasing": 0, "backgroundColor": [0, 0, 0, 1]}
 #include <cstdint>

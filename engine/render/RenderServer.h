@@ -123,7 +123,8 @@ public:
     void DestroyCamera(std::uint32_t id);
     void SetMainCamera(std::uint32_t id) { mainCamera_ = id; }
     std::uint32_t MainCamera() const { return mainCamera_; }
-    // Draws a texture camera into its texture in the next frame, before the main view.
+    // Draws a texture camera into its texture in the next frame, in time for that frame's overlay
+    // (and before the main view when a surface in it shows the picture).
     void RequestRender(std::uint32_t camera);
     // Called with the camera's id after each camera has drawn its picture; returns an id for removal.
     std::uint32_t AddCameraRenderedListener(std::function<void(std::uint32_t camera)> fn);
