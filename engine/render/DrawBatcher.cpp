@@ -61,6 +61,7 @@ void DrawBatcher::Build(const ViewPacket& v) {
     struct Group {
         int look;
         std::uint32_t lights;
+        bool outlined;
         std::vector<const ViewDraw*> members;
     };
     std::vector<Group> groups;
@@ -68,14 +69,14 @@ void DrawBatcher::Build(const ViewPacket& v) {
     for (const ViewDraw& d : v.opaque) {  // near to far, so groups are made in that order
         const int l = look(d);
         if (Outlined(d)) {
-            groups.push_back({l, d.lights, {&d}});
+            groups.push_back({l, d.lights, true, {&d}});
             continue;
         }
         const auto key = std::make_tuple(l, d.mesh, Mirrored(d), d.lights);
         auto it = groupOf.find(key);
         if (it == groupOf.end()) {
             groupOf.emplace(key, groups.size());
-            groups.push_back({l, d.lights, {&d}});
+            groups.push_back({l, d.lights, false, {&d}});
         } else {
             groups[it->second].members.push_back(&d);
         }
@@ -92,11 +93,12 @@ void DrawBatcher::Build(const ViewPacket& v) {
     });
     for (const Group& g : groups) {
         const ViewDraw& d = *g.members.front();
-        opaque_.push_back({&d, static_cast<int>(instances_.size()), static_cast<int>(g.members.size()), Mirrored(d), g.look});
+        opaque_.push_back(
+            {&d, static_cast<int>(instances_.size()), static_cast<int>(g.members.size()), Mirrored(d), g.look, g.outlined});
         for (const ViewDraw* m : g.members) instances_.push_back(MakeInstance(*m));
     }
     for (const ViewDraw& d : v.blended) {
-        blended_.push_back({&d, static_cast<int>(instances_.size()), 1, Mirrored(d), look(d)});
+        blended_.push_back({&d, static_cast<int>(instances_.size()), 1, Mirrored(d), look(d), Outlined(d)});
         instances_.push_back(MakeInstance(d));
     }
 }

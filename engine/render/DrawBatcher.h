@@ -25,6 +25,7 @@ struct DrawBatch {
     int count = 0;
     bool mirrored = false;  // a mirrored model winds its faces the other way round
     int look = 0;           // batches with the same look need no material sent between them
+    bool outlined = false;  // drawn with the white focus outline around it
 };
 
 class DrawBatcher {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_access.hpp>
@@ -465,8 +464,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         const Program* p =
             GetProgram(shader, lightSet(d.lights).mix, GLShaderSources::Features(shader, d.material, d.overrides, &v));
         if (!p) return;
-        const bool outlined = d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f;
-        if (outlined) {
+        if (b.outlined) {
             // Mark the shape in the stencil, then draw a slightly fattened white copy around it.
             glEnable(GL_STENCIL_TEST);
             glClear(GL_STENCIL_BUFFER_BIT);
@@ -477,7 +475,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         if (appliedLook != b.look) ApplyMaterial(*p, *d.material, d.overrides);
         appliedLook = b.look;
         drawMesh(b, p);
-        if (outlined) {
+        if (b.outlined) {
             if (const Program* o = GetProgram("#Outline")) {
                 glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -653,7 +651,13 @@ void GLBackend::DrawView(const ViewPacket& v) {
     if (main) {
         // The passes wait for the overlay (or whatever comes next on the screen): camera pictures
         // drawn in between get set up while the rasteriser still fills this view.
-        pending_ = {v.screenPasses, v.width, v.height, v.nearClip, v.farClip, v.time, true};
+        pending_.passes.assign(v.screenPasses.begin(), v.screenPasses.end());  // keeps its memory
+        pending_.width = v.width;
+        pending_.height = v.height;
+        pending_.nearClip = v.nearClip;
+        pending_.farClip = v.farClip;
+        pending_.time = v.time;
+        pending_.waiting = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

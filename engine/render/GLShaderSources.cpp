@@ -38,7 +38,7 @@ std::string LightDeclarations(GLShaderSources::LightMix lights) {
 std::string Header(bool desktop, const std::string& features = {},
                    GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
     std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return h + "#define LIGHT_DIRS " + std::to_string(lights.directional) + "\n" + LightDeclarations(lights) + features;
+    return h + LightDeclarations(lights) + features;
 }
 
 std::string Define(const char* name, int value = 1) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; }

@@ -636,12 +636,16 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     // Camera pictures come after the main view's scene (the backend runs its screen passes when the
     // overlay is drawn), so a software rasteriser fills the main view while they are set up; but
     // first when a surface in the main view shows one of them this very frame.
-    bool showsPicture = false;
-    for (const std::vector<ViewDraw>* list : {&mainView.opaque, &mainView.blended})
-        for (const ViewDraw& d : *list) {
-            const std::uint32_t t = d.material->Resolve("_MainTex", d.overrides).texture;
-            for (auto& [id, cam] : s.cameras) showsPicture = showsPicture || (t && t == cam.texture && hasTarget(cam.desc));
-        }
+    std::vector<std::uint32_t> pictures;  // textures of the cameras drawn this frame
+    for (auto& [id, cam] : s.cameras)
+        if ((cam.requested || id == mainCamera_) && cam.desc.enabled && hasTarget(cam.desc)) pictures.push_back(cam.texture);
+    auto showsOne = [&](const ViewDraw& d) {
+        const std::uint32_t t = d.material->Resolve("_MainTex", d.overrides).texture;
+        return t && std::find(pictures.begin(), pictures.end(), t) != pictures.end();
+    };
+    const bool showsPicture =
+        !pictures.empty() && (std::any_of(mainView.opaque.begin(), mainView.opaque.end(), showsOne) ||
+                              std::any_of(mainView.blended.begin(), mainView.blended.end(), showsOne));
     auto drawMain = [&] {
         s.backend->DrawView(mainView);
         if (mainOnScreen) CameraRendered(main->first);

@@ -50,6 +50,18 @@ protected:
         mainCam = server->CreateCamera(cam);
     }
 
+    // A flashlight on the main camera with a 40 degree cone.
+    std::uint32_t Torch(float intensity, bool enabled) {
+        LightDesc torch;
+        torch.type = LightType::Spot;
+        torch.followCamera = mainCam;
+        torch.intensity = intensity;
+        torch.range = 12;
+        torch.spotAngle = 40;
+        torch.enabled = enabled;
+        return server->CreateLight(torch);
+    }
+
     std::vector<std::uint8_t> Frame() {
         server->RenderFrame(kW, kH);
         int w = 0, h = 0;
@@ -191,14 +203,7 @@ TEST_F(GLRender, GlobalFogVeilsTheFarMoreThanTheNear) {
 }
 
 TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
-    LightDesc torch;
-    torch.type = LightType::Spot;
-    torch.followCamera = mainCam;
-    torch.intensity = 3;
-    torch.range = 12;
-    torch.spotAngle = 40;
-    torch.enabled = false;
-    std::uint32_t id = server->CreateLight(torch);
+    std::uint32_t id = Torch(3, false);
     auto off = Frame();
     server->GetLight(id)->enabled = true;
     auto on = Frame();
@@ -220,13 +225,7 @@ TEST_F(GLRender, FewFragmentInputsDrawTheSamePicture) {
         bulb.intensity = 2;
         bulb.range = 7;
         server->CreateLight(bulb);
-        LightDesc torch;
-        torch.type = LightType::Spot;
-        torch.followCamera = mainCam;
-        torch.intensity = 2;
-        torch.range = 12;
-        torch.spotAngle = 40;
-        server->CreateLight(torch);
+        Torch(2, true);
         server->GetMaterial(boxMat)->SetInt("_Pattern", 1);
         server->GetMaterial(wallMat)->SetColor("_EmissionColor", {0.05f, 0, 0.1f, 1});
         std::uint32_t fog = server->CreateMaterial("Screen/Fog");
