@@ -492,7 +492,21 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     // Near to far, so hidden pixels mostly fail the depth test before they are shaded. A depth
     // pre-pass costs more than it saves here: it doubles the vertex work, which a software
     // rasteriser does on one thread.
-    for (const DrawBatch& b : batcher_.Opaque()) drawItem(b);
+    // A software rasteriser starts filling a view only once it is flushed: the main view hands it
+    // its first quarter of triangles early, to fill while the rest is still being set up.
+    auto trianglesOf = [&](const DrawBatch& b) -> long {
+        auto m = meshes_.find(b.draw->mesh);
+        return m == meshes_.end() ? 0 : static_cast<long>(m->second.count / 3) * b.count;
+    };
+    long triangles = 0, sent = 0;
+    if (v.target == 0)
+        for (const DrawBatch& b : batcher_.Opaque()) triangles += trianglesOf(b);
+    for (const DrawBatch& b : batcher_.Opaque()) {
+        drawItem(b);
+        const long before = sent;
+        sent += trianglesOf(b);
+        if (before * 4 < triangles && sent * 4 >= triangles) glFlush();
+    }
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
             glUseProgram(p->id);

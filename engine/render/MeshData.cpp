@@ -113,7 +113,7 @@ MeshData MeshData::Sphere(float radius, int segments, int rings) {
 MeshData MeshData::Capsule(float radius, float height, int segments, int rings) {
     MeshData m;
     m.closed = true;
-    rings = std::max(rings, 2);
+    rings = std::max(rings, 1);  // one ring an end makes pointed ends, enough for a few pixels
     float half = std::max(height * 0.5f - radius, 0.0f);
     std::vector<float> radii, heights;
     std::vector<float> centres;

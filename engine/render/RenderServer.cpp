@@ -84,7 +84,9 @@ struct RenderServer::Impl {
         int triangles = 0;
         glm::vec3 centre{0};  // bounding sphere in the mesh's own space
         float radius = 0;
-        std::uint32_t coarse = 0;  // a cheaper stand-in drawn while the shape is small on screen
+        float girth = 0;  // the farthest any vertex lies from the y axis, round which round shapes are turned
+        // Cheaper stand-ins for round shapes drawn small: coarse under 20 pixels of girth, tiny under 6.
+        std::uint32_t coarse = 0, tiny = 0;
     };
     std::unordered_map<std::uint32_t, MeshRecord> meshes;
     std::uint32_t nextMesh = 1;
@@ -203,7 +205,10 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
         hi = glm::max(hi, glm::vec3(v.px, v.py, v.pz));
     }
     rec.centre = (lo + hi) * 0.5f;
-    for (const MeshVertex& v : mesh.vertices) rec.radius = std::max(rec.radius, glm::distance(rec.centre, {v.px, v.py, v.pz}));
+    for (const MeshVertex& v : mesh.vertices) {
+        rec.radius = std::max(rec.radius, glm::distance(rec.centre, {v.px, v.py, v.pz}));
+        rec.girth = std::max(rec.girth, std::hypot(v.px - rec.centre.x, v.pz - rec.centre.z));
+    }
     impl_->backend->CreateMesh(id, mesh);
     return id;
 }
@@ -211,10 +216,11 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
 void RenderServer::DestroyMesh(std::uint32_t id) {
     auto rec = impl_->meshes.find(id);
     if (rec == impl_->meshes.end()) return;
-    const std::uint32_t coarse = rec->second.coarse;
+    const std::uint32_t coarse = rec->second.coarse, tiny = rec->second.tiny;
     impl_->meshes.erase(rec);
     impl_->backend->DestroyMesh(id);
     if (coarse) DestroyMesh(coarse);
+    if (tiny) DestroyMesh(tiny);
     for (auto it = impl_->loadedMeshes.begin(); it != impl_->loadedMeshes.end();)
         it = it->second == id ? impl_->loadedMeshes.erase(it) : std::next(it);
     for (auto it = impl_->primitives.begin(); it != impl_->primitives.end();)
@@ -224,25 +230,29 @@ void RenderServer::DestroyMesh(std::uint32_t id) {
 std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     auto it = impl_->primitives.find(p);
     if (it != impl_->primitives.end()) return it->second;
-    MeshData data, coarse;  // round shapes also get a coarse version for when they are drawn small
+    MeshData data, coarse, tiny;  // round shapes also get cheaper versions for when they are drawn small
     switch (p) {
         case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
         case Primitive::Cylinder:
             data = MeshData::Cylinder(0.5f, 1.0f);
             coarse = MeshData::Cylinder(0.5f, 1.0f, 8);
+            tiny = MeshData::Cylinder(0.5f, 1.0f, 6);
             break;
         case Primitive::Capsule:
             data = MeshData::Capsule(0.5f, 2.0f);
             coarse = MeshData::Capsule(0.5f, 2.0f, 8, 2);
+            tiny = MeshData::Capsule(0.5f, 2.0f, 6, 1);
             break;
         case Primitive::Sphere:
             data = MeshData::Sphere(0.5f);
             coarse = MeshData::Sphere(0.5f, 8, 5);
+            tiny = MeshData::Sphere(0.5f, 6, 3);
             break;
         case Primitive::Quad: data = MeshData::Quad(1, 1); break;
     }
     std::uint32_t id = CreateMesh(data);
     if (!coarse.indices.empty()) impl_->meshes[id].coarse = CreateMesh(coarse);
+    if (!tiny.indices.empty()) impl_->meshes[id].tiny = CreateMesh(tiny);
     impl_->primitives[p] = id;
     return id;
 }
@@ -562,11 +572,14 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                     d.lights |= 1u << i;
             }
             d.mesh = r.mesh;
-            // Under about 40 pixels across, a coarse round shape looks the same and costs a third.
-            const std::uint32_t coarse = rec->second.coarse;
-            const bool small = coarse && d.viewDepth > radius && radius * pixelsPerUnit / d.viewDepth < 20;
-            if (small) d.mesh = coarse;
-            stats_.triangles += small ? s.meshes.at(coarse).triangles : rec->second.triangles;
+            // How faceted a round shape looks follows its girth on screen, not its length: a thin
+            // limb or pipe under 40 pixels across looks the same coarse, and under 12 tiny.
+            if (rec->second.coarse && d.viewDepth > radius) {
+                const float girth = rec->second.girth * std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
+                                    pixelsPerUnit / d.viewDepth;
+                if (girth < 20) d.mesh = girth < 6 && rec->second.tiny ? rec->second.tiny : rec->second.coarse;
+            }
+            stats_.triangles += s.meshes.at(d.mesh).triangles;
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
             (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);

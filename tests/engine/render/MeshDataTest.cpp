@@ -58,6 +58,7 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
     const std::pair<const char*, MeshData> cases[] = {
         {"box", MeshData::Box({2, 1, 3})},       {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
         {"capsule", MeshData::Capsule(0.5f, 2)}, {"sphere", MeshData::Sphere(1, 9, 5)},
+        {"pointed capsule", MeshData::Capsule(0.5f, 2, 6, 1)},
     };
     for (const auto& [name, m] : cases) {
         EXPECT_TRUE(m.closed) << name;

@@ -253,7 +253,7 @@ TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST_F(Server, ShapesOutsideTheViewAreDroppedAndSmallRoundOnesDrawCoarse) {
+TEST_F(Server, ShapesOutsideTheViewAreDropped) {
     const std::uint32_t sphere = server->PrimitiveMesh(RenderServer::Primitive::Sphere);
     const std::uint32_t box = server->PrimitiveMesh(RenderServer::Primitive::Box);
     RendererDesc r;
@@ -264,20 +264,49 @@ TEST_F(Server, ShapesOutsideTheViewAreDroppedAndSmallRoundOnesDrawCoarse) {
         r.pose.scale = scale;
         return server->CreateRenderer(r);
     };
-    add(sphere, {0, 0, 5}, Vector3::one());    // about 120 pixels across: full detail
-    add(sphere, {0, 0, 60}, Vector3::one());   // a few pixels: coarse
+    add(sphere, {0, 0, 5}, Vector3::one());
     add(sphere, {0, 0, -5}, Vector3::one());   // behind the camera
     add(sphere, {50, 0, 5}, Vector3::one());   // far off to the side
     add(box, {6, 0, 5}, {4, 1, 1});            // its centre is out of view, its end is not
     server->RenderFrame(1280, 720);
     const ViewPacket& v = rec->views.back();
-    ASSERT_EQ(v.opaque.size(), 3u);
+    ASSERT_EQ(v.opaque.size(), 2u);
     EXPECT_EQ(v.opaque[0].mesh, sphere);
     EXPECT_EQ(v.opaque[1].mesh, box);
-    EXPECT_NE(v.opaque[2].mesh, sphere);
-    EXPECT_EQ(server->LastFrame().draws, 3);
-    const int full = 16 * 6 * 2 + 2 * 16, coarse = 8 * 3 * 2 + 2 * 8;  // two per lathe cell, one at the poles
-    EXPECT_EQ(server->LastFrame().triangles, full + 12 + coarse);
+    EXPECT_EQ(server->LastFrame().draws, 2);
+}
+
+// Round shapes drawn small swap to cheaper versions by their girth on screen (the default camera
+// at 1280 x 720 shows a unit of girth at depth 1 as about 620 pixels).
+TEST_F(Server, SmallRoundShapesDrawWithFewerTriangles) {
+    struct Case {
+        const char* what;
+        RenderServer::Primitive shape;
+        Vector3 at, scale;
+        int triangles;  // two per lathe cell, one next to the poles
+    };
+    const int sphere = 16 * 8 * 2 - 2 * 16, coarseSphere = 8 * 5 * 2 - 2 * 8, tinySphere = 6 * 3 * 2 - 2 * 6;
+    const int capsule = 12 * 7 * 2 - 2 * 12, tinyCapsule = 6 * 3 * 2 - 2 * 6;
+    const Case cases[] = {
+        {"sphere near, ~60 px of girth", RenderServer::Primitive::Sphere, {0, 0, 5}, Vector3::one(), sphere},
+        {"sphere at 20, ~16 px", RenderServer::Primitive::Sphere, {0, 0, 20}, Vector3::one(), coarseSphere},
+        {"sphere at 60, ~5 px", RenderServer::Primitive::Sphere, {0, 0, 60}, Vector3::one(), tinySphere},
+        {"fat capsule near", RenderServer::Primitive::Capsule, {0, 0, 5}, Vector3::one(), capsule},
+        {"long thin capsule: its length does not count", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.1f, 3, 0.1f},
+         tinyCapsule},
+        {"boxes keep their detail", RenderServer::Primitive::Box, {0, 0, 60}, Vector3::one(), 12},
+    };
+    RendererDesc r;
+    r.material = server->CreateMaterial("Standard");
+    for (const Case& c : cases) {
+        r.mesh = server->PrimitiveMesh(c.shape);
+        r.pose.position = c.at;
+        r.pose.scale = c.scale;
+        const std::uint32_t id = server->CreateRenderer(r);
+        server->RenderFrame(1280, 720);
+        EXPECT_EQ(server->LastFrame().triangles, c.triangles) << c.what;
+        server->DestroyRenderer(id);
+    }
 }
 
 TEST_F(Server, EachShapeIsShadedOnlyByTheLightsThatReachIt) {
