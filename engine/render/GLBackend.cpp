@@ -392,10 +392,11 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             for (std::size_t i = 0; i < v.lights.size(); ++i) {
                 const ViewLight& l = v.lights[i];
                 if (l.type != kind || !(mask >> i & 1u) || set.count >= maxLights) continue;
-                set.pos[set.count] = glm::vec4(l.position, l.range);
+                // The shaders take reciprocals so they need not divide per pixel.
+                set.pos[set.count] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-4f));
                 set.dir[set.count] = glm::vec4(glm::normalize(l.direction), 0);
                 set.col[set.count] = glm::vec4(l.color, 1);
-                set.cone[set.count] = glm::vec4(l.cosOuter, l.cosInner, 0, 0);
+                set.cone[set.count] = glm::vec4(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f), 0, 0);
                 ++set.count;
                 GLShaderSources::LightMix& mix = set.mix;
                 ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);

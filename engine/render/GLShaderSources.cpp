@@ -93,14 +93,24 @@ void main() {
 }
 )";
 
+// e^-x for x >= 0 as 2^-floor(t) times a cubic in the fraction (off by under 1e-4): a software
+// rasteriser's exp() costs several times as much, for every pixel.
+const char* kExpNegative = R"(
+float ExpNegative(float x) {
+    float t = clamp(x * 1.442695, 0.0, 126.0);
+    float i = floor(t), f = t - i;
+    return (1.0 + f * (-0.691838 + f * (0.2319442 - f * 0.040171))) * intBitsToFloat((127 - int(i)) << 23);
+}
+)";
+
 // The fog volume by depth along the view, as the fog pass would lay it over the finished picture.
-const char* kVolumeFog = R"(
+const std::string kVolumeFog = std::string(kExpNegative) + R"(
 uniform vec4 uVolumeFog;   // rgb colour, w intensity (0 off)
 uniform vec4 uViewDepth;   // the view matrix's depth row: dot with (world, 1) is the view depth
 uniform float uVolumeFogDistance;
 // View depth over the fog distance: linear over a triangle, so vertices can work it out.
 float VolumeFogDepth(vec3 world) { return (dot(uViewDepth.xyz, world) + uViewDepth.w) / uVolumeFogDistance; }
-float VolumeFogAmount(float depth) { return clamp(uVolumeFog.w * (1.0 - exp(-depth)), 0.0, 1.0); }
+float VolumeFogAmount(float depth) { return clamp(uVolumeFog.w * (1.0 - ExpNegative(depth)), 0.0, 1.0); }
 vec3 VolumeFog(vec3 c, float depth) {
 #ifdef VOLUME_FOG
     c = mix(c, uVolumeFog.rgb, VolumeFogAmount(depth));
@@ -123,19 +133,22 @@ vec3 Reflect(vec3 n, vec3 v, vec3 L, vec3 colour) {
     h *= h; h *= h; h *= h; h *= h; h *= h;
     return colour * (ndl + h * 0.15);
 }
-// pos: xyz position, w range; dir: xyz direction; colour: rgb colour times intensity;
-// cone: x cos outer, y cos inner.
+// pos: xyz position, w one over the range; dir: xyz direction; colour: rgb colour times intensity;
+// cone: x cos outer, y one over (cos inner - cos outer). Reciprocals come with the light and square
+// roots go by inversesqrt: a software rasteriser divides slowly, for every pixel of every light.
 float Falloff(vec4 pos, vec3 world, out vec3 L) {
     vec3 d = pos.xyz - world;
-    float dist = length(d);
-    L = d / max(dist, 0.0001);
-    float x = clamp(1.0 - dist / pos.w, 0.0, 1.0);
+    float dd = max(dot(d, d), 1e-8);
+    float inv = inversesqrt(dd);
+    L = d * inv;
+    float x = clamp(1.0 - dd * inv * pos.w, 0.0, 1.0);
     return x * x;
 }
 vec3 SpotLight(vec4 pos, vec4 dir, vec4 colour, vec4 cone, vec3 world, vec3 n, vec3 v) {
     vec3 L;
-    float att = Falloff(pos, world, L) * smoothstep(cone.x, cone.y, dot(-L, dir.xyz));
-    return Reflect(n, v, L, colour.rgb * att);
+    float att = Falloff(pos, world, L);
+    float t = clamp((dot(-L, dir.xyz) - cone.x) * cone.y, 0.0, 1.0);  // smoothstep from outer to inner
+    return Reflect(n, v, L, colour.rgb * (att * t * t * (3.0 - 2.0 * t)));
 }
 vec3 PointLight(vec4 pos, vec4 colour, vec3 world, vec3 n) {
     vec3 L;
@@ -154,7 +167,7 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
 vec3 ApplyFog(vec3 c, vec3 world) {
 #ifdef GLOBAL_FOG
     float d = length(uEye - world) * uFog.w;
-    c = mix(uFog.rgb, c, exp(-d * d));
+    c = mix(uFog.rgb, c, ExpNegative(d * d));
 #endif
     return VolumeFog(c, vFogDepth);
 }
@@ -233,7 +246,8 @@ out vec4 fragColor;
 uniform float _Scale;
 void main() {
     float r = length(vUV * 2.0 - 1.0);
-    float ring = exp(-pow((r - 0.7) / 0.12, 2.0));
+    float x = (r - 0.7) / 0.12;
+    float ring = ExpNegative(x * x);
     float glow = clamp(_Scale * 3.0, 0.0, 2.0);  // a calmer mind shines brighter
     fragColor = vec4(VolumeFog(vColor.rgb * ring * glow, vFogDepth), ring * vColor.a);
 }
@@ -347,7 +361,7 @@ uniform float _FogDistance;
 void main() {
     vec3 c = Source(vUV);
     float d = LinearDepth(Depth(vUV));
-    float f = clamp(_FogIntensity * (1.0 - exp(-d / max(_FogDistance, 0.01))), 0.0, 1.0);
+    float f = clamp(_FogIntensity * (1.0 - ExpNegative(d / max(_FogDistance, 0.01))), 0.0, 1.0);
     fragColor = vec4(mix(c, _FogColor.rgb, f), 1.0);
 }
 )";
@@ -565,7 +579,7 @@ std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, L
     if (shader == "#Outline") return h + kOutline;
     if (shader == "Particle") return h + kParticle;
     if (shader == "Skybox") return h + kSky;
-    if (shader == "Screen/Fog") return h + kHash + kScreenCommon + kFogPass;
+    if (shader == "Screen/Fog") return h + kHash + kExpNegative + kScreenCommon + kFogPass;
     if (shader == "Screen/Monitor") return h + kHash + kScreenCommon + kMonitorPass;
     if (shader == "Screen/DarkLight") return h + kHash + kScreenCommon + kDarkLightPass;
     if (shader == "Screen/Blur") return h + kHash + kScreenCommon + kBlurPass;
