@@ -84,7 +84,7 @@ struct RenderServer::Impl {
         int triangles = 0;
         glm::vec3 centre{0};  // bounding sphere in the mesh's own space
         float radius = 0;
-        float girth = 0;  // the farthest any vertex lies from the y axis, round which round shapes are turned
+        float girth = 0;  // how far the mesh reaches from its y axis, the axis round shapes are turned about
         // Cheaper stand-ins for round shapes drawn small: coarse under 20 pixels of girth, tiny under 6.
         std::uint32_t coarse = 0, tiny = 0;
     };
@@ -579,7 +579,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                                     pixelsPerUnit / d.viewDepth;
                 if (girth < 20) d.mesh = girth < 6 && rec->second.tiny ? rec->second.tiny : rec->second.coarse;
             }
-            stats_.triangles += s.meshes.at(d.mesh).triangles;
+            stats_.triangles += d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
             (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
