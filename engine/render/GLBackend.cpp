@@ -494,7 +494,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     // pre-pass costs more than it saves here: it doubles the vertex work, which a software
     // rasteriser does on one thread.
     // A software rasteriser starts filling a view only once it is flushed: the main view hands it
-    // its first quarter of triangles early, to fill while the rest is still being set up.
+    // its first eighth of triangles early, to fill while the rest is still being set up.
     auto trianglesOf = [&](const DrawBatch& b) -> long {
         auto m = meshes_.find(b.draw->mesh);
         return m == meshes_.end() ? 0 : static_cast<long>(m->second.count / 3) * b.count;
@@ -506,7 +506,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         drawItem(b);
         const long before = sent;
         sent += trianglesOf(b);
-        if (before * 4 < triangles && sent * 4 >= triangles) glFlush();
+        if (before * 8 < triangles && sent * 8 >= triangles) glFlush();
     }
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
