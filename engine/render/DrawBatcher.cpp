@@ -61,22 +61,24 @@ void DrawBatcher::Build(const ViewPacket& v) {
     struct Group {
         int look;
         std::uint32_t lights;
-        bool outlined;
+        bool mirrored, outlined;
         std::vector<const ViewDraw*> members;
+        std::pair<int, int> rank{};  // of its look, then of its light set, by first appearance
     };
     std::vector<Group> groups;
     std::map<std::tuple<int, std::uint32_t, bool, std::uint32_t>, std::size_t> groupOf;
     for (const ViewDraw& d : v.opaque) {  // near to far, so groups are made in that order
         const int l = look(d);
+        const bool mirrored = Mirrored(d);
         if (Outlined(d)) {
-            groups.push_back({l, d.lights, true, {&d}});
+            groups.push_back({l, d.lights, mirrored, true, {&d}});
             continue;
         }
-        const auto key = std::make_tuple(l, d.mesh, Mirrored(d), d.lights);
+        const auto key = std::make_tuple(l, d.mesh, mirrored, d.lights);
         auto it = groupOf.find(key);
         if (it == groupOf.end()) {
             groupOf.emplace(key, groups.size());
-            groups.push_back({l, d.lights, false, {&d}});
+            groups.push_back({l, d.lights, mirrored, false, {&d}});
         } else {
             groups[it->second].members.push_back(&d);
         }
@@ -84,17 +86,14 @@ void DrawBatcher::Build(const ViewPacket& v) {
     // Looks, and light sets within a look, in the order they first come up.
     std::map<int, int> lookRank;
     std::map<std::uint32_t, int> lightRank;
-    for (const Group& g : groups) {
-        lookRank.emplace(g.look, static_cast<int>(lookRank.size()));
-        lightRank.emplace(g.lights, static_cast<int>(lightRank.size()));
+    for (Group& g : groups) {
+        g.rank = {lookRank.emplace(g.look, static_cast<int>(lookRank.size())).first->second,
+                  lightRank.emplace(g.lights, static_cast<int>(lightRank.size())).first->second};
     }
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-        return std::make_pair(lookRank[a.look], lightRank[a.lights]) < std::make_pair(lookRank[b.look], lightRank[b.lights]);
-    });
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.rank < b.rank; });
     for (const Group& g : groups) {
-        const ViewDraw& d = *g.members.front();
-        opaque_.push_back(
-            {&d, static_cast<int>(instances_.size()), static_cast<int>(g.members.size()), Mirrored(d), g.look, g.outlined});
+        opaque_.push_back({g.members.front(), static_cast<int>(instances_.size()), static_cast<int>(g.members.size()),
+                           g.mirrored, g.look, g.outlined});
         for (const ViewDraw* m : g.members) instances_.push_back(MakeInstance(*m));
     }
     for (const ViewDraw& d : v.blended) {

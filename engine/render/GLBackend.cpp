@@ -499,14 +499,17 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         auto m = meshes_.find(b.draw->mesh);
         return m == meshes_.end() ? 0 : static_cast<long>(m->second.count / 3) * b.count;
     };
-    long triangles = 0, sent = 0;
-    if (v.target == 0)
-        for (const DrawBatch& b : batcher_.Opaque()) triangles += trianglesOf(b);
+    long untilFlush = 0;  // triangles still to send before the flush; 0 once done, and for other views
+    if (v.target == 0) {
+        for (const DrawBatch& b : batcher_.Opaque()) untilFlush += trianglesOf(b);
+        untilFlush = (untilFlush + 7) / 8;
+    }
     for (const DrawBatch& b : batcher_.Opaque()) {
         drawItem(b);
-        const long before = sent;
-        sent += trianglesOf(b);
-        if (before * 8 < triangles && sent * 8 >= triangles) glFlush();
+        if (untilFlush > 0 && (untilFlush -= trianglesOf(b)) <= 0) {
+            glFlush();
+            untilFlush = 0;
+        }
     }
     if (v.sky) {
         if (const Program* p = GetProgram("Skybox")) {
