@@ -17,18 +17,20 @@ void MeshData::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices.insert(indices.end(), {a, b, c});
 }
 
-MeshData MeshData::Box(Vector3 size) {
+MeshData MeshData::Box(Vector3 size, unsigned faces) {
     MeshData m;
     m.closed = true;
     Vector3 h = size * 0.5f;
     // Each face: its normal, and two axes spanning it so that (u x v) points along the normal.
     struct Face { Vector3 n, u, v; };
-    const Face faces[6] = {
+    const Face sides[6] = {
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
         {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
-    for (const Face& f : faces) {
+    for (int i = 0; i < 6; ++i) {
+        if (!(faces >> i & 1u)) continue;
+        const Face& f = sides[i];
         auto base = static_cast<std::uint32_t>(m.vertices.size());
         Vector3 c = Vector3::Scale(f.n, h);
         Vector3 du = Vector3::Scale(f.u, h), dv = Vector3::Scale(f.v, h);

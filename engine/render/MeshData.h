@@ -25,7 +25,10 @@ public:
 
     // All primitives are centred on the origin. Tessellation is kept low: looks are built from
     // hundreds of small parts and a software rasteriser must still hold the frame rate.
-    static MeshData Box(Vector3 size);
+    // `faces` picks which faces to build, one bit each for +x, -x, +y, -y, +z, -z (bit 0 first):
+    // the eye sees at most three of them, so a box can be drawn with those alone.
+    static constexpr unsigned kAllFaces = 0x3F;
+    static MeshData Box(Vector3 size, unsigned faces = kAllFaces);
     static MeshData Cylinder(float radius, float height, int segments = 16);
     static MeshData Capsule(float radius, float height, int segments = 12, int rings = 3);
     static MeshData Sphere(float radius, int segments = 16, int rings = 8);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderServer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -87,6 +88,9 @@ struct RenderServer::Impl {
         float girth = 0;  // how far the mesh reaches from its y axis, the axis round shapes are turned about
         // Cheaper stand-ins for round shapes drawn small: coarse under 20 pixels of girth, tiny under 6.
         std::uint32_t coarse = 0, tiny = 0;
+        // A box's faces toward each eighth of space around it (bit 0 +x, bit 1 +y, bit 2 +z): an
+        // eye outside sees at most those three, and the rasteriser need not set up the hidden ones.
+        std::array<std::uint32_t, 8> toward{};
     };
     std::unordered_map<std::uint32_t, MeshRecord> meshes;
     std::uint32_t nextMesh = 1;
@@ -216,11 +220,13 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
 void RenderServer::DestroyMesh(std::uint32_t id) {
     auto rec = impl_->meshes.find(id);
     if (rec == impl_->meshes.end()) return;
-    const std::uint32_t coarse = rec->second.coarse, tiny = rec->second.tiny;
+    std::vector<std::uint32_t> standIns(rec->second.toward.begin(), rec->second.toward.end());
+    standIns.push_back(rec->second.coarse);
+    standIns.push_back(rec->second.tiny);
     impl_->meshes.erase(rec);
     impl_->backend->DestroyMesh(id);
-    if (coarse) DestroyMesh(coarse);
-    if (tiny) DestroyMesh(tiny);
+    for (std::uint32_t m : standIns)
+        if (m) DestroyMesh(m);
     for (auto it = impl_->loadedMeshes.begin(); it != impl_->loadedMeshes.end();)
         it = it->second == id ? impl_->loadedMeshes.erase(it) : std::next(it);
     for (auto it = impl_->primitives.begin(); it != impl_->primitives.end();)
@@ -253,6 +259,13 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     std::uint32_t id = CreateMesh(data);
     if (!coarse.indices.empty()) impl_->meshes[id].coarse = CreateMesh(coarse);
     if (!tiny.indices.empty()) impl_->meshes[id].tiny = CreateMesh(tiny);
+    if (p == Primitive::Box) {
+        for (unsigned octant = 0; octant < 8; ++octant) {
+            unsigned faces = 0;
+            for (unsigned axis = 0; axis < 3; ++axis) faces |= 1u << (2 * axis + ((octant >> axis & 1u) ? 0 : 1));
+            impl_->meshes[id].toward[octant] = CreateMesh(MeshData::Box(Vector3::one(), faces));
+        }
+    }
     impl_->primitives[p] = id;
     return id;
 }
@@ -548,6 +561,10 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             planes[2 * i + 1] = glm::row(clip, 3) - glm::row(clip, i);
         }
         for (glm::vec4& pl : planes) pl /= glm::length(glm::vec3(pl));
+        // Where the view is seen from, for the faces of boxes; custom matrices (mirrors) move it.
+        // A parallel projection has no such point, so its boxes stay whole.
+        const glm::vec3 viewPoint(glm::inverse(v.view)[3]);
+        const bool fromPoint = v.projection[3][3] == 0;
         // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
         const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
         for (auto& [id, r] : s.renderers.items) {
@@ -578,6 +595,13 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 const float girth = rec->second.girth * std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
                                     pixelsPerUnit / d.viewDepth;
                 if (girth < 20) d.mesh = girth < 6 && rec->second.tiny ? rec->second.tiny : rec->second.coarse;
+            }
+            if (rec->second.toward[0] && fromPoint && r.pose.scale.x != 0 && r.pose.scale.y != 0 && r.pose.scale.z != 0) {
+                const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y, r.pose.rotation.z);
+                const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
+                const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
+                const glm::vec3 local = glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
+                d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
             }
             stats_.triangles += d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
             d.material = m;

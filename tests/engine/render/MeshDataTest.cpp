@@ -59,6 +59,7 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
         {"box", MeshData::Box({2, 1, 3})},       {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
         {"capsule", MeshData::Capsule(0.5f, 2)}, {"sphere", MeshData::Sphere(1, 9, 5)},
         {"pointed capsule", MeshData::Capsule(0.5f, 2, 6, 1)},
+        {"three faces of a box", MeshData::Box({2, 1, 3}, 0b011001)},
     };
     for (const auto& [name, m] : cases) {
         EXPECT_TRUE(m.closed) << name;
@@ -72,6 +73,16 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
         }
     }
     EXPECT_FALSE(MeshData::Quad(1, 1).closed);  // a card is seen from both sides
+}
+
+TEST(MeshData, BoxBuildsOnlyTheFacesAskedFor) {
+    const MeshData m = MeshData::Box({2, 1, 3}, 0b011001);  // +x, -y, +z
+    EXPECT_EQ(m.indices.size(), 3u * 2 * 3);
+    for (const MeshVertex& v : m.vertices) {
+        const bool asked = (v.nx == 1 && v.ny == 0 && v.nz == 0) || (v.nx == 0 && v.ny == -1 && v.nz == 0) ||
+                           (v.nx == 0 && v.ny == 0 && v.nz == 1);
+        EXPECT_TRUE(asked) << v.nx << " " << v.ny << " " << v.nz;
+    }
 }
 
 TEST(MeshData, FromJsonReadsATriangleAndFillsNormals) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Resources.h"
 #include "engine/render/NullBackend.h"
@@ -17,10 +20,12 @@ public:
     void CreateTexture(std::uint32_t id, int, int, const std::uint8_t*) override { created.push_back(id); }
     void UpdateTexture(std::uint32_t id, int, int, int, int, const std::uint8_t*) override { updated.push_back(id); }
     void CreateRenderTarget(std::uint32_t id, int, int) override { targets.push_back(id); }
+    void CreateMesh(std::uint32_t id, const MeshData& m) override { meshes[id] = m; }
     void DrawView(const ViewPacket& v) override { views.push_back(v); }
     void DrawOverlay(const DrawList2D& list, int, int) override { overlayCommands = list.commands.size(); }
     std::vector<std::uint32_t> created, updated, targets;
     std::vector<ViewPacket> views;
+    std::map<std::uint32_t, MeshData> meshes;
     std::size_t overlayCommands = 0;
 };
 
@@ -272,7 +277,7 @@ TEST_F(Server, ShapesOutsideTheViewAreDropped) {
     const ViewPacket& v = rec->views.back();
     ASSERT_EQ(v.opaque.size(), 2u);
     EXPECT_EQ(v.opaque[0].mesh, sphere);
-    EXPECT_EQ(v.opaque[1].mesh, box);
+    EXPECT_EQ(v.opaque[1].model[3], glm::vec4(6, 0, 5, 1));  // the box (drawn with its faces toward the eye)
     EXPECT_EQ(server->LastFrame().draws, 2);
 }
 
@@ -294,7 +299,8 @@ TEST_F(Server, SmallRoundShapesDrawWithFewerTriangles) {
         {"fat capsule near", RenderServer::Primitive::Capsule, {0, 0, 5}, Vector3::one(), capsule},
         {"long thin capsule: its length does not count", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.1f, 3, 0.1f},
          tinyCapsule},
-        {"boxes keep their detail", RenderServer::Primitive::Box, {0, 0, 60}, Vector3::one(), 12},
+        {"boxes keep their detail (the three faces toward the eye)", RenderServer::Primitive::Box, {0, 0, 60},
+         Vector3::one(), 6},
     };
     RendererDesc r;
     r.material = server->CreateMaterial("Standard");
@@ -307,6 +313,66 @@ TEST_F(Server, SmallRoundShapesDrawWithFewerTriangles) {
         EXPECT_EQ(server->LastFrame().triangles, c.triangles) << c.what;
         server->DestroyRenderer(id);
     }
+}
+
+// A box is drawn with only the faces toward the eye: every face the eye sees must be among them.
+TEST_F(Server, BoxesAreDrawnWithTheFacesTowardTheEyeAlone) {
+    struct Case {
+        const char* what;
+        Vector3 at, euler, scale;
+        std::optional<glm::vec3> lookFrom;  // a view given by custom matrices, from here down onto the box
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 5}, {0, 0, 0}, Vector3::one(), {}},
+        {"down to the left", {-2, -1.5f, 6}, {0, 0, 0}, Vector3::one(), {}},
+        {"turned and mirrored", {1, 0.5f, 4}, {10, 90, 0}, {-2, 1, 0.5f}, {}},
+        {"around the eye", {0, 0, 0}, {0, 30, 0}, {10, 10, 10}, {}},
+        {"custom view from above", {0, 0, 5}, {0, 0, 0}, Vector3::one(), glm::vec3(0.5f, 10, 5)},
+    };
+    RendererDesc r;
+    r.material = server->CreateMaterial("Standard");
+    r.mesh = server->PrimitiveMesh(RenderServer::Primitive::Box);
+    for (const Case& c : cases) {
+        r.pose.position = c.at;
+        r.pose.rotation = Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z);
+        r.pose.scale = c.scale;
+        const std::uint32_t id = server->CreateRenderer(r);
+        CameraDesc* cam = server->GetCamera(main);
+        glm::vec3 eye(0);
+        if (c.lookFrom) {
+            eye = *c.lookFrom;
+            cam->customWorldToCamera = glm::lookAtLH(eye, glm::vec3(0, 0, 5), glm::vec3(0, 0, 1));
+            cam->customProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9, 0.2f, 100.0f);
+        }
+        rec->views.clear();
+        server->RenderFrame(1280, 720);
+        cam->customWorldToCamera.reset();
+        cam->customProjection.reset();
+        ASSERT_EQ(rec->views.size(), 1u) << c.what;
+        ASSERT_EQ(rec->views[0].opaque.size(), 1u) << c.what;
+        const ViewDraw& d = rec->views[0].opaque[0];
+        EXPECT_EQ(server->LastFrame().triangles, 6) << c.what;
+        const MeshData& drawn = rec->meshes.at(d.mesh);
+        const glm::vec3 local(glm::inverse(d.model) * glm::vec4(eye, 1));
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float side : {-1.0f, 1.0f}) {
+                if (local[axis] * side <= 0.5f) continue;  // the eye is behind this face
+                bool found = false;
+                for (const MeshVertex& v : drawn.vertices) found = found || glm::vec3(v.nx, v.ny, v.nz)[axis] == side;
+                EXPECT_TRUE(found) << c.what << ": the face at " << side << " on axis " << axis << " is missing";
+            }
+        }
+        server->DestroyRenderer(id);
+    }
+    // A parallel projection sees faces by direction, not from a point: the box stays whole.
+    r.pose = Pose{};
+    r.pose.position = {0, 0, 5};
+    server->CreateRenderer(r);
+    CameraDesc* cam = server->GetCamera(main);
+    cam->customWorldToCamera = glm::mat4(1);
+    cam->customProjection = glm::orthoLH_NO(-5.0f, 5.0f, -3.0f, 3.0f, 0.1f, 50.0f);
+    server->RenderFrame(1280, 720);
+    EXPECT_EQ(server->LastFrame().triangles, 12);
 }
 
 TEST_F(Server, EachShapeIsShadedOnlyByTheLightsThatReachIt) {
