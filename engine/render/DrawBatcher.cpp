@@ -13,26 +13,35 @@ namespace {
 
 bool Mirrored(const ViewDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; }
 
-bool Outlined(const ViewDraw& d) { return d.material->Resolve("_WhiteFocusOutline", d.overrides).v[0] >= 0.5f; }
+// Names looked up for every draw of every frame, made once.
+const std::string kOutline = "_WhiteFocusOutline", kColor = "_Color";
+
+bool Outlined(const ViewDraw& d) { return d.material->Resolve(kOutline, d.overrides).v[0] >= 0.5f; }
 
 DrawInstance MakeInstance(const ViewDraw& d) {
     DrawInstance i;
     i.model = d.model;
     i.normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    if (d.material->HasProperty("_Color")) {
-        const PropertyValue c = d.material->Resolve("_Color", d.overrides);
+    if (d.material->HasProperty(kColor)) {
+        const PropertyValue c = d.material->Resolve(kColor, d.overrides);
         i.color = glm::vec4(c.v[0], c.v[1], c.v[2], c.v[3]);
     }
     return i;
 }
 
-// Everything that decides how a draw is shaded except its colour, resolved through its overrides.
+// Everything that decides how a draw is shaded except its colour, resolved through its overrides:
+// the material's values and the overrides are both sorted by name, so one walk pairs them.
 std::string LookKey(const ViewDraw& d) {
     std::string key = d.material->ShaderName();
     key += '\0';
-    for (const ShaderProperty& p : d.material->Shader()->properties) {
-        if (p.name == "_Color") continue;
-        const PropertyValue v = d.material->Resolve(p.name, d.overrides);
+    static const std::map<std::string, PropertyValue> kNone;
+    const std::map<std::string, PropertyValue>& over = d.overrides ? d.overrides->Values() : kNone;
+    auto o = over.begin();
+    for (const auto& [name, own] : d.material->Values().Values()) {
+        while (o != over.end() && o->first < name) ++o;
+        if (name == kColor) continue;
+        const bool overridden = o != over.end() && o->first == name && Material::SameKind(o->second.type, own.type);
+        const PropertyValue& v = overridden ? o->second : own;
         key.append(reinterpret_cast<const char*>(v.v), sizeof v.v);
         key.append(reinterpret_cast<const char*>(&v.texture), sizeof v.texture);
     }

@@ -7,6 +7,10 @@ bool Numeric(PropertyType t) { return t == PropertyType::Float || t == PropertyT
 bool Vector4(PropertyType t) { return t == PropertyType::Color || t == PropertyType::Vector; }
 }  // namespace
 
+bool Material::SameKind(PropertyType a, PropertyType b) {
+    return a == b || (Numeric(a) && Numeric(b)) || (Vector4(a) && Vector4(b));
+}
+
 Material::Material(const std::string& shader) : shaderName_(shader), shader_(ShaderCatalog::Find(shader)) {
     if (!shader_) return;
     for (const ShaderProperty& p : shader_->properties) values_.Set(p.name, p.value);
@@ -15,9 +19,7 @@ Material::Material(const std::string& shader) : shaderName_(shader), shader_(Sha
 bool Material::Accepts(const std::string& name, PropertyType type) const {
     const ShaderProperty* p = shader_ ? shader_->Find(name) : nullptr;
     if (!p) return false;
-    // Ints and floats are interchangeable on the GPU; flags authored as floats may be written as ints.
-    const PropertyType want = p->value.type;
-    return want == type || (Numeric(type) && Numeric(want)) || (Vector4(type) && Vector4(want));
+    return SameKind(type, p->value.type);  // flags authored as floats may be written as ints
 }
 
 bool Material::SetFloat(const std::string& name, float value) {

@@ -49,6 +49,11 @@ TEST(DrawBatcher, WhatChangesTheShadingKeepsDrawsApart) {
     outline.SetInt("_WhiteFocusOutline", 1);
     PropertyBlock redOverride;
     redOverride.SetColor("_Color", {1, 0, 0, 1});
+    PropertyBlock glowOverride = redOverride;
+    glowOverride.SetColor("_EmissionColor", {0, 1, 0, 1});
+    PropertyBlock ignored = redOverride;  // names the shader lacks, or the wrong kind of value
+    ignored.SetFloat("_NoSuchProperty", 1);
+    ignored.SetColor("_Pattern", {1, 1, 1, 1});
 
     const struct {
         const char* name;
@@ -60,6 +65,8 @@ TEST(DrawBatcher, WhatChangesTheShadingKeepsDrawsApart) {
         {"emission", At(glowing, 1, 2), 2},
         {"outlined", At(plain, 1, 2, &outline), 2},
         {"colour override only", At(plain, 1, 2, &redOverride), 1},
+        {"emission override", At(plain, 1, 2, &glowOverride), 2},
+        {"overrides the shader cannot take", At(plain, 1, 2, &ignored), 1},
     };
     for (const auto& c : cases) {
         ViewPacket v;
