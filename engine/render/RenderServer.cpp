@@ -74,6 +74,9 @@ struct IdTable {
 
 }  // namespace
 
+// Girths on screen, in pixels, under which round shapes swap to their coarse, tiny and micro versions.
+constexpr std::array<float, 3> kSmaller = {20, 6, 2.5f};
+
 struct RenderServer::Impl {
     std::unique_ptr<RenderBackend> backend;
 
@@ -86,8 +89,8 @@ struct RenderServer::Impl {
         glm::vec3 centre{0};  // bounding sphere in the mesh's own space
         float radius = 0;
         float girth = 0;  // how far the mesh reaches from its y axis, the axis round shapes are turned about
-        // Cheaper stand-ins for round shapes drawn small: coarse under 20 pixels of girth, tiny under 6.
-        std::uint32_t coarse = 0, tiny = 0;
+        // Cheaper stand-ins for round shapes drawn small, each under the girth on screen of kSmaller.
+        std::array<std::uint32_t, 3> smaller{};
         // A box's faces toward each eighth of space around it (bit 0 +x, bit 1 +y, bit 2 +z): an
         // eye outside sees at most those three, and the rasteriser need not set up the hidden ones.
         std::array<std::uint32_t, 8> toward{};
@@ -221,8 +224,7 @@ void RenderServer::DestroyMesh(std::uint32_t id) {
     auto rec = impl_->meshes.find(id);
     if (rec == impl_->meshes.end()) return;
     std::vector<std::uint32_t> standIns(rec->second.toward.begin(), rec->second.toward.end());
-    standIns.push_back(rec->second.coarse);
-    standIns.push_back(rec->second.tiny);
+    standIns.insert(standIns.end(), rec->second.smaller.begin(), rec->second.smaller.end());
     impl_->meshes.erase(rec);
     impl_->backend->DestroyMesh(id);
     for (std::uint32_t m : standIns)
@@ -236,29 +238,28 @@ void RenderServer::DestroyMesh(std::uint32_t id) {
 std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     auto it = impl_->primitives.find(p);
     if (it != impl_->primitives.end()) return it->second;
-    MeshData data, coarse, tiny;  // round shapes also get cheaper versions for when they are drawn small
+    MeshData data;
+    std::array<MeshData, 3> smaller;  // round shapes also get cheaper versions for when they are drawn small
     switch (p) {
         case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
         case Primitive::Cylinder:
             data = MeshData::Cylinder(0.5f, 1.0f);
-            coarse = MeshData::Cylinder(0.5f, 1.0f, 8);
-            tiny = MeshData::Cylinder(0.5f, 1.0f, 6);
+            smaller = {MeshData::Cylinder(0.5f, 1.0f, 8), MeshData::Cylinder(0.5f, 1.0f, 6), MeshData::Cylinder(0.5f, 1.0f, 4)};
             break;
         case Primitive::Capsule:
             data = MeshData::Capsule(0.5f, 2.0f);
-            coarse = MeshData::Capsule(0.5f, 2.0f, 8, 2);
-            tiny = MeshData::Capsule(0.5f, 2.0f, 6, 1);
+            smaller = {MeshData::Capsule(0.5f, 2.0f, 8, 2), MeshData::Capsule(0.5f, 2.0f, 6, 1),
+                       MeshData::Capsule(0.5f, 2.0f, 4, 1)};
             break;
         case Primitive::Sphere:
             data = MeshData::Sphere(0.5f);
-            coarse = MeshData::Sphere(0.5f, 8, 5);
-            tiny = MeshData::Sphere(0.5f, 6, 3);
+            smaller = {MeshData::Sphere(0.5f, 8, 5), MeshData::Sphere(0.5f, 6, 3), MeshData::Sphere(0.5f, 4, 2)};
             break;
         case Primitive::Quad: data = MeshData::Quad(1, 1); break;
     }
     std::uint32_t id = CreateMesh(data);
-    if (!coarse.indices.empty()) impl_->meshes[id].coarse = CreateMesh(coarse);
-    if (!tiny.indices.empty()) impl_->meshes[id].tiny = CreateMesh(tiny);
+    for (std::size_t i = 0; i < smaller.size(); ++i)
+        if (!smaller[i].indices.empty()) impl_->meshes[id].smaller[i] = CreateMesh(smaller[i]);
     if (p == Primitive::Box) {
         for (unsigned octant = 0; octant < 8; ++octant) {
             unsigned faces = 0;
@@ -590,11 +591,13 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             }
             d.mesh = r.mesh;
             // How faceted a round shape looks follows its girth on screen, not its length: a thin
-            // limb or pipe under 40 pixels across looks the same coarse, and under 12 tiny.
-            if (rec->second.coarse && d.viewDepth > radius) {
+            // limb or pipe under 40 pixels across looks the same coarse, under 12 with six sides, and
+            // under 5 with four.
+            if (rec->second.smaller[0] && d.viewDepth > radius) {
                 const float girth = rec->second.girth * std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
                                     pixelsPerUnit / d.viewDepth;
-                if (girth < 20) d.mesh = girth < 6 && rec->second.tiny ? rec->second.tiny : rec->second.coarse;
+                for (std::size_t i = 0; i < kSmaller.size(); ++i)
+                    if (girth < kSmaller[i]) d.mesh = rec->second.smaller[i];
             }
             if (rec->second.toward[0] && fromPoint && r.pose.scale.x != 0 && r.pose.scale.y != 0 && r.pose.scale.z != 0) {
                 const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y, r.pose.rotation.z);

@@ -59,6 +59,9 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
         {"box", MeshData::Box({2, 1, 3})},       {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
         {"capsule", MeshData::Capsule(0.5f, 2)}, {"sphere", MeshData::Sphere(1, 9, 5)},
         {"pointed capsule", MeshData::Capsule(0.5f, 2, 6, 1)},
+        {"four-sided pointed capsule", MeshData::Capsule(0.5f, 2, 4, 1)},
+        {"octahedron", MeshData::Sphere(1, 4, 2)},
+        {"square prism", MeshData::Cylinder(0.5f, 2, 4)},
         {"three faces of a box", MeshData::Box({2, 1, 3}, 0b011001)},
     };
     for (const auto& [name, m] : cases) {

@@ -290,15 +290,18 @@ TEST_F(Server, SmallRoundShapesDrawWithFewerTriangles) {
         Vector3 at, scale;
         int triangles;  // two per lathe cell, one next to the poles
     };
-    const int sphere = 16 * 8 * 2 - 2 * 16, coarseSphere = 8 * 5 * 2 - 2 * 8, tinySphere = 6 * 3 * 2 - 2 * 6;
-    const int capsule = 12 * 7 * 2 - 2 * 12, tinyCapsule = 6 * 3 * 2 - 2 * 6;
+    const int sphere = 16 * 8 * 2 - 2 * 16, coarseSphere = 8 * 5 * 2 - 2 * 8, tinySphere = 6 * 3 * 2 - 2 * 6,
+              microSphere = 4 * 2 * 2 - 2 * 4;
+    const int capsule = 12 * 7 * 2 - 2 * 12, tinyCapsule = 6 * 3 * 2 - 2 * 6, microCapsule = 4 * 3 * 2 - 2 * 4;
     const Case cases[] = {
         {"sphere near, ~60 px of girth", RenderServer::Primitive::Sphere, {0, 0, 5}, Vector3::one(), sphere},
         {"sphere at 20, ~16 px", RenderServer::Primitive::Sphere, {0, 0, 20}, Vector3::one(), coarseSphere},
         {"sphere at 60, ~5 px", RenderServer::Primitive::Sphere, {0, 0, 60}, Vector3::one(), tinySphere},
+        {"sphere at 150, ~2 px", RenderServer::Primitive::Sphere, {0, 0, 150}, Vector3::one(), microSphere},
         {"fat capsule near", RenderServer::Primitive::Capsule, {0, 0, 5}, Vector3::one(), capsule},
         {"long thin capsule: its length does not count", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.1f, 3, 0.1f},
          tinyCapsule},
+        {"thinner still", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.05f, 3, 0.05f}, microCapsule},
         {"boxes keep their detail (the three faces toward the eye)", RenderServer::Primitive::Box, {0, 0, 60},
          Vector3::one(), 6},
     };
