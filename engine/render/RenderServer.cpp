@@ -244,7 +244,8 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
         case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
         case Primitive::Cylinder:
             data = MeshData::Cylinder(0.5f, 1.0f);
-            smaller = {MeshData::Cylinder(0.5f, 1.0f, 8), MeshData::Cylinder(0.5f, 1.0f, 6), MeshData::Cylinder(0.5f, 1.0f, 4)};
+            smaller = {MeshData::Cylinder(0.5f, 1.0f, 8), MeshData::Cylinder(0.5f, 1.0f, 6),
+                       MeshData::Cylinder(0.5f, 1.0f, 4)};
             break;
         case Primitive::Capsule:
             data = MeshData::Capsule(0.5f, 2.0f);
@@ -599,10 +600,10 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 for (std::size_t i = 0; i < kSmaller.size(); ++i)
                     if (girth < kSmaller[i]) d.mesh = rec->second.smaller[i];
             }
-            if (rec->second.toward[0] && fromPoint && r.pose.scale.x != 0 && r.pose.scale.y != 0 && r.pose.scale.z != 0) {
+            const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
+            if (rec->second.toward[0] && fromPoint && scale.x != 0 && scale.y != 0 && scale.z != 0) {
                 const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y, r.pose.rotation.z);
                 const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
-                const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
                 const glm::vec3 local = glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
                 d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
             }
