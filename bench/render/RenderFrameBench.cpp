@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Showcase.h"
@@ -70,7 +71,11 @@ void BM_ShowcaseWithSurveillance(benchmark::State& state) {
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
     Showcase::Scene scene = Showcase::Build();
-    for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);  // wake everything, fill the particles
+    for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);  // wake everything
+    // Time the smoke at its full height, not the first seconds of its rise: otherwise the median
+    // would depend on how long the run is.
+    ParticleSystem::SyncAll();
+    for (int i = 0; i < 8 * 60; ++i) server.Update(1.0f / 60);
     std::uint32_t tex = scene.surveillance->targetTexture();
     DrawList2D tablet;  // the camera picture in the lower right, as the tablet shows it
     const float x0 = 760, y0 = 400, x1 = 1240, y1 = 670;

@@ -4,6 +4,7 @@
 // "playOnAwake": true} with kind Fire, Smoke, Water or Censer.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderComponent.h"
 
@@ -13,6 +14,7 @@ class ParticleEmitter;
 
 class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles, &RenderServer::GetParticles> {
 public:
+    explicit ParticleSystem(std::string kind = "Smoke") : kind_(std::move(kind)) {}
 
     void Play();  // emission on
     void Stop();  // emission off
@@ -25,7 +27,7 @@ public:
 
 private:
     void Show(bool shown) override;
-    std::string kind_ = "Smoke";
+    std::string kind_;
     bool playOnAwake_ = true;
     static const bool registered_;
 };

@@ -76,7 +76,7 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
     }
     Node* censer = Node::Create("Censer", sc.root);
     censer->SetLocalPosition({0.1f, 0.8f, 8.3f});
-    censer->AddComponent<ParticleSystem>();
+    censer->AddComponent<ParticleSystem>("Censer");
 
     sc.player = Node::Create("PlayerCamera", sc.root);
     sc.player->SetLocalPosition({0.3f, 1.6f, 1.5f});
