@@ -119,6 +119,11 @@ GLBackend::GLBackend(int fragmentInputs) {
     Attribute(0, 3, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, x));
     Attribute(1, 2, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, u));
     Attribute(2, 4, GL_FLOAT, false, sizeof(ParticleVertex), offsetof(ParticleVertex, r));
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(glm::vec2), 0);
     glBindVertexArray(0);
 }
 
@@ -138,6 +143,8 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &overlayEbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
     glDeleteBuffers(1, &instanceVbo_);
 }
 
@@ -511,11 +518,11 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             untilFlush = 0;
         }
     }
-    if (v.sky) {
+    if (v.sky && !v.skyRects.empty()) {
         if (const Program* p = GetProgram("Skybox")) {
             glUseProgram(p->id);
             glDisable(GL_CULL_FACE);
-            // After the opaque pass, at the far plane: only pixels nothing covers pay for the sky.
+            // After the opaque pass, at the far plane, over what the boxes may have left open.
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             BlendFor(BlendMode::Opaque);
@@ -524,8 +531,15 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
             glUniform4f(p->Loc("uSkyFog"), volumeFog.r, volumeFog.g, volumeFog.b, FarFog(v));
             ApplyMaterial(*p, *v.sky, nullptr);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            skyCorners_.clear();
+            for (const glm::vec4& r : v.skyRects) {
+                const float y0 = r.y * flip[1][1], y1 = r.w * flip[1][1];
+                skyCorners_.insert(skyCorners_.end(), {{r.x, y0}, {r.z, y0}, {r.z, y1}, {r.x, y0}, {r.z, y1}, {r.x, y1}});
+            }
+            glBindVertexArray(skyVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+            glBufferData(GL_ARRAY_BUFFER, skyCorners_.size() * sizeof(glm::vec2), skyCorners_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyCorners_.size()));
             glDepthMask(GL_TRUE);
             bound = nullptr;
         }

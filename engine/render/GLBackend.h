@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/GLShaderSources.h"
@@ -90,6 +91,8 @@ private:
     unsigned emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    std::vector<glm::vec2> skyCorners_;  // kept for its memory
     DrawBatcher batcher_;       // kept so its lists keep their memory from frame to frame
     unsigned instanceVbo_ = 0;  // instances of the view's mesh draws, one upload per view
     int screenW_ = 0, screenH_ = 0;

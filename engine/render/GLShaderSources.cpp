@@ -306,14 +306,15 @@ void main() {
 }
 )";
 
-// The view ray at the three corners: points on the far plane are linear across the screen, so
-// the interpolated ray is exact and no pixel pays for a matrix.
+// The view ray at the corners of each patch of sky: points on the far plane are linear across the
+// screen, so the interpolated ray is exact and no pixel pays for a matrix.
 const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aPos;  // clip space
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 out vec3 vRay;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = aPos;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uEye;
     gl_Position = vec4(p, 1.0, 1.0);

@@ -58,6 +58,9 @@ struct ViewPacket {
     int maxLights = 8;
     float time = 0;
     const Material* sky = nullptr;
+    // Where the sky can show, as clip-space rectangles (x0, y0, x1, y1): the whole view, less what
+    // the opaque boxes are sure to cover.
+    std::vector<glm::vec4> skyRects;
     std::vector<ViewLight> lights;
     std::vector<ViewDraw> opaque, blended;
     std::vector<ParticleBatch> particles;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SkyCoverage.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -76,6 +77,10 @@ struct IdTable {
 
 // Girths on screen, in pixels, under which round shapes swap to their coarse, tiny and micro versions.
 constexpr std::array<float, 3> kSmaller = {20, 6, 2.5f};
+// Only boxes whose bounding sphere reaches this share of the view's height from their centre
+// are counted on to hide the sky: walls, floors and ceilings. Working through every piece of
+// furniture in front of them would cost the main thread more than it saves the rasteriser.
+constexpr float kSkyHiderReach = 0.25f;
 
 struct RenderServer::Impl {
     std::unique_ptr<RenderBackend> backend;
@@ -130,6 +135,7 @@ struct RenderServer::Impl {
     std::vector<ScreenBlit> screenBlits;
 
     DrawList2D overlay;
+    SkyCoverage skyCover;
     float time = 0;
     int screenW = 1280, screenH = 720;
 
@@ -569,6 +575,8 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         const bool fromPoint = v.projection[3][3] == 0;
         // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
         const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
+        SkyCoverage* skyCover = v.sky && fromPoint ? &s.skyCover : nullptr;
+        if (skyCover) skyCover->Reset(clip, w, h);
         for (auto& [id, r] : s.renderers.items) {
             if (!r.visible || !(r.layer & c.cullingMask)) continue;
             auto rec = s.meshes.find(r.mesh);
@@ -606,6 +614,9 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
                 const glm::vec3 local = glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
                 d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
+                if (skyCover && m->Shader()->blend == BlendMode::Opaque &&
+                    (d.viewDepth <= radius || radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
+                    skyCover->AddBox(d.model, local);
             }
             stats_.triangles += d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
             d.material = m;
@@ -617,6 +628,13 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                          [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth < b.viewDepth; });
         std::stable_sort(v.blended.begin(), v.blended.end(),
                          [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
+
+        if (skyCover) {
+            for (const glm::ivec4& r : skyCover->Open())
+                v.skyRects.push_back(glm::vec4(r) / glm::vec4(w, h, w, h) * 2.0f - 1.0f);
+        } else if (v.sky) {
+            v.skyRects.push_back({-1, -1, 1, 1});
+        }
 
         // Particles become camera-facing quads here so both backends see the same counts.
         glm::vec3 right = glm::vec3(world[0]), up = glm::vec3(world[1]);

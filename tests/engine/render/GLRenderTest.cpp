@@ -156,6 +156,45 @@ TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
     EXPECT_LT(Difference(mainView, after), 0.5);
 }
 
+// The sky is drawn only where the boxes leave it open. Behind it the views clear to magenta, which
+// no surface and no sky here is: a magenta pixel is sky left out. Seen from under the wall, rolled,
+// and from a multisampled camera whose near plane cuts into the crate.
+TEST_F(GLRender, SkyFillsEveryPixelTheBoxesLeaveOpen) {
+    const Color magenta{1, 0, 1, 1};
+    CameraDesc* main = server->GetCamera(mainCam);
+    main->clearColor = magenta;
+    main->pose.rotation = Quaternion::Euler(-20, 25, 12);
+    CameraDesc close;
+    close.clearColor = magenta;
+    close.pose.position = {-0.3f, 0.5f, 3.48f};  // 0.1 from the crate's face, the near plane 0.2
+    close.pose.rotation = Quaternion::LookRotation(Vector3{4, 3.5f, 8} - close.pose.position);
+    close.targetWidth = kW;
+    close.targetHeight = kH;
+    close.antiAliasing = 2;
+    const std::uint32_t cam = server->CreateCamera(close);
+    DrawList2D tablet;  // the close camera's picture over the whole screen
+    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.indices = {0, 1, 2, 0, 2, 3};
+    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    auto magentaPixels = [&](bool picture) {
+        if (picture) {
+            server->RequestRender(cam);
+            server->SubmitOverlay(tablet);
+        }
+        const auto px = Frame();
+        int n = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) n += px[i] > px[i + 1] + 60 && px[i + 2] > px[i + 1] + 60;
+        return n;
+    };
+    // Without a sky the open parts show the clear colour: both views do look out.
+    EXPECT_GT(magentaPixels(false), kW * kH / 20);
+    EXPECT_GT(magentaPixels(true), kW * kH / 20);
+    std::uint32_t sky = server->CreateMaterial("Skybox");
+    server->SetSkybox(sky);
+    EXPECT_EQ(magentaPixels(false), 0);
+    EXPECT_EQ(magentaPixels(true), 0);
+}
+
 TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
     // A texture camera at the main camera's pose, shown full screen, looks like the main view.
     CameraDesc twin = *server->GetCamera(mainCam);
