@@ -88,14 +88,7 @@ void SkyCoverage::AddFace(const glm::vec4 (&corners)[4]) {
     for (int i = 0; i < n; ++i) {
         glm::vec2 a = p[i], c = p[(i + 1) % n];
         if (a.y > c.y) std::swap(a, c);
-        if (a.y == c.y) {
-            // Flat: it only counts where a line runs along it, and both its ends then do.
-            for (int b = from; b <= to; ++b) {
-                if (lowLine(b) == a.y) { widen(low_[b], a.x); widen(low_[b], c.x); }
-                if (highLine(b) == a.y) { widen(high_[b], a.x); widen(high_[b], c.x); }
-            }
-            continue;
-        }
+        if (a.y == c.y) continue;  // a line along a flat edge meets the edges on either side at its ends
         const float slope = (c.x - a.x) / (c.y - a.y);
         const int b0 = std::max(from, static_cast<int>(std::floor((a.y + kSlack) / kBand)) - 1);
         const int b1 = std::min(to, static_cast<int>(std::ceil((c.y + kSlack) / kBand)));
