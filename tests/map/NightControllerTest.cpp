@@ -84,9 +84,14 @@ TEST_F(NightControllerTest, DroppedItemGoesToAFreeTableNextDoor) {
 
 TEST_F(NightControllerTest, DroppedItemWithNoTableAroundBurns) {
     engine::Node* n = engine::Node::Create("Cup");
+    n->SetPosition({12, 1, 3});
     auto* cup = n->AddComponent<Prop_Base>();
     BattleManager::Instance()->TryDownProp(cup, Area("AreaPoint4"));
     EXPECT_FALSE(n->alive());
+    engine::Node* fire = engine::SceneManager::Get().ActiveScene()->FindRoot("Fire");
+    ASSERT_NE(fire, nullptr) << "no fire where the item burned";
+    EXPECT_FLOAT_EQ(fire->position().x, 12);
+    EXPECT_FLOAT_EQ(fire->position().z, 3);
 }
 
 TEST_F(NightControllerTest, NightEndClearsTheNightsEvents) {

@@ -3,8 +3,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectLifetime.h"
 #include "engine/render/FogVolme.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -167,6 +170,40 @@ TEST_F(RenderComponents, FogVolumesDriveTheFogPassAndZeroStrengthSkipsIt) {
     EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0);
     EXPECT_EQ(rec->passes, 0u);
     EXPECT_FLOAT_EQ(rec->fogIntensity, 0);
+}
+
+// The night's one-off effects (a burnt item, a student vanishing, a farewell) are templates that
+// emit for a while, stop, and remove themselves once the last particles have faded.
+TEST_F(RenderComponents, EffectTemplatesEmitThenStopAndRemoveThemselves) {
+    Resources::SetRoot(WENDRY_DATA_DIR);
+    for (const char* path : {"Fx/Fire", "Fx/Smoke", "Fx/Smoke2"}) {
+        Handle<Node> fx(Resources::Instantiate(path, nullptr, {1, 0, 2}));
+        ASSERT_TRUE(fx) << path;
+        auto* ps = fx->GetComponent<ParticleSystem>();
+        auto* life = fx->GetComponent<EffectLifetime>();
+        ASSERT_TRUE(ps && life) << path;
+        const float emitFor = life->emitFor, lifetime = life->lifetime;
+        Frames(4);
+        EXPECT_GT(ps->particleCount(), 0) << path;
+        Frames(static_cast<int>(emitFor / 0.05f) + 1);
+        ASSERT_TRUE(fx) << path << " went while still emitting";
+        EXPECT_FALSE(ps->isEmitting()) << path;
+        EXPECT_GT(ps->particleCount(), 0) << path << " cut off its particles instead of letting them fade";
+        Frames(static_cast<int>((lifetime - emitFor) / 0.05f) + 2);
+        EXPECT_FALSE(fx) << path << " is still there";
+    }
+}
+
+TEST_F(RenderComponents, EffectLifetimeShorterThanItsEmissionIsReported) {
+    Handle<Node> n(Node::Create("Puff"));
+    auto* life = n->AddComponent<EffectLifetime>();
+    life->emitFor = 2;
+    life->lifetime = 1;
+    Log::ClearLines();
+    Frames(1);
+    EXPECT_TRUE(Log::Contains("Puff: EffectLifetime needs 0 <= emitFor <= lifetime", LogLevel::Error));
+    Frames(41);  // it still goes, after its emission
+    EXPECT_FALSE(n);
 }
 
 }  // namespace
