@@ -583,6 +583,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             if (rec == s.meshes.end()) continue;
             Material* m = GetMaterial(r.material);
             if (!m || m->Shader()->screenPass) continue;
+            const bool opaque = m->Shader()->blend == BlendMode::Opaque;
             ViewDraw d;
             d.model = ToMatrix(r.pose);
             const glm::vec3 centre(d.model * glm::vec4(rec->second.centre, 1));
@@ -614,14 +615,14 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
                 const glm::vec3 local = glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
                 d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
-                if (skyCover && m->Shader()->blend == BlendMode::Opaque &&
+                if (skyCover && opaque &&
                     (d.viewDepth <= radius || radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
                     skyCover->AddBox(d.model, local);
             }
             stats_.triangles += d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
-            (m->Shader()->blend == BlendMode::Opaque ? v.opaque : v.blended).push_back(d);
+            (opaque ? v.opaque : v.blended).push_back(d);
         }
         // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
         std::stable_sort(v.opaque.begin(), v.opaque.end(),
