@@ -13,7 +13,8 @@ std::string GameBoot::AssetsDir() {
     if (const char* env = std::getenv("WENDRY_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "data", ec)) return (exe.parent_path() / "data").string();
+    if (!ec && fs::is_directory(exe.parent_path() / "data", ec))
+        return (exe.parent_path() / "data").string();
     return WENDRY_SOURCE_DATA_DIR;
 }
 

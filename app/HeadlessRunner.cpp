@@ -37,8 +37,8 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     }
 
     // Without a length a night runs to its end; anything else runs the default length.
-    long maxFrames = cl.frames ? *cl.frames
-                     : cl.seconds ? static_cast<long>(*cl.seconds / kFrameTime + 0.5f)
+    long maxFrames = cl.frames           ? *cl.frames
+                     : cl.seconds        ? static_cast<long>(*cl.seconds / kFrameTime + 0.5f)
                      : !cl.night.empty() ? static_cast<long>(4 * 3600 / kFrameTime)
                                          : static_cast<long>(kDefaultSeconds / kFrameTime);
     bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;

@@ -67,10 +67,12 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
                 if (a.key == 0) return fail("unknown key \"" + v.asString() + "\"");
                 a.kind = k == "key" ? Kind::Key : Kind::Tap;
             } else if (k == "move" || k == "look") {
-                if (!ReadStick(v, a.stick)) return fail("\"" + k + "\" wants [x, y] with each in [-1, 1]");
+                if (!ReadStick(v, a.stick))
+                    return fail("\"" + k + "\" wants [x, y] with each in [-1, 1]");
                 a.kind = k == "move" ? Kind::Move : Kind::Look;
             } else if (k == "click") {
-                if (!v.isString() || v.asString().empty()) return fail("\"click\" wants a node path such as \"PlayWnd/monitoring\"");
+                if (!v.isString() || v.asString().empty())
+                    return fail("\"click\" wants a node path such as \"PlayWnd/monitoring\"");
                 a.path = v.asString();
                 a.kind = Kind::Click;
             } else if (k == "quit") {

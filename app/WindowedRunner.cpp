@@ -73,7 +73,8 @@ int WindowedRunner::Run(const CommandLine& cl) {
         if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the night
         render.SetScreenSize(display.Width(), display.Height());
         // The mouse turns the head during play and is free for the screens around it.
-        bool playing = !cl.uiDemo && GameRoot::isInit() && GameRoot::GameState() == GameRoot::WindowState::Game;
+        bool playing = !cl.uiDemo && GameRoot::isInit() &&
+                       GameRoot::GameState() == GameRoot::WindowState::Game;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(dt);

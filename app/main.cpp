@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     }
     if (cl.headless) {
         if (cl.uiDemo || !cl.screenshotFile.empty()) {
-            std::fprintf(stderr, "wendry2: --ui-demo and --screenshot need a window; drop --headless\n");
+            std::fprintf(stderr,
+                         "wendry2: --ui-demo and --screenshot need a window; drop --headless\n");
             return 2;
         }
         return HeadlessRunner::Run(cl);

@@ -23,18 +23,22 @@ void EnsureService(const char* name) {
 }
 }  // namespace
 
-bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int& day, std::string& error) {
+bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int& day,
+                               std::string& error) {
     const auto colon = night.find(':');
     const std::string name = night.substr(0, colon);
     const std::string dayText = colon == std::string::npos ? "" : night.substr(colon + 1);
     const EnumTable& types = EnumText<OutpostType>::table;
-    const auto found = std::find_if(types.begin(), types.end(), [&](const EnumEntry& e) { return name == e.name; });
+    const auto found = std::find_if(types.begin(), types.end(),
+                                    [&](const EnumEntry& e) { return name == e.name; });
     if (found == types.end()) {
-        error = "night \"" + night + "\": unknown night type \"" + name + "\" (Basic, Extra1, Challeng or Custom)";
+        error = "night \"" + night + "\": unknown night type \"" + name +
+                "\" (Basic, Extra1, Challeng or Custom)";
         return false;
     }
     if (dayText.empty() || dayText.size() > 3 ||
-        !std::all_of(dayText.begin(), dayText.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        !std::all_of(dayText.begin(), dayText.end(),
+                     [](unsigned char c) { return std::isdigit(c); })) {
         error = "night \"" + night + "\": expected a day number after \":\"";
         return false;
     }
@@ -44,13 +48,15 @@ bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int&
 }
 
 void NightLauncher::EnsureServices() {
-    if (!GameRoot::Instance()) engine::SceneManager::Get().LoadScene("GameRoot", engine::LoadSceneMode::Additive);
+    if (!GameRoot::Instance())
+        engine::SceneManager::Get().LoadScene("GameRoot", engine::LoadSceneMode::Additive);
     EnsureService<AudioManaqer>("AudioManaqer");
     EnsureService<OutpostManager>("OutpostManager");
     EnsureService<WndManager>("WndManager");
     if (!PlayWnd::Instance()) {
         // Awoken once while shown, so that its teardown also unregisters it; then hidden until a night.
-        engine::Node* n = engine::Node::CreateRoot("PlayWnd", engine::SceneManager::Get().Persistent());
+        engine::Node* n =
+            engine::Node::CreateRoot("PlayWnd", engine::SceneManager::Get().Persistent());
         n->AddComponent<PlayWnd>()->Init();
         n->SetActive(false);
     }
@@ -61,7 +67,8 @@ bool NightLauncher::Start(const std::string& night, std::string& error) {
     int day;
     if (!ParseNight(night, type, day, error)) return false;
     if (!engine::Resources::Exists("Scenes/PlayMap")) {
-        error = "night \"" + night + "\": the scene " + engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
+        error = "night \"" + night + "\": the scene " +
+                engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
         return false;
     }
     EnsureServices();

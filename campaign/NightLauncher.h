@@ -10,7 +10,8 @@ public:
     // night is "<type>:<day>", e.g. "Basic:1". Loads "PlayMap" and starts the night as soon as it is
     // there. False, with the reason in error, for a malformed night or a night nobody authored.
     static bool Start(const std::string& night, std::string& error);
-    static bool ParseNight(const std::string& night, OutpostType& type, int& day, std::string& error);
+    static bool ParseNight(const std::string& night, OutpostType& type, int& day,
+                           std::string& error);
     // "win", "lose" or "none": how the night started last has ended so far.
     static std::string Outcome();
     // Sets "hour24", "clock", "power", "usage", "night" and "areas" on a trace state object.

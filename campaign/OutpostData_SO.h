@@ -10,7 +10,7 @@ public:
     OutpostType type = OutpostType::Basic;
     int day = 1;
     int startPower = 24000;
-    int startTime = 12;  // hour on the 24-hour scale the clock starts from
+    int startTime = 12;                          // hour on the 24-hour scale the clock starts from
     std::vector<std::string> mainStudents;       // student template paths
     std::vector<std::string> candidateStudents;  // student template paths
     std::vector<std::string> rescueStudents;     // student identifiers

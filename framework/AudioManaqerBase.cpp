@@ -11,7 +11,7 @@ namespace audio_manaqer {
 
 namespace {
 
-constexpr int kFadeSteps = 20;       // a cross-fade is 20 steps of a quarter second: 5 seconds
+constexpr int kFadeSteps = 20;  // a cross-fade is 20 steps of a quarter second: 5 seconds
 constexpr float kFadeStep = 0.25f;
 constexpr float kPoolRange = 25;
 
@@ -25,7 +25,8 @@ bool PlaysClipNamed(const Source& s, const std::string& name) {
 }
 
 // Steps the source's volume by delta on every firing; the last firing can stop it.
-LoginTimerPtr Fade(const Source& s, float delta, int count, bool stopAtEnd, const engine::Object* owner) {
+LoginTimerPtr Fade(const Source& s, float delta, int count, bool stopAtEnd,
+                   const engine::Object* owner) {
     return GameRoot::CreateTimer(
         [s, delta] {
             if (engine::AudioSource* src = s.Get()) src->SetVolume(src->volume() + delta);
@@ -66,13 +67,15 @@ std::vector<int> BuildMixer(engine::AudioMixer& mixer) {
     return {master, music, sound, student};
 }
 
-int FindGroup(const engine::AudioMixer& mixer, const std::vector<int>& groups, const std::string& name) {
+int FindGroup(const engine::AudioMixer& mixer, const std::vector<int>& groups,
+              const std::string& name) {
     for (int g : groups)
         if (mixer.GroupName(g) == name) return g;
     return engine::AudioMixer::kNoGroup;
 }
 
-void CreateSources(engine::Node* owner, int soundGroup, int musicGroup, SoundPool& sounds, MusicPair& musics) {
+void CreateSources(engine::Node* owner, int soundGroup, int musicGroup, SoundPool& sounds,
+                   MusicPair& musics) {
     for (MusicSlot& slot : musics) {
         auto* src = owner->AddComponent<engine::AudioSource>();
         src->SetPlayOnAwake(false);
@@ -91,7 +94,8 @@ void CreateSources(engine::Node* owner, int soundGroup, int musicGroup, SoundPoo
 
 void PlaySound(const SoundPool& sounds, const AudioPlayInfo& info) {
     Clip clip = info.cilp;
-    if (!clip && !info.path.empty()) clip = ResManager::LoadAudio("Effect/" + info.path, info.cache);
+    if (!clip && !info.path.empty())
+        clip = ResManager::LoadAudio("Effect/" + info.path, info.cache);
     if (info.nonStackable && clip)
         for (const Source& s : sounds)
             if (PlaysClipNamed(s, clip->name())) return;
@@ -103,7 +107,8 @@ void PlaySound(const SoundPool& sounds, const AudioPlayInfo& info) {
     if (info.vector.sqrMagnitude() >= 1e-10f) source->node()->SetPosition(info.vector);
 }
 
-void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed, const engine::Object* owner) {
+void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed,
+               const engine::Object* owner) {
     bool started = false;
     for (MusicSlot& slot : musics) {
         CancelFade(slot);
@@ -138,7 +143,8 @@ void StopMusic(MusicPair& musics, float time, const engine::Object* owner) {
             src->Stop();
             continue;
         }
-        slot.value = Fade(slot.key, -src->volume() / time * kFadeStep, static_cast<int>(steps), true, owner);
+        slot.value =
+            Fade(slot.key, -src->volume() / time * kFadeStep, static_cast<int>(steps), true, owner);
     }
 }
 

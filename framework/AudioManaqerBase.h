@@ -31,12 +31,15 @@ using MusicPair = std::array<MusicSlot, 2>;
 // levels and the flanger exposed by name) and returns every group.
 std::vector<int> BuildMixer(engine::AudioMixer& mixer);
 // The first of groups named name, or AudioMixer::kNoGroup.
-int FindGroup(const engine::AudioMixer& mixer, const std::vector<int>& groups, const std::string& name);
+int FindGroup(const engine::AudioMixer& mixer, const std::vector<int>& groups,
+              const std::string& name);
 // "Sound1".."Sound10" as children of owner on the sound group; the music pair on owner itself.
-void CreateSources(engine::Node* owner, int soundGroup, int musicGroup, SoundPool& sounds, MusicPair& musics);
+void CreateSources(engine::Node* owner, int soundGroup, int musicGroup, SoundPool& sounds,
+                   MusicPair& musics);
 
 void PlaySound(const SoundPool& sounds, const AudioPlayInfo& info);
-void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed, const engine::Object* owner);
+void PlayMusic(MusicPair& musics, const Clip& clip, float volume, float speed,
+               const engine::Object* owner);
 void StopMusic(MusicPair& musics, float time, const engine::Object* owner);
 // Every pooled source when name is null, else those playing a clip of that name.
 void Stop(const SoundPool& sounds, const std::string* name);
@@ -64,7 +67,8 @@ public:
         // Laid out at set-up so that units and settings created in the same frame find the groups.
         audioMixer = &engine::AudioServer::Mixer();
         mixerGroups = audio_manaqer::BuildMixer(*audioMixer);
-        audio_manaqer::CreateSources(this->node(), GetMixGroup("Sound"), GetMixGroup("Music"), audSounds, audMusics);
+        audio_manaqer::CreateSources(this->node(), GetMixGroup("Sound"), GetMixGroup("Music"),
+                                     audSounds, audMusics);
     }
 
     // A mixer group id of engine::AudioServer::Mixer(), or AudioMixer::kNoGroup.
@@ -80,7 +84,8 @@ public:
         PlayMusic(ResManager::LoadAudio("BGM/" + key, false), volume, speed);
     }
     static void PlayMusic(const audio_manaqer::Clip& clip, float volume = 1, float speed = 1) {
-        if (T* m = Singleton<T>::Instance()) audio_manaqer::PlayMusic(m->audMusics, clip, volume, speed, m);
+        if (T* m = Singleton<T>::Instance())
+            audio_manaqer::PlayMusic(m->audMusics, clip, volume, speed, m);
     }
     static void StopMusic(float time = 5) {
         if (T* m = Singleton<T>::Instance()) audio_manaqer::StopMusic(m->audMusics, time, m);
@@ -95,5 +100,7 @@ public:
     static void Stop(const audio_manaqer::Clip& clip) {
         if (clip) Stop(clip->name());
     }
-    static void Stop(engine::AudioSource* source, const std::string& path = "") { audio_manaqer::Stop(source, path); }
+    static void Stop(engine::AudioSource* source, const std::string& path = "") {
+        audio_manaqer::Stop(source, path);
+    }
 };

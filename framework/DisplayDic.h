@@ -20,7 +20,8 @@ public:
 
     DisplayDic() = default;
     explicit DisplayDic(bool noLog) : NoLog(noLog) {}
-    DisplayDic(bool noLog, std::function<Value(const Key&)> defaultSet) : NoLog(noLog), DefaultSet(std::move(defaultSet)) {}
+    DisplayDic(bool noLog, std::function<Value(const Key&)> defaultSet)
+        : NoLog(noLog), DefaultSet(std::move(defaultSet)) {}
 
     bool ContainsKey(const Key& k) const { return Find(k) != nullptr; }
     // A missing key logs (unless NoLog) and is stored with the factory's value or the default.
@@ -83,10 +84,12 @@ struct FieldCodec<DisplayDic<K, V>> {
             if (k == "NoLog") {
                 if (!FieldCodec<bool>::Read(item, v.NoLog, ctx, key + ".NoLog")) return false;
             } else if (k == "DefaultValue") {
-                if (!FieldCodec<V>::Read(item, v.DefaultValue, ctx, key + ".DefaultValue")) return false;
+                if (!FieldCodec<V>::Read(item, v.DefaultValue, ctx, key + ".DefaultValue"))
+                    return false;
             } else if (k == "arr") {
                 std::vector<KVP<K, V>> pairs;
-                if (!FieldCodec<std::vector<KVP<K, V>>>::Read(item, pairs, ctx, key + ".arr")) return false;
+                if (!FieldCodec<std::vector<KVP<K, V>>>::Read(item, pairs, ctx, key + ".arr"))
+                    return false;
                 // Keys stay unique: a repeated key keeps its last value.
                 v.arr.clear();
                 for (auto& p : pairs) v.TrySet(p.key, std::move(p.value));

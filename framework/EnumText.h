@@ -17,7 +17,8 @@ using EnumTable = std::vector<EnumEntry>;
 // The entry an authored value names, by member name or by number; null when none does.
 inline const EnumEntry* FindEnumEntry(const EnumTable& table, const engine::Json& j) {
     for (const EnumEntry& e : table)
-        if ((j.isString() && j.asString() == e.name) || (j.isNumber() && j.asInt() == e.value)) return &e;
+        if ((j.isString() && j.asString() == e.name) || (j.isNumber() && j.asInt() == e.value))
+            return &e;
     return nullptr;
 }
 

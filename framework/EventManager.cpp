@@ -34,7 +34,8 @@ void EventManager::AddListener(const std::string& name, std::type_index type, Ev
     it->second->myAction.push_back(std::move(l));
 }
 
-void EventManager::RemoveListener(const std::string& name, std::type_index type, const EventKey& key) {
+void EventManager::RemoveListener(const std::string& name, std::type_index type,
+                                  const EventKey& key) {
     auto& dic = actionDic();
     auto it = dic.find(name);
     if (it == dic.end() || !KindMatches(*it->second, type, name)) return;
@@ -46,7 +47,8 @@ void EventManager::RemoveListener(const std::string& name, std::type_index type,
         }
 }
 
-void EventManager::Send(const std::string& name, std::type_index type, const void* payload, const std::string& text) {
+void EventManager::Send(const std::string& name, std::type_index type, const void* payload,
+                        const std::string& text) {
     if (Monitor()) Monitor()(name, text);
     auto& dic = actionDic();
     auto it = dic.find(name);
@@ -59,7 +61,8 @@ void EventManager::Send(const std::string& name, std::type_index type, const voi
     }
 }
 
-void EventManager::Add(const std::string& name, EventKey key, std::function<void()> fn, const engine::Object* owner) {
+void EventManager::Add(const std::string& name, EventKey key, std::function<void()> fn,
+                       const engine::Object* owner) {
     EventListener l;
     l.key = std::move(key);
     l.call = [fn = std::move(fn)](const void*) { fn(); };
@@ -67,7 +70,9 @@ void EventManager::Add(const std::string& name, EventKey key, std::function<void
     AddListener(name, typeid(void), std::move(l));
 }
 
-void EventManager::Remove(const std::string& name, const EventKey& key) { RemoveListener(name, typeid(void), key); }
+void EventManager::Remove(const std::string& name, const EventKey& key) {
+    RemoveListener(name, typeid(void), key);
+}
 
 void EventManager::Trigger(const std::string& name) { Send(name, typeid(void), nullptr, {}); }
 

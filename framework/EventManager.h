@@ -25,7 +25,9 @@ public:
                     const engine::Object* owner = nullptr);
     template <class C>
     static void Add(const std::string& name, C* owner, void (C::*method)()) {
-        Add(name, EventKey::Of(owner, method), [owner, method] { (owner->*method)(); }, LifeOf(owner));
+        Add(
+            name, EventKey::Of(owner, method), [owner, method] { (owner->*method)(); },
+            LifeOf(owner));
     }
     static void Remove(const std::string& name, const EventKey& key);
     template <class C>
@@ -40,13 +42,17 @@ public:
                     const engine::Object* owner = nullptr) {
         EventListener l;
         l.key = std::move(key);
-        l.call = [fn = std::move(fn)](const void* p) { fn(*static_cast<const std::remove_cvref_t<T>*>(p)); };
+        l.call = [fn = std::move(fn)](const void* p) {
+            fn(*static_cast<const std::remove_cvref_t<T>*>(p));
+        };
         if (owner) l.ownerLife = owner->lifeToken();
         AddListener(name, typeid(std::remove_cvref_t<T>), std::move(l));
     }
     template <class T, class C>
     static void Add(const std::string& name, C* owner, void (C::*method)(T)) {
-        Add<T>(name, EventKey::Of(owner, method), [owner, method](T v) { (owner->*method)(v); }, LifeOf(owner));
+        Add<T>(
+            name, EventKey::Of(owner, method), [owner, method](T v) { (owner->*method)(v); },
+            LifeOf(owner));
     }
     template <class T, class C>
     static void Remove(const std::string& name, C* owner, void (C::*method)(T)) {
@@ -58,7 +64,8 @@ public:
     }
     template <class T>
     static void Trigger(const std::string& name, const T& value) {
-        Send(name, typeid(std::remove_cvref_t<T>), &value, EventPayloadText<std::remove_cvref_t<T>>::Get(value));
+        Send(name, typeid(std::remove_cvref_t<T>), &value,
+             EventPayloadText<std::remove_cvref_t<T>>::Get(value));
     }
 
     // Removes from the entry every listener held in info (a typed record built by the caller).
@@ -85,6 +92,7 @@ private:
     }
     static void AddListener(const std::string& name, std::type_index type, EventListener l);
     static void RemoveListener(const std::string& name, std::type_index type, const EventKey& key);
-    static void Send(const std::string& name, std::type_index type, const void* payload, const std::string& text);
+    static void Send(const std::string& name, std::type_index type, const void* payload,
+                     const std::string& text);
     static std::map<std::string, std::unique_ptr<MyEventInfo>>& actionDic();
 };

@@ -5,7 +5,8 @@
 #include "engine/platform/Display.h"
 
 template <>
-const EnumTable EnumText<GameRoot::GameType>::table = {{0, "Terror", "恐怖"}, {1, "Normal", "正常"}};
+const EnumTable EnumText<GameRoot::GameType>::table = {{0, "Terror", "恐怖"},
+                                                       {1, "Normal", "正常"}};
 template <>
 const EnumTable EnumText<GameRoot::WindowState>::table = {
     {0, "Game", "游戏界面"}, {1, "Transition", "过渡状态"}, {2, "Select", "选择界面"}};

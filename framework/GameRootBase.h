@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/MoverSystem.h"
 #include "framework/Singleton.h"
@@ -40,16 +40,20 @@ public:
     // A timer on the game clock; null when counter is 0 or there is no root. With an owner,
     // the timer dies with that object instead of calling into it.
     static LoginTimerPtr CreateTimer(std::function<void()> cb, float waitTime, int counter = 1,
-                                     std::function<void()> endcb = nullptr, const engine::Object* owner = nullptr) {
+                                     std::function<void()> endcb = nullptr,
+                                     const engine::Object* owner = nullptr) {
         T* root = Singleton<T>::Instance();
         if (!root) return nullptr;
-        return root->_timerSystem->CreateTimer(std::move(cb), nullptr, waitTime, counter, std::move(endcb), owner);
+        return root->_timerSystem->CreateTimer(std::move(cb), nullptr, waitTime, counter,
+                                               std::move(endcb), owner);
     }
     static LoginTimerPtr CreateTimer(std::function<void(int)> countcb, float waitTime, int counter,
-                                     std::function<void()> endcb = nullptr, const engine::Object* owner = nullptr) {
+                                     std::function<void()> endcb = nullptr,
+                                     const engine::Object* owner = nullptr) {
         T* root = Singleton<T>::Instance();
         if (!root) return nullptr;
-        return root->_timerSystem->CreateTimer(nullptr, std::move(countcb), waitTime, counter, std::move(endcb), owner);
+        return root->_timerSystem->CreateTimer(nullptr, std::move(countcb), waitTime, counter,
+                                               std::move(endcb), owner);
     }
     static void RemoveTimer(const LoginTimerPtr& lt) {
         if (T* root = Singleton<T>::Instance()) root->_timerSystem->RemoveTimer(lt);
@@ -58,10 +62,12 @@ public:
         if (T* root = Singleton<T>::Instance()) root->_timerSystem->ClearTimer();
     }
     template <class U>
-    static void CreateMover(U* obj, engine::Vector3 position, engine::Vector3 eulerAngles, float speed,
-                            float maximum = -1, std::function<void(U*)> callback = nullptr) {
+    static void CreateMover(U* obj, engine::Vector3 position, engine::Vector3 eulerAngles,
+                            float speed, float maximum = -1,
+                            std::function<void(U*)> callback = nullptr) {
         if (T* root = Singleton<T>::Instance())
-            root->_moverSystem->CreateMover(obj, position, eulerAngles, speed, maximum, std::move(callback));
+            root->_moverSystem->CreateMover(obj, position, eulerAngles, speed, maximum,
+                                            std::move(callback));
     }
     static void RemoveMover(const void* obj) {
         if (T* root = Singleton<T>::Instance()) root->_moverSystem->RemoveMover(obj);

@@ -14,11 +14,13 @@ bool ReadWindow(const engine::Json& j, int& out, engine::ReadContext& ctx, const
         return true;
     }
     std::string names;
-    for (const EnumEntry& e : WindowStates()) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    for (const EnumEntry& e : WindowStates())
+        names += (names.empty() ? "" : ", ") + std::string(e.name);
     return ctx.Fail(key, "expected a window state (" + names + "), found " + j.Dump());
 }
 
-bool ReadKey(const engine::Json& j, engine::KeyCode& out, engine::ReadContext& ctx, const std::string& key) {
+bool ReadKey(const engine::Json& j, engine::KeyCode& out, engine::ReadContext& ctx,
+             const std::string& key) {
     if (j.isNull() || (j.isString() && j.asString().empty())) {
         out = engine::Key::None;
         return true;
@@ -28,7 +30,8 @@ bool ReadKey(const engine::Json& j, engine::KeyCode& out, engine::ReadContext& c
         if (out >= 0 && out < engine::Input::KeyCount) return true;
         return ctx.Fail(key, "key code " + std::to_string(out) + " is out of range");
     }
-    if (!j.isString()) return ctx.Fail(key, std::string("expected a key name, found ") + j.typeName());
+    if (!j.isString())
+        return ctx.Fail(key, std::string("expected a key name, found ") + j.typeName());
     out = engine::Input::KeyFromName(j.asString());
     if (out == engine::Key::None) return ctx.Fail(key, "unknown key \"" + j.asString() + "\"");
     return true;
@@ -41,8 +44,10 @@ bool InputItem::Matches(bool (*test)(engine::KeyCode)) const {
     return SpareValue != engine::Key::None && test(SpareValue);
 }
 
-bool engine::FieldCodec<InputItem>::Read(const Json& j, InputItem& v, ReadContext& ctx, const std::string& key) {
-    if (!j.isObject()) return ctx.Fail(key, std::string("expected a binding object, found ") + j.typeName());
+bool engine::FieldCodec<InputItem>::Read(const Json& j, InputItem& v, ReadContext& ctx,
+                                         const std::string& key) {
+    if (!j.isObject())
+        return ctx.Fail(key, std::string("expected a binding object, found ") + j.typeName());
     InputItem item;
     bool sawWindow = false, sawMain = false;
     for (const auto& [name, value] : j.members()) {
@@ -67,7 +72,9 @@ bool engine::FieldCodec<InputItem>::Read(const Json& j, InputItem& v, ReadContex
 
 engine::Json engine::FieldCodec<InputItem>::Write(const InputItem& v) {
     Json j = Json::Object();
-    j.set("Window", Json(EnumText<GameRoot::WindowState>::Name(static_cast<GameRoot::WindowState>(v.Window))));
+    j.set(
+        "Window",
+        Json(EnumText<GameRoot::WindowState>::Name(static_cast<GameRoot::WindowState>(v.Window))));
     j.set("MainValue", Json(Input::KeyName(v.MainValue)));
     j.set("SpareValue", Json(Input::KeyName(v.SpareValue)));
     return j;

@@ -4,8 +4,9 @@
 
 namespace {
 
-const bool kRegistered =
-    engine::TypeRegistry::Component<InputManager>("InputManager").Field("inputList", &InputManager::inputList).Done();
+const bool kRegistered = engine::TypeRegistry::Component<InputManager>("InputManager")
+                             .Field("inputList", &InputManager::inputList)
+                             .Done();
 
 }  // namespace
 

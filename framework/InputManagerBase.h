@@ -46,7 +46,8 @@ protected:
         for (std::size_t i = 0; i < inputList.size(); ++i) {
             const auto& pair = inputList[i];
             if (!inputDic.emplace(pair.key, pair.value).second) {
-                engine::Log::Error("inputList: action " + engine::FieldCodec<T>::Write(pair.key).Dump() +
+                engine::Log::Error("inputList: action " +
+                                   engine::FieldCodec<T>::Write(pair.key).Dump() +
                                    " is bound again at entry " + std::to_string(i) +
                                    "; it and the entries after it are ignored");
                 return;

@@ -15,8 +15,8 @@ public:
 
     // At most one mover per object; speed exactly 0 places the object at once, with no callback.
     template <class T>
-    void CreateMover(T* obj, engine::Vector3 position, engine::Vector3 eulerAngles, float speed, float maximum,
-                     std::function<void(T*)> callback) {
+    void CreateMover(T* obj, engine::Vector3 position, engine::Vector3 eulerAngles, float speed,
+                     float maximum, std::function<void(T*)> callback) {
         if (!obj) return;
         RemoveFirst(obj);
         engine::Node* node = NodeOf(obj);

@@ -9,7 +9,8 @@ std::shared_ptr<engine::Json> ResLoader<engine::Json>::Load(const std::string& p
     auto j = std::make_shared<engine::Json>();
     std::string error;
     if (!engine::Resources::LoadJson(path, *j, error)) {
-        if (engine::Resources::Exists(path)) engine::Log::Error(error);  // a missing one is just none
+        if (engine::Resources::Exists(path))
+            engine::Log::Error(error);  // a missing one is just none
         return nullptr;
     }
     return j;
@@ -37,11 +38,13 @@ ResManager::Dic<engine::ui::Sprite>& ResManager::sprDic() {
 }
 
 namespace {
-engine::Node* Build(const std::string& path, bool cache, engine::Node* parent, engine::Vector3 pos) {
+engine::Node* Build(const std::string& path, bool cache, engine::Node* parent,
+                    engine::Vector3 pos) {
     auto tmpl = ResManager::LoadRes<engine::Json>(path, &ResManager::goDic(), cache);
     if (!tmpl) return nullptr;
     std::string error;
-    engine::Node* n = engine::Template::Build(*tmpl, engine::Resources::FileFor(path), parent, nullptr, error);
+    engine::Node* n =
+        engine::Template::Build(*tmpl, engine::Resources::FileFor(path), parent, nullptr, error);
     if (!n) {
         engine::Log::Error(error);
         return nullptr;
@@ -72,7 +75,8 @@ std::shared_ptr<engine::AudioClip> ResManager::LoadAudio(const std::string& path
     return LoadRes<engine::AudioClip>("Audio/" + path, &adDic(), cache);
 }
 
-void ResManager::AsyncLoadScene(const std::string& mapName, std::function<void()> loaded, bool showLoadWnd) {
+void ResManager::AsyncLoadScene(const std::string& mapName, std::function<void()> loaded,
+                                bool showLoadWnd) {
     AsyncOp = engine::SceneManager::Get().LoadSceneAsync(mapName, engine::LoadSceneMode::Single,
                                                          [loaded = std::move(loaded)] {
                                                              if (loaded) loaded();

@@ -16,8 +16,9 @@ void TimerSystem::Update() {
     for (auto& t : list) t->fresh = false;
 }
 
-LoginTimerPtr TimerSystem::CreateTimer(std::function<void()> cb, std::function<void(int)> countcb, float waitTime,
-                                       int counter, std::function<void()> endcb, const engine::Object* owner) {
+LoginTimerPtr TimerSystem::CreateTimer(std::function<void()> cb, std::function<void(int)> countcb,
+                                       float waitTime, int counter, std::function<void()> endcb,
+                                       const engine::Object* owner) {
     if (counter == 0) return nullptr;
     auto t = std::make_shared<LoginTimer>();
     t->timeMax = t->timeNow = waitTime;

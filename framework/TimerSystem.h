@@ -11,8 +11,9 @@ public:
 
     void Update();
     // Null when counter is 0.
-    LoginTimerPtr CreateTimer(std::function<void()> cb, std::function<void(int)> countcb, float waitTime,
-                              int counter, std::function<void()> endcb, const engine::Object* owner);
+    LoginTimerPtr CreateTimer(std::function<void()> cb, std::function<void(int)> countcb,
+                              float waitTime, int counter, std::function<void()> endcb,
+                              const engine::Object* owner);
     void RemoveTimer(const LoginTimerPtr& lt);
     void ClearTimer();
 

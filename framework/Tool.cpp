@@ -7,10 +7,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/nav/NavigationServer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/math/Mathf.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -48,10 +48,9 @@ std::string Tool::ToBase(int value, int toBase) {
 
 std::string Tool::IntToRoman(int value) {
     Used();
-    static const std::pair<int, const char*> table[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                        {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                        {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                        {1, "I"}};
+    static const std::pair<int, const char*> table[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     std::string out;
     size_t i = 0;
     while (value > 0 && i < std::size(table)) {
@@ -101,7 +100,11 @@ int Tool::TextLength(const std::string& text, int size) {
     double width = 0;
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 1;
         width += c < 0x80 ? size * 0.5 : size;
         i += len;
     }
@@ -122,7 +125,9 @@ bool Tool::In(Vector3 value, Vector3 a, Vector3 b) {
     return In(value.x, a.x, b.x) && In(value.y, a.y, b.y) && In(value.z, a.z, b.z);
 }
 
-bool Tool::In2D(Vector3 value, Vector3 a, Vector3 b) { return In(value.x, a.x, b.x) && In(value.y, a.y, b.y); }
+bool Tool::In2D(Vector3 value, Vector3 a, Vector3 b) {
+    return In(value.x, a.x, b.x) && In(value.y, a.y, b.y);
+}
 
 bool Tool::Random01(float value) {
     Used();
@@ -249,7 +254,9 @@ float Tool::Mapping01(float min, float max, float value) {
     return (value - min) / (max - min);
 }
 
-float Tool::Mapping(float min, float max, float value, float scale) { return Mapping01(min, max, value) * scale; }
+float Tool::Mapping(float min, float max, float value, float scale) {
+    return Mapping01(min, max, value) * scale;
+}
 
 Vector2 Tool::Mapping01(Vector2 ldPoint, Vector2 rtPoint, Vector2 value) {
     return {Mapping01(ldPoint.x, rtPoint.x, value.x), Mapping01(ldPoint.y, rtPoint.y, value.y)};
@@ -279,8 +286,7 @@ Vector2 Tool::RectLocPos(Vector2 sizeDelta, Vector2 pivot, Vector2 vector, Shape
             float r = (w + h) * 0.5f;
             return len > 1e-5f ? Vector2{r * dx / len, r * dy / len} : Vector2::zero();
         }
-        default:
-            return {w * dx, h * dy};
+        default: return {w * dx, h * dy};
     }
 }
 
@@ -313,8 +319,10 @@ Color Tool::ColorMax(float a, Color b) { return ColorLight(b) < a ? Color(a, a, 
 Color Tool::ColorMax(Color a, float b) { return ColorLight(a) > b ? a : Color(b, b, b, b); }
 
 const std::vector<Color>& Tool::colorList() {
-    static const std::vector<Color> list = {{0.58f, 0.02f, 0.03f, 1}, {0.75f, 0.54f, 0.01f, 1},
-                                            {0.12f, 0.44f, 0.60f, 1}, {0.58f, 0.28f, 0.64f, 1},
+    static const std::vector<Color> list = {{0.58f, 0.02f, 0.03f, 1},
+                                            {0.75f, 0.54f, 0.01f, 1},
+                                            {0.12f, 0.44f, 0.60f, 1},
+                                            {0.58f, 0.28f, 0.64f, 1},
                                             {0.5f, 0.5f, 0.5f, 1}};
     return list;
 }
@@ -369,7 +377,9 @@ SetMat& Tool::StartSetMat(const std::vector<engine::MeshRenderer*>& list) {
     return batch;
 }
 
-SetMat& Tool::StartSetMat(engine::MeshRenderer* item) { return StartSetMat(std::vector<engine::MeshRenderer*>{item}); }
+SetMat& Tool::StartSetMat(engine::MeshRenderer* item) {
+    return StartSetMat(std::vector<engine::MeshRenderer*>{item});
+}
 
 bool Tool::InRectTransform(Vector2 pos, const engine::ui::RectTransform* rect) {
     Used();

@@ -95,7 +95,8 @@ public:
         if (takeOut) list.erase(list.begin() + i);
         return v;
     }
-    template <class T, class Pred, class = std::enable_if_t<std::is_invocable_r_v<bool, Pred, const T&>>>
+    template <class T, class Pred,
+              class = std::enable_if_t<std::is_invocable_r_v<bool, Pred, const T&>>>
     static T RandomTake(std::vector<T>& list, Pred match, bool takeOut = false) {
         Used();
         std::vector<T> matching;
@@ -121,7 +122,8 @@ public:
         return RandomTake(keys, weights, total, index);
     }
     template <class T>
-    static T RandomTake(const std::vector<T>& list, const std::vector<float>& weight, float total, int& index) {
+    static T RandomTake(const std::vector<T>& list, const std::vector<float>& weight, float total,
+                        int& index) {
         index = WeightedIndex(weight, total);
         return list[index];
     }
@@ -144,8 +146,10 @@ public:
     static std::vector<T> RandomOrdering(const std::vector<T>& list) {
         Used();
         std::vector<std::pair<float, size_t>> keyed;
-        for (size_t i = 0; i < list.size(); ++i) keyed.emplace_back(engine::Random::Range(0.0f, 100.0f), i);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < list.size(); ++i)
+            keyed.emplace_back(engine::Random::Range(0.0f, 100.0f), i);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T> out;
         for (const auto& k : keyed) out.push_back(list[k.second]);
         return out;
@@ -183,16 +187,19 @@ public:
     // from where the path ends to `to`; 0 when there is no path of two corners or more.
     static float NavDis(engine::Vector3 now, engine::Vector3 to);
     static float VectorAngle(engine::Vector2 from, engine::Vector2 to);
-    static float PointToLineDis(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 target, bool front = true);
+    static float PointToLineDis(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 target,
+                                bool front = true);
     static float PointToVectorDis(engine::Vector3 p1, engine::Vector3 p2);
-    static engine::Vector3 PointToLinePoint(engine::Vector3 start, engine::Vector3 end, engine::Vector3 point);
-    static float LineToLineDis(engine::Vector3 seg1Start, engine::Vector3 seg1End, engine::Vector3 seg2Start,
-                               engine::Vector3 seg2End);
+    static engine::Vector3 PointToLinePoint(engine::Vector3 start, engine::Vector3 end,
+                                            engine::Vector3 point);
+    static float LineToLineDis(engine::Vector3 seg1Start, engine::Vector3 seg1End,
+                               engine::Vector3 seg2Start, engine::Vector3 seg2End);
     static float Mapping01(float min, float max, float value);
     static float Mapping(float min, float max, float value, float scale);
-    static engine::Vector2 Mapping01(engine::Vector2 ldPoint, engine::Vector2 rtPoint, engine::Vector2 value);
-    static engine::Vector2 Mapping(engine::Vector2 ldPoint, engine::Vector2 rtPoint, engine::Vector2 value,
-                                   engine::Vector2 newMap);
+    static engine::Vector2 Mapping01(engine::Vector2 ldPoint, engine::Vector2 rtPoint,
+                                     engine::Vector2 value);
+    static engine::Vector2 Mapping(engine::Vector2 ldPoint, engine::Vector2 rtPoint,
+                                   engine::Vector2 value, engine::Vector2 newMap);
     static engine::Vector3 Mult(engine::Vector3 a, engine::Vector3 b);
     static engine::Vector3 Div(engine::Vector3 a, engine::Vector3 b);
     static engine::Vector2 Div(engine::Vector2 a, engine::Vector2 b);
@@ -200,7 +207,8 @@ public:
     static engine::Vector3 Vector2To3(engine::Vector2 v) { return {v.x, 0, v.y}; }
     // A point on the outline of a shape inscribed in an element of that size and pivot; vector is
     // the direction in normalised element coordinates (x left 0 to right 1, y top 0 to bottom 1).
-    static engine::Vector2 RectLocPos(engine::Vector2 sizeDelta, engine::Vector2 pivot, engine::Vector2 vector,
+    static engine::Vector2 RectLocPos(engine::Vector2 sizeDelta, engine::Vector2 pivot,
+                                      engine::Vector2 vector,
                                       ShapeType shape = ShapeType::Rectangle);
     // anchor: the nine text anchors numbered row by row from the upper left (0) to the lower right (8).
     static engine::Vector2 RectLocPos(engine::Vector2 sizeDelta, engine::Vector2 pivot, int anchor,
@@ -269,7 +277,8 @@ public:
         return out;
     }
     template <class K, class V>
-    static std::map<K, V> ToDictionary(const std::vector<V>& list, const std::function<K(const V&)>& func) {
+    static std::map<K, V> ToDictionary(const std::vector<V>& list,
+                                       const std::function<K(const V&)>& func) {
         std::map<K, V> out;
         for (const auto& v : list) out.emplace(func(v), v);
         return out;

@@ -43,7 +43,8 @@ const bool kWardrobe = Furniture_Base::Register<Furniture_Wardrobe>("Furniture_W
 const bool kGeneral = Furniture_Base::Register<Furniture_General>("Furniture_General").Done();
 const bool kTable = Furniture_Table::RegisterTable<Furniture_Table>("Furniture_Table").Done();
 const bool kChair = Furniture_Table::RegisterTable<Furniture_Chair>("Furniture_Chair").Done();
-const bool kBookshelf = Furniture_Table::RegisterTable<Firniture_Bookshelf>("Firniture_Bookshelf").Done();
+const bool kBookshelf =
+    Furniture_Table::RegisterTable<Firniture_Bookshelf>("Firniture_Bookshelf").Done();
 const bool kProp = engine::TypeRegistry::Component<Prop_Base>("Prop_Base")
                        .Field("propName", &Prop_Base::propName)
                        .Field("showName", &Prop_Base::showName)

@@ -16,7 +16,8 @@ void Furniture_Camera::Operate() {
     Furniture_Base::Operate();
     if (anim) anim->SetEnabled(!inOperate);
     if (audio)
-        audio_manaqer::Play(ResManager::LoadAudio(inOperate ? "Effect/CameraFailure" : "Effect/Camera_sound", true),
-                            audio, false, 1, 1);
+        audio_manaqer::Play(
+            ResManager::LoadAudio(inOperate ? "Effect/CameraFailure" : "Effect/Camera_sound", true),
+            audio, false, 1, 1);
     if (engine::Node* marker = relatedTrans.get()) marker->SetActive(inOperate);
 }

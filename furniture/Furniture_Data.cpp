@@ -21,7 +21,8 @@ bool Furniture_Data::operator[](FurnitureFlag flag) const {
 }
 
 namespace engine {
-bool FieldCodec<std::shared_ptr<Furniture_Data>>::Read(const Json& j, std::shared_ptr<Furniture_Data>& v,
+bool FieldCodec<std::shared_ptr<Furniture_Data>>::Read(const Json& j,
+                                                       std::shared_ptr<Furniture_Data>& v,
                                                        ReadContext& ctx, const std::string& key) {
     if (j.isNull()) {
         v.reset();

@@ -23,7 +23,8 @@ namespace engine {
 // A furniture's cfg is the path of its data asset, or the data written inline as an object.
 template <>
 struct FieldCodec<std::shared_ptr<Furniture_Data>> {
-    static bool Read(const Json& j, std::shared_ptr<Furniture_Data>& v, ReadContext& ctx, const std::string& key);
+    static bool Read(const Json& j, std::shared_ptr<Furniture_Data>& v, ReadContext& ctx,
+                     const std::string& key);
     static Json Write(const std::shared_ptr<Furniture_Data>& v);
 };
 }  // namespace engine

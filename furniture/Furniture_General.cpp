@@ -161,9 +161,11 @@ void ClimbOut(Furniture_General* f, const Climb& c, UnitController* u) {
 Action StaircaseRow() {
     Action a;
     a._CanOperate = [](Furniture_General* f, NightUnit* who) {
-        if (auto* stu = dynamic_cast<StudentController*>(who); stu && stu->UnableCrawl()) return false;
+        if (auto* stu = dynamic_cast<StudentController*>(who); stu && stu->UnableCrawl())
+            return false;
         // A unit still on a ladder would start a second climb over the first.
-        if (auto* u = dynamic_cast<UnitController*>(who); u && u->State() == UnitState::Show) return false;
+        if (auto* u = dynamic_cast<UnitController*>(who); u && u->State() == UnitState::Show)
+            return false;
         return f->Furniture_Base::CanOperate(who);
     };
     a._Operate = [](Furniture_General* f) {
@@ -172,7 +174,8 @@ Action StaircaseRow() {
         auto* u = dynamic_cast<UnitController*>(f->unit.Get());
         engine::Node* carrier = f->node()->childCount() > 0 ? f->node()->GetChild(0) : nullptr;
         if (!u || !carrier) {
-            engine::Log::Error(f->node()->name() + (u ? " has no carrier to climb with" : " climbed by no unit"));
+            engine::Log::Error(f->node()->name() +
+                               (u ? " has no carrier to climb with" : " climbed by no unit"));
             return;
         }
         u->SetState(UnitState::Show);
@@ -189,7 +192,8 @@ Action StaircaseRow() {
         c.carrier = carrier;
         c.formerParent = u->node()->parent();
         c.foot = f->node()->position() + fwd * kFootDistance;
-        c.facing = engine::Quaternion::LookRotation(fwd * -1.0f, engine::Vector3::up()).eulerAngles();
+        c.facing =
+            engine::Quaternion::LookRotation(fwd * -1.0f, engine::Vector3::up()).eulerAngles();
         if (u->InCrawl()) {
             c.arrival = pipe;
             c.arrivalLog = "爬上管道";

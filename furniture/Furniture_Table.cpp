@@ -9,6 +9,7 @@ void Furniture_Table::PickDown(Prop_Base* item) {
     item->node()->SetParent(node(), false);
     item->table = engine::Handle<Furniture_Table>(this);
     float u = engine::Random::Range(-0.5f, 0.5f), v = engine::Random::Range(-0.5f, 0.5f);
-    item->node()->SetLocalPosition(rect.center + engine::Vector3(rect.extents.x * u, 0, rect.extents.z * v));
+    item->node()->SetLocalPosition(rect.center +
+                                   engine::Vector3(rect.extents.x * u, 0, rect.extents.z * v));
     item->node()->SetLocalEulerAngles({0, static_cast<float>(engine::Random::Range(0, 360)), 0});
 }

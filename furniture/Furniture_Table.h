@@ -16,6 +16,8 @@ public:
     // Registers a table kind with the fields every table authors.
     template <class T>
     static engine::TypeBuilder<T> RegisterTable(const char* name) {
-        return Register<T>(name).Field("prop", &Furniture_Table::prop).Field("rect", &Furniture_Table::rect);
+        return Register<T>(name)
+            .Field("prop", &Furniture_Table::prop)
+            .Field("rect", &Furniture_Table::rect);
     }
 };

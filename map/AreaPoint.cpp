@@ -15,27 +15,30 @@
 #include "map/NamedMaterial.h"
 
 namespace {
-const bool kRegistered = engine::TypeRegistry::Component<AreaPoint>("AreaPoint")
-                             .Field("areaName", &AreaPoint::areaName)
-                             .Field("height", &AreaPoint::height)
-                             .Field("points", &AreaPoint::points)
-                             .Field("startPoints", &AreaPoint::startPoints)
-                             .Field("emergencyPoints", &AreaPoint::emergencyPoints)
-                             .Field("specialFurnPoints", &AreaPoint::specialFurnPoints)
-                             .Field("furnCamera", &AreaPoint::furnCamera)
-                             .Field("adjacent", &AreaPoint::adjacent)
-                             .Field("ObjectRoot", &AreaPoint::ObjectRoot)
-                             .Field("temperature", &AreaPoint::temperature)
-                             .Field("canAirCond", &AreaPoint::canAirCond)
-                             .Field("canLockDoor", &AreaPoint::canLockDoor)
-                             .Field("canBroadcast", &AreaPoint::canBroadcast)
-                             .Field("allowStart", &AreaPoint::allowStart)
-                             .Field("workTime", &AreaPoint::workTime)
-                             // "type" names the component in a scene entry, so the field has a key of its own.
-                             .Field("areaType", &AreaPoint::type)
-                             .Done();
+const bool kRegistered =
+    engine::TypeRegistry::Component<AreaPoint>("AreaPoint")
+        .Field("areaName", &AreaPoint::areaName)
+        .Field("height", &AreaPoint::height)
+        .Field("points", &AreaPoint::points)
+        .Field("startPoints", &AreaPoint::startPoints)
+        .Field("emergencyPoints", &AreaPoint::emergencyPoints)
+        .Field("specialFurnPoints", &AreaPoint::specialFurnPoints)
+        .Field("furnCamera", &AreaPoint::furnCamera)
+        .Field("adjacent", &AreaPoint::adjacent)
+        .Field("ObjectRoot", &AreaPoint::ObjectRoot)
+        .Field("temperature", &AreaPoint::temperature)
+        .Field("canAirCond", &AreaPoint::canAirCond)
+        .Field("canLockDoor", &AreaPoint::canLockDoor)
+        .Field("canBroadcast", &AreaPoint::canBroadcast)
+        .Field("allowStart", &AreaPoint::allowStart)
+        .Field("workTime", &AreaPoint::workTime)
+        // "type" names the component in a scene entry, so the field has a key of its own.
+        .Field("areaType", &AreaPoint::type)
+        .Done();
 
-engine::Vector3 RandomOffset() { return {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)}; }
+engine::Vector3 RandomOffset() {
+    return {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)};
+}
 
 }  // namespace
 
@@ -86,7 +89,8 @@ bool AreaPoint::InArea(engine::Vector3 p) const {
         // A horizontal edge never crosses a horizontal ray; its ends are counted by its neighbours.
         if (c == b) continue;
         const float d = c > b ? c + 0.01f : c - 0.01f;
-        if (std::min(b, d) < pz && pz < std::max(b, d) && px <= a + (ax - a) * (pz - b) / (c - b)) inside = !inside;
+        if (std::min(b, d) < pz && pz < std::max(b, d) && px <= a + (ax - a) * (pz - b) / (c - b))
+            inside = !inside;
     }
     return inside;
 }
@@ -115,7 +119,8 @@ engine::Vector3 AreaPoint::RandomPoint() {
     for (size_t i = 0; i < startPoints.size(); ++i)
         if (i >= alreadyStartPoints.size() || !alreadyStartPoints[i]) free.push_back(i);
     if (free.empty()) return engine::Vector3::zero();
-    if (alreadyStartPoints.size() < startPoints.size()) alreadyStartPoints.resize(startPoints.size(), false);
+    if (alreadyStartPoints.size() < startPoints.size())
+        alreadyStartPoints.resize(startPoints.size(), false);
     const size_t i = free[engine::Random::Range(0, static_cast<int>(free.size()))];
     alreadyStartPoints[i] = true;
     return ToWorld(startPoints[i]);
@@ -130,8 +135,9 @@ bool AreaPoint::HasFreeStartPoint() const {
 void AreaPoint::ReSetPoint() { alreadyStartPoints.assign(startPoints.size(), false); }
 
 Furniture_Base* AreaPoint::ArriveFurn(const AreaPoint* target) const {
-    engine::Log::Warning("搜索从" + node()->name() + "到" + (target ? target->node()->name() : std::string("null")) +
-                         "的通行物体" + std::to_string(adjacent.size()));
+    engine::Log::Warning("搜索从" + node()->name() + "到" +
+                         (target ? target->node()->name() : std::string("null")) + "的通行物体" +
+                         std::to_string(adjacent.size()));
     for (const auto& e : adjacent)
         if (target && e.key.Get() == target) return e.value.Get();
     return nullptr;
@@ -151,7 +157,9 @@ AreaPoint* AreaPoint::RandomAdjacentArea(const std::function<bool(const AreaPoin
     return RandomAdjacent([&](const AdjacentEntry& e) { return match(e.key); });
 }
 
-AreaPoint* AreaPoint::RandomAdjacent() const { return RandomAdjacent(std::function<bool(const AdjacentEntry&)>()); }
+AreaPoint* AreaPoint::RandomAdjacent() const {
+    return RandomAdjacent(std::function<bool(const AdjacentEntry&)>());
+}
 
 bool AreaPoint::IsAdjacent(const AreaPoint* area) const {
     for (const auto& e : adjacent)

@@ -9,23 +9,29 @@
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<AudioManaqer>("AudioManaqer").Done();
 
-engine::Vector3 UnitPos(const NightUnit* unit) { return unit && unit->UnitNode() ? unit->UnitNode()->position() : engine::Vector3::zero(); }
+engine::Vector3 UnitPos(const NightUnit* unit) {
+    return unit && unit->UnitNode() ? unit->UnitNode()->position() : engine::Vector3::zero();
+}
 }  // namespace
 
 float AudioManaqer::WaveInfo::Power(const NightUnit* unit) const {
     return Power(UnitPos(unit), unit && unit->HasEarplug(), unit);
 }
 
-float AudioManaqer::WaveInfo::Power(engine::Vector3 pos, bool earplug, const NightUnit* unit) const {
+float AudioManaqer::WaveInfo::Power(engine::Vector3 pos, bool earplug,
+                                    const NightUnit* unit) const {
     if (unit && unit == origin) return 0;
     // A wave that reaches nowhere is heard at its floor rather than as a division by zero.
     if (range <= 0) return minPower;
     const float e = earplug ? 0.5f : 1.0f;
-    const float p = 1 - engine::Vector3::HorizontalDistance(pos, point) / range + e * std::sqrt(range) / 50;
+    const float p =
+        1 - engine::Vector3::HorizontalDistance(pos, point) / range + e * std::sqrt(range) / 50;
     return p < minPower ? minPower : std::min(p, maxPower);
 }
 
-float AudioManaqer::WaveInfo::Strength(const NightUnit* unit) const { return Strength(UnitPos(unit), unit); }
+float AudioManaqer::WaveInfo::Strength(const NightUnit* unit) const {
+    return Strength(UnitPos(unit), unit);
+}
 
 float AudioManaqer::WaveInfo::Strength(engine::Vector3 pos, const NightUnit* unit) const {
     if (unit && unit == origin) return 0;
@@ -38,7 +44,9 @@ std::vector<AudioManaqer::WaveInfo>* AudioManaqer::WaveInfos() {
     return m ? &m->waveInfos : nullptr;
 }
 
-void AudioManaqer::TryWave(const WaveInfo& wave) { EventManager::Trigger<WaveInfo>("Wave_Stu", wave); }
+void AudioManaqer::TryWave(const WaveInfo& wave) {
+    EventManager::Trigger<WaveInfo>("Wave_Stu", wave);
+}
 
 void AudioManaqer::StartWave(WaveInfo wave) {
     wave.lastTry = static_cast<int>(std::floor(wave.time));
@@ -76,7 +84,10 @@ void AudioManaqer::EndWave(engine::Vector3 point) {
     if (!m) return;
     auto& list = m->waveInfos;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const WaveInfo& w) { return engine::Vector3::HorizontalDistance(w.point, point) <= 0.5f; }),
+                              [&](const WaveInfo& w) {
+                                  return engine::Vector3::HorizontalDistance(w.point, point) <=
+                                         0.5f;
+                              }),
                list.end());
 }
 
@@ -107,6 +118,7 @@ void AudioManaqer::Update() {
 
 std::string EventPayloadText<AudioManaqer::WaveInfo>::Get(const AudioManaqer::WaveInfo& w) {
     std::ostringstream s;
-    s << "point (" << w.point.x << ", " << w.point.y << ", " << w.point.z << ") time " << w.time << " range " << w.range;
+    s << "point (" << w.point.x << ", " << w.point.y << ", " << w.point.z << ") time " << w.time
+      << " range " << w.range;
     return s.str();
 }

@@ -4,12 +4,15 @@
 #include <deque>
 #include <unordered_set>
 
+#include "campaign/OutpostManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
+#include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 #include "framework/Tool.h"
@@ -21,9 +24,6 @@
 #include "map/AudioManaqer.h"
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
-#include "campaign/OutpostManager.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "framework/ArchivesData_SO.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
@@ -45,7 +45,9 @@ std::vector<AreaPoint*> AreaNodes(const engine::Node* controller) {
     return out;
 }
 
-StudentController* AsStudent(const NightUnitRef& ref) { return dynamic_cast<StudentController*>(ref.Get()); }
+StudentController* AsStudent(const NightUnitRef& ref) {
+    return dynamic_cast<StudentController*>(ref.Get());
+}
 
 // The night's students still alive, in list order.
 std::vector<StudentController*> LiveStudents(const BattleManager& bm) {
@@ -55,7 +57,9 @@ std::vector<StudentController*> LiveStudents(const BattleManager& bm) {
     return out;
 }
 
-PlayerController* ThePlayer() { return dynamic_cast<PlayerController*>(BattleManager::Player.Get()); }
+PlayerController* ThePlayer() {
+    return dynamic_cast<PlayerController*>(BattleManager::Player.Get());
+}
 
 void StopAgent(PlayerController* player) {
     if (player && player->agent) player->agent->SetEnabled(false);
@@ -105,8 +109,9 @@ NightUnit* BattleManager::CarriedOnBack() {
     if (!area || !area->InArea(pos))
         if (::AreaPoint* found = WhereArea(pos)) area = found;
     if (!area)
-        engine::Log::Error("错误" + unit->UnitNode()->name() + "在(" + std::to_string(pos.x) + ", " +
-                           std::to_string(pos.y) + ", " + std::to_string(pos.z) + ")找不到区域");
+        engine::Log::Error("错误" + unit->UnitNode()->name() + "在(" + std::to_string(pos.x) +
+                           ", " + std::to_string(pos.y) + ", " + std::to_string(pos.z) +
+                           ")找不到区域");
     return area;
 }
 
@@ -197,15 +202,18 @@ int BattleManager::PickPlacement(size_t n, CreatObjectRule* rule, AreaOf areaOf)
     // With every remaining placement excluded, any placement beats dropping the object.
     if (candidates.empty())
         for (size_t i = 0; i < n; ++i) candidates.push_back(i);
-    return static_cast<int>(candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]);
+    return static_cast<int>(
+        candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]);
 }
 
 bool BattleManager::RandomTaskFurniture(Furniture_Base* furn, engine::Vector3& out) {
     BattleManager* bm = Instance();
     auto* points = bm ? &bm->raskFurniturePoint : nullptr;
-    const int pick = points ? PickPlacement(points->size(), furn ? furn->node()->GetComponent<CreatObjectRule>() : nullptr,
-                                            [&](size_t i) { return (*points)[i].value; })
-                            : -1;
+    const int pick =
+        points ? PickPlacement(points->size(),
+                               furn ? furn->node()->GetComponent<CreatObjectRule>() : nullptr,
+                               [&](size_t i) { return (*points)[i].value; })
+               : -1;
     if (pick < 0) {
         engine::Log::Warning("没有空闲的家具放置点");
         return false;
@@ -219,9 +227,11 @@ Furniture_Table* BattleManager::RandomTaskTable(Prop_Base* prop) {
     BattleManager* bm = Instance();
     if (!bm) return nullptr;
     auto& tables = bm->raskPropPoint;
-    tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return !t; }), tables.end());
-    const int pick = PickPlacement(tables.size(), prop ? prop->node()->GetComponent<CreatObjectRule>() : nullptr,
-                                   [&](size_t i) { return tables[i]->area.Get(); });
+    tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return !t; }),
+                 tables.end());
+    const int pick =
+        PickPlacement(tables.size(), prop ? prop->node()->GetComponent<CreatObjectRule>() : nullptr,
+                      [&](size_t i) { return tables[i]->area.Get(); });
     if (pick < 0) return nullptr;
     Furniture_Table* table = tables[pick].Get();
     tables.erase(tables.begin() + pick);
@@ -256,7 +266,8 @@ void BattleManager::_UpdateArea() {
     if (!alive()) return;
     GameRoot::CreateTimer([this] { _UpdateArea(); }, 5, 1, nullptr, this);
     for (::AreaPoint* a : areaPoint)
-        a->temperature = a->inAirCond ? std::max(a->temperature - 1, 16.0f) : std::min(a->temperature + 1, 24.0f);
+        a->temperature = a->inAirCond ? std::max(a->temperature - 1, 16.0f)
+                                      : std::min(a->temperature + 1, 24.0f);
 }
 
 // ---- night flow -----------------------------------------------------------------------------
@@ -279,7 +290,8 @@ void BattleManager::GameStart() {
     if (BattleManager* bm = Instance()) {
         Hunters.clear();
         for (StudentController* s : LiveStudents(*bm))
-            if (s->HasFlag(StuFlagEnum::Hunter) || s->HasFlag(StuFlagEnum::Boss)) Hunters.emplace_back(s);
+            if (s->HasFlag(StuFlagEnum::Hunter) || s->HasFlag(StuFlagEnum::Boss))
+                Hunters.emplace_back(s);
         bm->StartHunter(true);
         bm->downCount = -1;
     }
@@ -297,8 +309,9 @@ void BattleManager::StartHunter(bool isBoss) {
     std::erase_if(Hunters, [](const NightUnitRef& ref) { return !AsStudent(ref); });
     StudentController* h = nullptr;
     if (isBoss) {
-        auto boss = std::find_if(Hunters.begin(), Hunters.end(),
-                                 [](const NightUnitRef& ref) { return AsStudent(ref)->HasFlag(StuFlagEnum::Boss); });
+        auto boss = std::find_if(Hunters.begin(), Hunters.end(), [](const NightUnitRef& ref) {
+            return AsStudent(ref)->HasFlag(StuFlagEnum::Boss);
+        });
         if (boss != Hunters.end()) {
             h = AsStudent(*boss);
             Hunters.erase(boss);
@@ -323,7 +336,8 @@ void BattleManager::StartHunter(bool isBoss) {
     }
     h->crazy = true;
     h->PlayAudio(UnitAudioState::Other2, 0, true);
-    AudioManaqer::PlayMusic(h->music, 0.2f, GameRoot::NowGameType() == GameRoot::GameType::Normal ? 1.0f : 0.5f);
+    AudioManaqer::PlayMusic(h->music, 0.2f,
+                            GameRoot::NowGameType() == GameRoot::GameType::Normal ? 1.0f : 0.5f);
     // One drain chain at a time, whoever ended the last hunt.
     GameRoot::RemoveTimer(hunterTimer_);
     hunterTimer_ = GameRoot::CreateTimer([this] { HunterSec(); }, 1, 1, nullptr, this);
@@ -373,7 +387,9 @@ void BattleManager::JumpKill(StudentController* attacker, DeathMode mode) {
     BattleManager* bm = Instance();
     PlayerController* player = ThePlayer();
     if (!bm || !attacker || !player) return;
-    if (PlayWnd::Hour24() > 17 || (bm->jumpStudent && !bm->jumpStudent.Is(attacker)) || bm->downCount > 0) return;
+    if (PlayWnd::Hour24() > 17 || (bm->jumpStudent && !bm->jumpStudent.Is(attacker)) ||
+        bm->downCount > 0)
+        return;
     for (StudentController* s : LiveStudents(*bm)) s->SetState(UnitState::Show);
     bm->CloseElecApp();
     // A wait of nothing still has to reach the loss, on the next frame.
@@ -383,14 +399,16 @@ void BattleManager::JumpKill(StudentController* attacker, DeathMode mode) {
         face.y = to.y = 0;
         // Past 90 degrees is behind; exactly abeam still counts as in front.
         const float scale = face.magnitude() * to.magnitude();
-        mode = scale > 0 && engine::Vector3::Dot(face, to) < -1e-4f * scale ? DeathMode::Assassin : DeathMode::Jump;
+        mode = scale > 0 && engine::Vector3::Dot(face, to) < -1e-4f * scale ? DeathMode::Assassin
+                                                                            : DeathMode::Jump;
     }
     StopAgent(player);
     player->deathMode = mode;
     player->SetState(UnitState::JUMP);
     attacker->SetState(UnitState::JUMP);
     bm->jumpStudent = attacker;
-    if (ArchivesData_SO* arch = ArchivesData_SO::playArchive()) arch->jumpCount.TryGet(attacker->Identifier, 0) += 1;
+    if (ArchivesData_SO* arch = ArchivesData_SO::playArchive())
+        arch->jumpCount.TryGet(attacker->Identifier, 0) += 1;
     AudioManaqer::Stop();
     PlayerController::PlaySound("TerrorSound0");
     attacker->PlayAudio(UnitAudioState::Jump, 0, true, true);
@@ -493,16 +511,17 @@ void BattleManager::TryDownProp(Prop_Base* prop, ::AreaPoint* area) {
     }
     table->prop.Set(prop);
     engine::Handle<Furniture_Table> target(table);
-    GameRoot::CreateMover<Prop_Base>(prop, table->CenterPos() + engine::Vector3::up(), engine::Vector3::zero(), 6, 3,
-                                     [target](Prop_Base* item) {
+    GameRoot::CreateMover<Prop_Base>(prop, table->CenterPos() + engine::Vector3::up(),
+                                     engine::Vector3::zero(), 6, 3, [target](Prop_Base* item) {
                                          if (target) target->PickDown(item);
                                      });
 }
 
 void BattleManager::GameEnd() {
     engine::Log::Warning("清空事件");
-    for (const char* name : {"DoorLock", "DoorUnLock", "ToCamera", "Wave_Stu", "FlashLight_Stu", "Blackout", "Blackin",
-                             "ToMonitor", "GameEnd_Stu", "EnterHide_Stu", "ApplySetting"})
+    for (const char* name :
+         {"DoorLock", "DoorUnLock", "ToCamera", "Wave_Stu", "FlashLight_Stu", "Blackout", "Blackin",
+          "ToMonitor", "GameEnd_Stu", "EnterHide_Stu", "ApplySetting"})
         EventManager::Clear(name);
 }
 

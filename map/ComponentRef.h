@@ -46,19 +46,22 @@ struct FieldCodec<ComponentRef<T>> {
 // Lists of references are read in place: a reference registers its own address for resolving,
 // so it must not move after the read.
 template <class T>
-bool ReadRefListInPlace(const Json& j, std::vector<T>& v, ReadContext& ctx, const std::string& key) {
+bool ReadRefListInPlace(const Json& j, std::vector<T>& v, ReadContext& ctx,
+                        const std::string& key) {
     v.clear();
     if (j.isNull()) return true;
     if (!j.isArray()) return ctx.Fail(key, std::string("expected a list, found ") + j.typeName());
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i)
-        if (!FieldCodec<T>::Read(j[i], v[i], ctx, key + "[" + std::to_string(i) + "]")) return false;
+        if (!FieldCodec<T>::Read(j[i], v[i], ctx, key + "[" + std::to_string(i) + "]"))
+            return false;
     return true;
 }
 
 template <class T>
 struct FieldCodec<std::vector<ComponentRef<T>>> {
-    static bool Read(const Json& j, std::vector<ComponentRef<T>>& v, ReadContext& ctx, const std::string& key) {
+    static bool Read(const Json& j, std::vector<ComponentRef<T>>& v, ReadContext& ctx,
+                     const std::string& key) {
         return ReadRefListInPlace(j, v, ctx, key);
     }
     static Json Write(const std::vector<ComponentRef<T>>& v) {
@@ -71,7 +74,8 @@ struct FieldCodec<std::vector<ComponentRef<T>>> {
 template <class A, class B>
 struct FieldCodec<std::vector<KVP<ComponentRef<A>, ComponentRef<B>>>> {
     using Item = KVP<ComponentRef<A>, ComponentRef<B>>;
-    static bool Read(const Json& j, std::vector<Item>& v, ReadContext& ctx, const std::string& key) {
+    static bool Read(const Json& j, std::vector<Item>& v, ReadContext& ctx,
+                     const std::string& key) {
         return ReadRefListInPlace(j, v, ctx, key);
     }
     static Json Write(const std::vector<Item>& v) {

@@ -59,7 +59,8 @@ int MapRoot::AreaToIndex(const AreaPoint* area) {
     MapRoot* m = Instance();
     if (!m || !area) return -1;
     for (size_t i = 0; i < m->cameras.size(); ++i)
-        if (Furniture_Camera* c = m->cameras[i].Get(); c && c->area.Get() == area) return static_cast<int>(i);
+        if (Furniture_Camera* c = m->cameras[i].Get(); c && c->area.Get() == area)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -87,7 +88,8 @@ void MapRoot::SetLightIntensity() {
 engine::Camera* MapRoot::ToCamera(int index) {
     const int old = nowCameraIndex_;
     if (old > 0)
-        if (Furniture_Camera* c = CameraAt(old); c && c->camera.Get()) c->camera->node()->SetActive(false);
+        if (Furniture_Camera* c = CameraAt(old); c && c->camera.Get())
+            c->camera->node()->SetActive(false);
     Furniture_Camera* next = CameraAt(index);
     if (next && next->camera.Get()) next->camera->node()->SetActive(true);
     float noise = GameRoot::NowGameType() == GameRoot::GameType::Terror ? 0.1f : 0;
@@ -153,7 +155,8 @@ void MapRoot::LateUpdate() {
         orient[i] = !orient[i];
         targetRoat += 80 * s;
     }
-    rotationY += engine::Mathf::DeltaAngle(rotationY, targetRoat) * engine::Mathf::Clamp01(engine::Time::deltaTime() * 0.4f);
+    rotationY += engine::Mathf::DeltaAngle(rotationY, targetRoat) *
+                 engine::Mathf::Clamp01(engine::Time::deltaTime() * 0.4f);
     engine::Vector3 e = n->eulerAngles();
     n->SetEulerAngles({e.x, rotationY, e.z});
 }

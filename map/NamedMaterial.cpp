@@ -10,12 +10,13 @@ engine::Material* Find(const std::string& material, const std::string& shader) {
 }
 }  // namespace
 
-void NamedMaterial::SetFloat(const std::string& material, const std::string& shader, const std::string& property,
-                             float value) {
+void NamedMaterial::SetFloat(const std::string& material, const std::string& shader,
+                             const std::string& property, float value) {
     if (engine::Material* m = Find(material, shader)) m->SetFloat(property, value);
 }
 
-float NamedMaterial::GetFloat(const std::string& material, const std::string& shader, const std::string& property) {
+float NamedMaterial::GetFloat(const std::string& material, const std::string& shader,
+                              const std::string& property) {
     engine::Material* m = Find(material, shader);
     return m ? m->GetFloat(property) : 0;
 }

@@ -70,7 +70,9 @@ float PlayWnd::RemainPowerNow() {
     return w ? w->RemainPower : 0;
 }
 
-std::string PlayWnd::ClockText() { return std::to_string(Hour()) + (Hour24() > 12 ? "  AM" : "  PM"); }
+std::string PlayWnd::ClockText() {
+    return std::to_string(Hour()) + (Hour24() > 12 ? "  AM" : "  PM");
+}
 
 void PlayWnd::RenovateUsage(int value) {
     PlayWnd* w = Instance();
@@ -156,7 +158,8 @@ void PlayWnd::Update() {
         lastHour = h;
         RefreshClock();
         // A night starting at 6 AM or later has no hours to spread the fog over.
-        if (const int hours = 18 - StartTime(); hours > 0) AddFog(-0.3f / static_cast<float>(hours));
+        if (const int hours = 18 - StartTime(); hours > 0)
+            AddFog(-0.3f / static_cast<float>(hours));
         if (h >= 18 && !alreadyEnd) Win();
     }
     if (drainActive_) {
@@ -186,7 +189,8 @@ void PlayWnd::Win() {
     GameRoot::CreateTimer(
         [who, d](int n) {
             if (MapRoot* mr = MapRoot::Instance())
-                if (engine::Light* l = mr->mainLight.Get()) l->SetIntensity(l->intensity() + 0.002f);
+                if (engine::Light* l = mr->mainLight.Get())
+                    l->SetIntensity(l->intensity() + 0.002f);
             NamedMaterial::SetSkyExposure(1.3f + n * 0.04f);
             AddFog(-0.005f);
             if (PlayerController* p = who.Get()) p->SetSan(p->San() + d);
@@ -194,9 +198,11 @@ void PlayWnd::Win() {
         0.1f, 100);
     GameRoot::CreateTimer([] { PlayerController::PlaySound("Hail"); }, 6);
     engine::Log::Warning("胜利");
-    GameRoot::CreateTimer([] {
-        if (PlayWnd* pw = Instance()) pw->CampaignStep();
-    }, 11);
+    GameRoot::CreateTimer(
+        [] {
+            if (PlayWnd* pw = Instance()) pw->CampaignStep();
+        },
+        11);
 }
 
 void PlayWnd::CampaignStep() {
@@ -207,7 +213,8 @@ void PlayWnd::CampaignStep() {
     if (!OutpostManager::isreminisc && arch) arch->outpost = std::min(day + 1, 5);
     if (day == 5) {
         if (arch) {
-            engine::Log::Warning(std::string("玩家是否已经开启自定义") + (arch->allowCustom ? "True" : "False"));
+            engine::Log::Warning(std::string("玩家是否已经开启自定义") +
+                                 (arch->allowCustom ? "True" : "False"));
             if (!arch->allowCustom) {
                 arch->allowCustom = true;
                 engine::Log::Warning("切换至普通模式");

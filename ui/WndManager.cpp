@@ -34,7 +34,8 @@ void WndManager::UnFormalGame() {
     LoadScene(OutpostManager::GetOutpost(), false);
 }
 
-void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc, std::function<void()> loaded) {
+void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
+                           std::function<void()> loaded) {
     OutpostManager::SetOutpost(std::move(outpost), isreminisc);
     ResManager::AsyncLoadScene("PlayMap", [loaded] {
         AudioManaqer::Stop();

@@ -15,5 +15,6 @@ public:
     // Ends the night and starts the night the archive names.
     static void UnFormalGame();
     // Starts a night; loaded runs once the map is there and the night is populated.
-    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc, std::function<void()> loaded = nullptr);
+    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
+                          std::function<void()> loaded = nullptr);
 };

@@ -2,4 +2,6 @@
 
 #include "map/BattleManager.h"
 
-HuntControl* HuntControl::Current() { return dynamic_cast<HuntControl*>(BattleManager::Instance()); }
+HuntControl* HuntControl::Current() {
+    return dynamic_cast<HuntControl*>(BattleManager::Instance());
+}

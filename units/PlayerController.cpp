@@ -78,7 +78,8 @@ void PlayerController::PlaySound(const std::string& path, float volume, bool loo
     AudioManaqer::PlaySound(info);
 }
 
-void PlayerController::PlayOn(int slot, const std::string& path, bool loop, float volume, float speed) {
+void PlayerController::PlayOn(int slot, const std::string& path, bool loop, float volume,
+                              float speed) {
     AudioPlayInfo info;
     info.path = path;
     info.source = audio[slot];
@@ -96,7 +97,8 @@ void PlayerController::SetSan(float value) {
     san = value;
     if (PlayerHud* hud = PlayerHud::Current()) hud->SetSan(value);
     BattleManager* bm = BattleManager::Instance();
-    if (state == UnitState::JUMP || san > 50 || !bm || bm->hunter || BattleManager::Hunters.empty() || HasBackLoad())
+    if (state == UnitState::JUMP || san > 50 || !bm || bm->hunter ||
+        BattleManager::Hunters.empty() || HasBackLoad())
         return;
     if (HuntControl* hunt = HuntControl::Current()) hunt->StartHunter(false);
 }
@@ -125,7 +127,8 @@ void PlayerController::SetHeadAngle(float angle) {
 
 void PlayerController::ApplyHead() {
     if (engine::Node* head = headRoot.get(); head && head != node())
-        head->SetLocalRotation(engine::Quaternion::Euler(headAngle_ + (inCrawl ? kCrawlBend : 0), 0, 0));
+        head->SetLocalRotation(
+            engine::Quaternion::Euler(headAngle_ + (inCrawl ? kCrawlBend : 0), 0, 0));
 }
 
 engine::Node* PlayerController::Head() const { return headRoot.get() ? headRoot.get() : node(); }
@@ -166,9 +169,11 @@ bool PlayerController::CanLookStu(const StudentController* stu) const {
     if (Tool::LoginDis(this, stu) > 35) return false;
     const engine::Vector3 dir = stu->Pos() - Pos();
     const engine::Vector3 fwd = Forward();
-    if (dir.sqrMagnitude() > 0 && fwd.sqrMagnitude() > 0 && engine::Vector3::Angle(fwd, dir) >= 15) return false;
+    if (dir.sqrMagnitude() > 0 && fwd.sqrMagnitude() > 0 && engine::Vector3::Angle(fwd, dir) >= 15)
+        return false;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(CenterPos(), dir.normalized(), 35, kSightMask, hit, node())) return false;
+    if (!engine::Physics::Raycast(CenterPos(), dir.normalized(), 35, kSightMask, hit, node()))
+        return false;
     return hit.node && hit.node->GetComponentInParent<StudentController>() == stu;
 }
 
@@ -210,9 +215,12 @@ bool PlayerController::HidingStill() const {
 
 float PlayerController::WallDistance(float turn, float distance) const {
     engine::Node* head = Head();
-    const engine::Vector3 dir = engine::Quaternion::AngleAxis(turn, engine::Vector3::up()) * head->forward();
+    const engine::Vector3 dir =
+        engine::Quaternion::AngleAxis(turn, engine::Vector3::up()) * head->forward();
     engine::RaycastHit hit;
-    return engine::Physics::Raycast(head->position(), dir, distance, kWallMask, hit, node()) ? hit.distance : 0;
+    return engine::Physics::Raycast(head->position(), dir, distance, kWallMask, hit, node())
+               ? hit.distance
+               : 0;
 }
 
 void PlayerController::Rotation(bool isY, bool add) {
@@ -220,7 +228,8 @@ void PlayerController::Rotation(bool isY, bool add) {
     const float s = Sensitivity();
     const float dt = engine::Time::deltaTime();
     if (isY) {
-        const float turn = (add ? 10.0f : -10.0f) * engine::Mathf::Clamp01(dt * rotationSmoothness * s);
+        const float turn =
+            (add ? 10.0f : -10.0f) * engine::Mathf::Clamp01(dt * rotationSmoothness * s);
         // In a pipe the body only turns away from a wall, towards the side with more room.
         if (InCrawl() && !RescueRecord::Rescued("Pellard") && WallDistance(turn, 1) > 0) {
             const float left = WallDistance(turn - 5, 2);
@@ -252,7 +261,8 @@ void PlayerController::Start() {
     cam = MapRoot::PlayerCamera();
     if (cam && !cam->node()->IsChildOf(head)) cam->node()->SetParent(head, true);
     if (!cam) cam = head->GetComponentInChildren<engine::Camera>(true);
-    if (cam && cam->node()->childCount() > 0) flashlight = cam->node()->GetChild(0)->GetComponent<engine::Light>();
+    if (cam && cam->node()->childCount() > 0)
+        flashlight = cam->node()->GetChild(0)->GetComponent<engine::Light>();
     if (flashlight) flashlight->SetEnabled(false);
     _fsm = CreatePlayerFsm(this);
     BattleManager::Player = this;
@@ -268,7 +278,8 @@ void PlayerController::Update() {
     const AndroidInput* in = AndroidInput::Instance();
     Movefore = engine::Vector3::zero();
     if (deathMode == DeathMode::None && in) {
-        const engine::Vector3 dir = node()->TransformDirection({in->inputMove.x, 0, in->inputMove.y});
+        const engine::Vector3 dir =
+            node()->TransformDirection({in->inputMove.x, 0, in->inputMove.y});
         if (dir.magnitude() > 1e-5f) Movefore = dir.normalized();
     }
     if ((OperateStudent || OperateFurniture()) && InputManager::GetUp(InputState::E)) {
@@ -301,8 +312,10 @@ void PlayerController::LoginFrame() {
     if (state == UnitState::Hiding) return;
     engine::RaycastHit hit;
     engine::Node* head = Head();
-    const bool aimed = deathMode == DeathMode::None &&
-                       engine::Physics::Raycast(head->position(), head->forward(), 4, kAimMask, hit, node()) && hit.node;
+    const bool aimed =
+        deathMode == DeathMode::None &&
+        engine::Physics::Raycast(head->position(), head->forward(), 4, kAimMask, hit, node()) &&
+        hit.node;
     if (!aimed) {
         ClearAim();
     } else if (auto* stu = hit.node->GetComponentInParent<StudentController>()) {
@@ -311,7 +324,8 @@ void PlayerController::LoginFrame() {
             SetOperateFurniture(nullptr);
         }
     } else if (auto* furn = hit.node->GetComponentInParent<Furniture_Base>()) {
-        if (furn != OperateFurniture() && furn->Flag(FurnitureFlag::AutoOperate)) furn->Handle(this);
+        if (furn != OperateFurniture() && furn->Flag(FurnitureFlag::AutoOperate))
+            furn->Handle(this);
         SetOperateFurniture(furn);
         SetOperateStudent(nullptr);
         furn->Look(this);

@@ -8,7 +8,8 @@ class PlayerController;
 // comes from outside (wardrobes, pipes, items, the jump kill).
 class PlayerStateBase : public Unit_State_Base<UnitState> {
 public:
-    PlayerStateBase(PlayerController* player, UnitState id) : Unit_State_Base<UnitState>(id), unit(player) {}
+    PlayerStateBase(PlayerController* player, UnitState id)
+        : Unit_State_Base<UnitState>(id), unit(player) {}
 
     void Enter(UnitState) override {}
     void In() override {}

@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kRunAudio = "Run_03";
 }  // namespace
 
-bool Player_State_Normal::SilentCrawl() const { return unit->InCrawl() && RescueRecord::Rescued("Pellard"); }
+bool Player_State_Normal::SilentCrawl() const {
+    return unit->InCrawl() && RescueRecord::Rescued("Pellard");
+}
 
 void Player_State_Normal::PlayPose(const char* crawl, const char* stand, const char* arms) {
     const bool crawling = unit->InCrawl();
@@ -38,7 +40,8 @@ void Player_State_Normal::In() {
     }
     PlayerHud* hud = PlayerHud::Current();
     // On the desktop the Shift key runs while held, as the touch toggle does while on.
-    const bool shift = !unit->InCrawl() && ((hud && hud->InShift()) || InputManager::Get(InputState::Shift));
+    const bool shift =
+        !unit->InCrawl() && ((hud && hud->InShift()) || InputManager::Get(InputState::Shift));
     const bool moving = unit->Movefore.magnitude() > 0;
     if (moving) {
         PlayPose("Crawl", "Move", "Empty");
@@ -55,7 +58,8 @@ void Player_State_Normal::In() {
     const float dt = engine::Time::deltaTime();
     const float now = engine::Time::time();
     if (run && moving) {
-        unit->SetStamina(unit->Stamina() - dt * (RescueRecord::Rescued("Osmeth") ? 1.5f * 0.75f : 1.5f));
+        unit->SetStamina(unit->Stamina() -
+                         dt * (RescueRecord::Rescued("Osmeth") ? 1.5f * 0.75f : 1.5f));
         lastRunTime = now;
     } else if (now - lastRunTime > 3) {
         unit->SetStamina(unit->Stamina() + dt * 0.6f);

@@ -13,7 +13,8 @@ public:
     std::string moveAudio = "FootStep_01";
     float lastRunTime = 0;
 
-    explicit Player_State_Normal(PlayerController* player) : PlayerStateBase(player, UnitState::GRAND) {}
+    explicit Player_State_Normal(PlayerController* player)
+        : PlayerStateBase(player, UnitState::GRAND) {}
     void Enter(UnitState oldId) override;
     void In() override;
     void LoginFrame() override;

@@ -4,5 +4,6 @@
 // The player is on display: whoever put him here plays the scene and picks the next state.
 class Player_State_Show : public PlayerStateBase {
 public:
-    explicit Player_State_Show(PlayerController* player) : PlayerStateBase(player, UnitState::Show) {}
+    explicit Player_State_Show(PlayerController* player)
+        : PlayerStateBase(player, UnitState::Show) {}
 };

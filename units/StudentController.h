@@ -30,7 +30,9 @@ public:
     engine::Vector3 targetPoint;
 
     bool IsPlayer() const override { return false; }
-    bool HasFlag(StuFlagEnum flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+    bool HasFlag(StuFlagEnum flag) const {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
     // The item is one she is after or likes.
     virtual bool IsRelate(const Prop_Base* prop) const = 0;
     // Switches her highlight; returns the state shown.
@@ -39,8 +41,10 @@ public:
     virtual bool UnableCrawl() const { return HasFlag(StuFlagEnum::UnableCrawl); }
     // A voice line of the category; space 0 is flat. Unforced, a category is not repeated back
     // to back. The clip played, or none.
-    virtual std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState state, float space = 1,
-                                                               bool compulsory = false, bool dialogue = false) = 0;
+    virtual std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState state,
+                                                               float space = 1,
+                                                               bool compulsory = false,
+                                                               bool dialogue = false) = 0;
     engine::Vector3 TargetPoint() const { return targetPoint; }
     // Her walk target: the agent, when on, heads there.
     virtual void SetTargetPoint(engine::Vector3 point);

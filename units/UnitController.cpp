@@ -17,7 +17,8 @@
 
 namespace {
 std::string VectorText(engine::Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+           ")";
 }
 
 void ShowOutline(Furniture_Base* furn, NightUnit* unit, bool state) {
@@ -84,7 +85,8 @@ void UnitController::PickUpProp(Prop_Base* go) {
     auto* held = dynamic_cast<HeldProp*>(go);
     engine::Node* item = go->node();
     item->SetParent(handRoot.get() ? handRoot.get() : node(), false);
-    item->SetLocalRotation(engine::Quaternion::Euler(held ? held->HoldAngle() : engine::Vector3::zero()));
+    item->SetLocalRotation(
+        engine::Quaternion::Euler(held ? held->HoldAngle() : engine::Vector3::zero()));
     item->SetLocalPosition(held ? held->HoldVector() : engine::Vector3::zero());
     item->SetLocalScale(item->localScale() * (held ? held->HoldScale() : 1.0f));
     prop = go;

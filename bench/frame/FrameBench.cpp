@@ -25,7 +25,8 @@ void BM_Frame(benchmark::State& state) {
     engine::Node* world = engine::Node::Create("World");
     for (int i = 0; i < 999; ++i) engine::Node::Create("S", world)->AddComponent<Spinner>();
     int fired = 0;
-    for (int i = 0; i < 50; ++i) GameRoot::CreateTimer([&] { ++fired; }, 0.05f + i * 0.001f, 1 << 30);
+    for (int i = 0; i < 50; ++i)
+        GameRoot::CreateTimer([&] { ++fired; }, 0.05f + i * 0.001f, 1 << 30);
     std::vector<engine::Node*> movers;
     for (int i = 0; i < 50; ++i) movers.push_back(engine::Node::Create("M", world));
     float dir = 1;
@@ -35,7 +36,8 @@ void BM_Frame(benchmark::State& state) {
         // Movers are restarted now and then so that 50 are always travelling.
         if (frame++ % 120 == 0) {
             dir = -dir;
-            for (auto* m : movers) GameRoot::CreateMover<engine::Node>(m, {dir * 50, 0, 0}, {0, dir * 90, 0}, 1.0f);
+            for (auto* m : movers)
+                GameRoot::CreateMover<engine::Node>(m, {dir * 50, 0, 0}, {0, dir * 90, 0}, 1.0f);
         }
         engine::Runtime::Step(1.0f / 60);
     }

@@ -75,8 +75,10 @@ void BM_PathAcrossTwentyRooms(benchmark::State& state) {
     BuildTwentyRooms();
     std::vector<Vector3> corners;
     const Vector3 from{1, 0, 1}, to{kCols * kRoom - 1, 0, kRows * kRoom - 1};
-    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete) state.SkipWithError("no path");
-    for (auto _ : state) benchmark::DoNotOptimize(NavigationServer::CalculatePath(from, to, corners));
+    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete)
+        state.SkipWithError("no path");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NavigationServer::CalculatePath(from, to, corners));
     state.counters["corners"] = static_cast<double>(corners.size());
     Runtime::Get().Reset();
 }

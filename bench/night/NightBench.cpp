@@ -23,7 +23,9 @@ static void BM_WholeNight(benchmark::State& state) {
         engine::Runtime::Get().Reset();
         EventManager::Clear();
         std::unique_ptr<engine::RenderServer> render;
-        if (state.range(0)) render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
+        if (state.range(0))
+            render =
+                std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
         std::string error;
         if (!NightLauncher::Start("Basic:1", error)) {
             state.SkipWithError(error.c_str());
@@ -43,6 +45,12 @@ static void BM_WholeNight(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WholeNight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeNight)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

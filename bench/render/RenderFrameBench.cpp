@@ -3,12 +3,12 @@
 // floor. Run: xvfb-run -a -s "-screen 0 1920x1080x24" bench_render
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Display.h"
@@ -29,7 +29,8 @@ Display* g_display = nullptr;
 std::string g_shot;  // --shot FILE: the last frame with the surveillance picture, to look at
 
 // Times each frame (draw, swap, finish) and reports the median in milliseconds.
-void TimeFrames(benchmark::State& state, RenderServer& server, const std::function<void()>& before) {
+void TimeFrames(benchmark::State& state, RenderServer& server,
+                const std::function<void()>& before) {
     std::vector<double> ms;
     rusage r0;
     getrusage(RUSAGE_SELF, &r0);
@@ -87,7 +88,8 @@ void BM_ShowcaseWithSurveillance(benchmark::State& state) {
         server.SubmitOverlay(tablet);
     });
     std::string error;
-    if (!g_shot.empty() && !server.SaveScreenshot(g_shot, error)) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    if (!g_shot.empty() && !server.SaveScreenshot(g_shot, error))
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     Runtime::Get().Reset();
 }
 
@@ -109,7 +111,10 @@ void BM_ShowcaseHeadless(benchmark::State& state) {
 
 BENCHMARK(BM_ShowcaseHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ShowcaseWithSurveillance)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ShowcaseWithSurveillance)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -122,7 +127,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!display.Open(o, error)) {
         // Without a display only the headless case can run.
-        std::fprintf(stderr, "bench_render: no display (try xvfb-run), GL frames skipped: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_render: no display (try xvfb-run), GL frames skipped: %s\n",
+                     error.c_str());
         benchmark::RunSpecifiedBenchmarks("Headless");
         benchmark::Shutdown();
         return 0;

@@ -35,7 +35,8 @@ std::string AnimController::Validate() const {
             if (!names.insert(s.name).second) return state + " is listed twice";
             if (!s.clip.empty() && !FindClip(s.clip))
                 return state + " uses unknown clip \"" + s.clip + "\"";
-            if (!(s.speed >= 0) || !std::isfinite(s.speed)) return state + " needs a finite speed of 0 or more";
+            if (!(s.speed >= 0) || !std::isfinite(s.speed))
+                return state + " needs a finite speed of 0 or more";
             if (!s.speedParameter.empty() && !seen.count(s.speedParameter))
                 return state + " uses unknown parameter \"" + s.speedParameter + "\"";
             for (const auto& e : s.events) {

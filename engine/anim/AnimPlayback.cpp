@@ -27,7 +27,8 @@ struct Due {
 AnimPlayback::AnimPlayback(AnimController controller) : controller_(std::move(controller)) {
     for (const auto& layer : controller_.layers) {
         LayerRun run;
-        if (!layer.defaultState.empty()) run.state = std::max(0, FindState(layer, layer.defaultState));
+        if (!layer.defaultState.empty())
+            run.state = std::max(0, FindState(layer, layer.defaultState));
         layers_.push_back(run);
     }
     for (const auto& p : controller_.parameters) params_.push_back(p.value);
@@ -104,11 +105,14 @@ void AnimPlayback::Advance(float dt, std::vector<AnimFired>& fired) {
         run.time = to;
         run.fresh = false;
 
-        const auto passed = [&](float at) { return (at > from || (fromIncluded && at == from)) && at <= to; };
+        const auto passed = [&](float at) {
+            return (at > from || (fromIncluded && at == from)) && at <= to;
+        };
         due.clear();
         const int firstLap = static_cast<int>(std::floor(from));
-        const int lastLap = state.loop ? std::min(static_cast<int>(std::floor(to)), firstLap + kMaxLapsPerAdvance)
-                                       : std::min(firstLap, 0);
+        const int lastLap =
+            state.loop ? std::min(static_cast<int>(std::floor(to)), firstLap + kMaxLapsPerAdvance)
+                       : std::min(firstLap, 0);
         for (int lap = std::max(firstLap, 0); lap <= lastLap; ++lap) {
             int order = 0;
             for (const auto& e : state.events) {
@@ -122,7 +126,8 @@ void AnimPlayback::Advance(float dt, std::vector<AnimFired>& fired) {
         std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
             return a.at != b.at ? a.at < b.at : a.order < b.order;
         });
-        for (const Due& d : due) fired.push_back({li, state.name, d.function ? *d.function : std::string()});
+        for (const Due& d : due)
+            fired.push_back({li, state.name, d.function ? *d.function : std::string()});
     }
 }
 

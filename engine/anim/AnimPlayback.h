@@ -57,8 +57,8 @@ public:
 private:
     struct LayerRun {
         int state = 0;
-        float time = 0;      // normalised
-        bool fresh = true;   // entered at `time` and not advanced yet: events at `time` still due
+        float time = 0;     // normalised
+        bool fresh = true;  // entered at `time` and not advanced yet: events at `time` still due
     };
     const AnimState& StateOf(const LayerRun& run, int layer) const;
     float StateLength(const AnimState& state) const;

@@ -8,7 +8,7 @@ namespace engine {
 
 struct AnimState {
     std::string name;
-    std::string clip;            // empty: a state without motion that lasts one second
+    std::string clip;  // empty: a state without motion that lasts one second
     float speed = 1;
     bool loop = false;
     std::string speedParameter;  // float parameter that multiplies the speed; empty for none

@@ -21,39 +21,41 @@ std::vector<Animator*>& LiveAnimators() {
 void Forget(Animator* a) { std::erase(LiveAnimators(), a); }
 
 // Template keys of the animator and of the controller it carries.
-const bool kRegistered =
-    TypeRegistry::Struct<AnimClip>("AnimClip").Field("name", &AnimClip::name).Field("length", &AnimClip::length).Done() &&
-    TypeRegistry::Struct<AnimEvent>("AnimEvent")
-        .Field("time", &AnimEvent::time)
-        .Field("function", &AnimEvent::function)
-        .Done() &&
-    TypeRegistry::Struct<AnimParameter>("AnimParameter")
-        .Field("name", &AnimParameter::name)
-        .Field("value", &AnimParameter::value)
-        .Done() &&
-    TypeRegistry::Struct<AnimState>("AnimState")
-        .Field("name", &AnimState::name)
-        .Field("clip", &AnimState::clip)
-        .Field("speed", &AnimState::speed)
-        .Field("loop", &AnimState::loop)
-        .Field("speedParameter", &AnimState::speedParameter)
-        .Field("events", &AnimState::events)
-        .Done() &&
-    TypeRegistry::Struct<AnimLayer>("AnimLayer")
-        .Field("name", &AnimLayer::name)
-        .Field("defaultState", &AnimLayer::defaultState)
-        .Field("states", &AnimLayer::states)
-        .Done() &&
-    TypeRegistry::Struct<AnimController>("AnimController")
-        .Field("clips", &AnimController::clips)
-        .Field("parameters", &AnimController::parameters)
-        .Field("layers", &AnimController::layers)
-        .Done() &&
-    TypeRegistry::Component<Animator>("Animator")
-        .Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime)
-        .Done();
+const bool kRegistered = TypeRegistry::Struct<AnimClip>("AnimClip")
+                             .Field("name", &AnimClip::name)
+                             .Field("length", &AnimClip::length)
+                             .Done() &&
+                         TypeRegistry::Struct<AnimEvent>("AnimEvent")
+                             .Field("time", &AnimEvent::time)
+                             .Field("function", &AnimEvent::function)
+                             .Done() &&
+                         TypeRegistry::Struct<AnimParameter>("AnimParameter")
+                             .Field("name", &AnimParameter::name)
+                             .Field("value", &AnimParameter::value)
+                             .Done() &&
+                         TypeRegistry::Struct<AnimState>("AnimState")
+                             .Field("name", &AnimState::name)
+                             .Field("clip", &AnimState::clip)
+                             .Field("speed", &AnimState::speed)
+                             .Field("loop", &AnimState::loop)
+                             .Field("speedParameter", &AnimState::speedParameter)
+                             .Field("events", &AnimState::events)
+                             .Done() &&
+                         TypeRegistry::Struct<AnimLayer>("AnimLayer")
+                             .Field("name", &AnimLayer::name)
+                             .Field("defaultState", &AnimLayer::defaultState)
+                             .Field("states", &AnimLayer::states)
+                             .Done() &&
+                         TypeRegistry::Struct<AnimController>("AnimController")
+                             .Field("clips", &AnimController::clips)
+                             .Field("parameters", &AnimController::parameters)
+                             .Field("layers", &AnimController::layers)
+                             .Done() &&
+                         TypeRegistry::Component<Animator>("Animator")
+                             .Field("controller", &Animator::controller)
+                             .Field("speed", &Animator::speed)
+                             .Field("unscaledTime", &Animator::unscaledTime)
+                             .Done();
 
 }  // namespace
 
@@ -86,15 +88,17 @@ bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
     Install();
     if (playback_.Play(state, layer, normalizedTime)) return true;
     // Callers often ask every frame; one line per missing state keeps the log readable.
-    WarnOnce("state:" + std::to_string(layer) + ":" + state, "Animator on \"" + GetName() + "\": no state \"" +
-                                                                 state + "\" on layer " + std::to_string(layer));
+    WarnOnce("state:" + std::to_string(layer) + ":" + state,
+             "Animator on \"" + GetName() + "\": no state \"" + state + "\" on layer " +
+                 std::to_string(layer));
     return false;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
     Install();
     if (!playback_.SetFloat(name, value))
-        WarnOnce("param:" + name, "Animator on \"" + GetName() + "\": no parameter \"" + name + "\"");
+        WarnOnce("param:" + name,
+                 "Animator on \"" + GetName() + "\": no parameter \"" + name + "\"");
 }
 
 int Animator::AddEventListener(const std::string& function, EventHandler handler) {
@@ -125,8 +129,9 @@ void Animator::Dispatch(const AnimFired& fired) {
     for (const auto& l : listeners_)
         if (l.function == fired.function) handlers.push_back(l.handler);
     if (handlers.empty()) {
-        WarnOnce("event:" + fired.function, "Animator on \"" + GetName() + "\": nothing listens to event \"" +
-                                                fired.function + "\" of state \"" + fired.state + "\"");
+        WarnOnce("event:" + fired.function, "Animator on \"" + GetName() +
+                                                "\": nothing listens to event \"" + fired.function +
+                                                "\" of state \"" + fired.state + "\"");
         return;
     }
     for (auto& h : handlers) {

@@ -40,11 +40,16 @@ public:
     bool SetController(AnimController c);
 
     // False, with a warning naming the node (once per state), for an unknown state or layer.
-    bool Play(const std::string& state, int layer = 0, float normalizedTime = AnimPlayback::kKeepTime);
-    const std::string& CurrentStateName(int layer = 0) const { return playback_.CurrentStateName(layer); }
+    bool Play(const std::string& state, int layer = 0,
+              float normalizedTime = AnimPlayback::kKeepTime);
+    const std::string& CurrentStateName(int layer = 0) const {
+        return playback_.CurrentStateName(layer);
+    }
     float NormalizedTime(int layer = 0) const { return playback_.NormalizedTime(layer); }
     // What the renderer poses from: the clip and the seconds into it.
-    const std::string& CurrentClipName(int layer = 0) const { return playback_.CurrentClipName(layer); }
+    const std::string& CurrentClipName(int layer = 0) const {
+        return playback_.CurrentClipName(layer);
+    }
     float ClipTime(int layer = 0) const { return playback_.ClipTime(layer); }
     int LayerCount() const { return playback_.LayerCount(); }
 

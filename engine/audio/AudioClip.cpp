@@ -19,11 +19,15 @@ struct MemoryFile {
     const std::string& bytes;
     sf_count_t pos = 0;
 
-    static sf_count_t Length(void* self) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size()); }
+    static sf_count_t Length(void* self) {
+        return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size());
+    }
     static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
         auto* m = static_cast<MemoryFile*>(self);
         const sf_count_t size = Length(self);
-        sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->pos + offset : size + offset;
+        sf_count_t to = whence == SEEK_SET   ? offset
+                        : whence == SEEK_CUR ? m->pos + offset
+                                             : size + offset;
         m->pos = std::clamp<sf_count_t>(to, 0, size);
         return m->pos;
     }
@@ -40,8 +44,12 @@ struct MemoryFile {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples)
-    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {
+AudioClip::AudioClip(std::string name, int channels, int sampleRate,
+                     std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      samples_(std::move(samples)) {
     if (channels_ < 1 || channels_ > 2)
         throw std::invalid_argument("audio clip '" + name_ + "': " + std::to_string(channels_) +
                                     " channels, only mono and stereo are played");
@@ -51,9 +59,13 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
         throw std::invalid_argument("audio clip '" + name_ + "': no whole frames of samples");
 }
 
-std::int64_t AudioClip::frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+std::int64_t AudioClip::frames() const {
+    return static_cast<std::int64_t>(samples_.size()) / channels_;
+}
 
-float AudioClip::length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const {
+    return static_cast<float>(frames()) / static_cast<float>(sampleRate_);
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
     std::error_code ec;
@@ -78,7 +90,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
         problem = std::to_string(info.channels) + " channels, only mono and stereo are played";
     } else {
         samples.resize(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) * info.channels);
-        const sf_count_t got = info.frames > 0 ? sf_readf_short(sf, samples.data(), info.frames) : 0;
+        const sf_count_t got =
+            info.frames > 0 ? sf_readf_short(sf, samples.data(), info.frames) : 0;
         if (got <= 0) problem = "no samples";
         samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
     }
@@ -87,8 +100,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
         Log::Error("audio: cannot use " + file + ": " + problem);
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), info.channels, info.samplerate,
-                                       std::move(samples));
+    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), info.channels,
+                                       info.samplerate, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {

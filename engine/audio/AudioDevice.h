@@ -25,7 +25,8 @@ public:
     virtual void CreateVoice(std::uint32_t id) = 0;
     virtual void DestroyVoice(std::uint32_t id) = 0;
     // Starts the clip from its beginning.
-    virtual void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip, const Voice& voice) = 0;
+    virtual void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+                       const Voice& voice) = 0;
     virtual void Stop(std::uint32_t id) = 0;
     virtual void Apply(std::uint32_t id, const Voice& voice) = 0;
     virtual bool IsPlaying(std::uint32_t id) const = 0;

@@ -9,13 +9,15 @@
 
 namespace engine {
 
-const bool AudioListener::registered_ = TypeRegistry::Component<AudioListener>("AudioListener").Done();
+const bool AudioListener::registered_ =
+    TypeRegistry::Component<AudioListener>("AudioListener").Done();
 
 namespace {
 
 // Enabled listeners, last enabled last; disabling one hands the ears back to the one before.
 std::vector<AudioListener*>& Stack() {
-    static auto* listeners = new std::vector<AudioListener*>;  // outlives listeners destroyed at exit
+    static auto* listeners =
+        new std::vector<AudioListener*>;  // outlives listeners destroyed at exit
     return *listeners;
 }
 

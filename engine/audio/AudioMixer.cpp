@@ -47,19 +47,25 @@ bool AudioMixer::Flanged(int group) const {
 }
 
 void AudioMixer::Expose(const std::string& param, Target target, int group) {
-    if (FindParam(param)) throw std::invalid_argument("mixer parameter '" + param + "' exposed twice");
+    if (FindParam(param))
+        throw std::invalid_argument("mixer parameter '" + param + "' exposed twice");
     params_.push_back({param, target, group});
 }
 
 void AudioMixer::ExposeVolume(const std::string& param, int group) {
     if (!ValidGroup(group))
-        throw std::invalid_argument("mixer parameter '" + param + "': no group " + std::to_string(group));
+        throw std::invalid_argument("mixer parameter '" + param + "': no group " +
+                                    std::to_string(group));
     Expose(param, Target::Volume, group);
 }
 
-void AudioMixer::ExposeFlangerMix(const std::string& param) { Expose(param, Target::FlangerMix, kNoGroup); }
+void AudioMixer::ExposeFlangerMix(const std::string& param) {
+    Expose(param, Target::FlangerMix, kNoGroup);
+}
 
-void AudioMixer::ExposeFlangerRate(const std::string& param) { Expose(param, Target::FlangerRate, kNoGroup); }
+void AudioMixer::ExposeFlangerRate(const std::string& param) {
+    Expose(param, Target::FlangerRate, kNoGroup);
+}
 
 const AudioMixer::Param* AudioMixer::FindParam(const std::string& name) const {
     for (const Param& p : params_)

@@ -49,7 +49,9 @@ struct AudioServer::Impl {
 
     Source* FindOrComplain(AudioSourceId id, const char* what) {
         Source* s = Find(id);
-        if (!s) Log::Error(std::string("audio: ") + what + " on source " + std::to_string(id) + ", which does not exist");
+        if (!s)
+            Log::Error(std::string("audio: ") + what + " on source " + std::to_string(id) +
+                       ", which does not exist");
         return s;
     }
 
@@ -92,7 +94,8 @@ struct AudioServer::Impl {
                                           Vector3::Dot(rel, listenerForward))
                                       .normalized();
             // A partly positional sound pans part of the way from straight ahead.
-            v.direction = Vector3::LerpUnclamped(Vector3::forward(), local, s.spatialBlend).normalized();
+            v.direction =
+                Vector3::LerpUnclamped(Vector3::forward(), local, s.spatialBlend).normalized();
         }
         return v;
     }
@@ -168,7 +171,9 @@ const std::shared_ptr<const AudioClip>& AudioServer::Clip(AudioSourceId id) {
     return src ? src->clip : none;
 }
 
-void AudioServer::SetVolume(AudioSourceId id, float volume) { Get().SetUnit(id, "set volume", &Source::volume, volume); }
+void AudioServer::SetVolume(AudioSourceId id, float volume) {
+    Get().SetUnit(id, "set volume", &Source::volume, volume);
+}
 
 float AudioServer::Volume(AudioSourceId id) { return Get().Read(id, &Source::volume, 0.0f); }
 
@@ -195,7 +200,9 @@ void AudioServer::SetSpatialBlend(AudioSourceId id, float blend) {
     Get().SetUnit(id, "set spatial blend", &Source::spatialBlend, blend);
 }
 
-float AudioServer::SpatialBlend(AudioSourceId id) { return Get().Read(id, &Source::spatialBlend, 0.0f); }
+float AudioServer::SpatialBlend(AudioSourceId id) {
+    return Get().Read(id, &Source::spatialBlend, 0.0f);
+}
 
 void AudioServer::SetMinDistance(AudioSourceId id, float distance) {
     if (Source* src = Get().FindOrComplain(id, "set min distance")) {
@@ -204,20 +211,27 @@ void AudioServer::SetMinDistance(AudioSourceId id, float distance) {
     }
 }
 
-float AudioServer::MinDistance(AudioSourceId id) { return Get().Read(id, &Source::minDistance, 0.0f); }
+float AudioServer::MinDistance(AudioSourceId id) {
+    return Get().Read(id, &Source::minDistance, 0.0f);
+}
 
 void AudioServer::SetMaxDistance(AudioSourceId id, float distance) {
     if (Source* src = Get().FindOrComplain(id, "set max distance"))
-        src->maxDistance = std::isfinite(distance) ? std::max(distance, src->minDistance) : src->maxDistance;
+        src->maxDistance =
+            std::isfinite(distance) ? std::max(distance, src->minDistance) : src->maxDistance;
 }
 
-float AudioServer::MaxDistance(AudioSourceId id) { return Get().Read(id, &Source::maxDistance, 0.0f); }
+float AudioServer::MaxDistance(AudioSourceId id) {
+    return Get().Read(id, &Source::maxDistance, 0.0f);
+}
 
 void AudioServer::SetPosition(AudioSourceId id, Vector3 position) {
     if (Source* src = Get().FindOrComplain(id, "set position")) src->position = position;
 }
 
-Vector3 AudioServer::Position(AudioSourceId id) { return Get().Read(id, &Source::position, Vector3{}); }
+Vector3 AudioServer::Position(AudioSourceId id) {
+    return Get().Read(id, &Source::position, Vector3{});
+}
 
 void AudioServer::SetGroup(AudioSourceId id, int group) {
     Impl& s = Get();
@@ -230,7 +244,9 @@ void AudioServer::SetGroup(AudioSourceId id, int group) {
     src->group = group;
 }
 
-int AudioServer::Group(AudioSourceId id) { return Get().Read(id, &Source::group, AudioMixer::kNoGroup); }
+int AudioServer::Group(AudioSourceId id) {
+    return Get().Read(id, &Source::group, AudioMixer::kNoGroup);
+}
 
 void AudioServer::Play(AudioSourceId id) {
     Impl& s = Get();

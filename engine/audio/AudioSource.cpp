@@ -16,16 +16,20 @@ namespace engine {
 // A clip is authored by its resource path; one that names no sound file is an authoring error.
 template <>
 struct FieldCodec<std::shared_ptr<const AudioClip>> {
-    static bool Read(const Json& j, std::shared_ptr<const AudioClip>& v, ReadContext& ctx, const std::string& key) {
+    static bool Read(const Json& j, std::shared_ptr<const AudioClip>& v, ReadContext& ctx,
+                     const std::string& key) {
         if (j.isNull()) {
             v.reset();
             return true;
         }
-        if (!j.isString()) return ctx.Fail(key, std::string("expected a sound path, found ") + j.typeName());
+        if (!j.isString())
+            return ctx.Fail(key, std::string("expected a sound path, found ") + j.typeName());
         v = AudioClip::Load(j.asString());
         return v ? true : ctx.Fail(key, "no sound file \"" + j.asString() + "\"");
     }
-    static Json Write(const std::shared_ptr<const AudioClip>& v) { return v ? Json(v->path()) : Json(); }
+    static Json Write(const std::shared_ptr<const AudioClip>& v) {
+        return v ? Json(v->path()) : Json();
+    }
 };
 
 const bool AudioSource::registered_ = TypeRegistry::Component<AudioSource>("AudioSource")
@@ -50,7 +54,8 @@ std::vector<AudioSource*>& Registry() {
 // The frame hook goes in with the first source, so any program with sources hears them move.
 void EnsureFrameHook() {
     static const bool hooked = [] {
-        Runtime::Get().AddHook(FramePhase::BeforeRender, [] { AudioSource::SyncAll(Time::unscaledDeltaTime()); });
+        Runtime::Get().AddHook(FramePhase::BeforeRender,
+                               [] { AudioSource::SyncAll(Time::unscaledDeltaTime()); });
         return true;
     }();
     (void)hooked;
@@ -81,7 +86,8 @@ void AudioSource::Awake() {
     if (groupName_.empty()) return;
     const int group = AudioServer::Mixer().FindGroup(groupName_);
     if (group == AudioMixer::kNoGroup)
-        Log::Error("AudioSource on \"" + GetName() + "\": no mixer group named \"" + groupName_ + "\"");
+        Log::Error("AudioSource on \"" + GetName() + "\": no mixer group named \"" + groupName_ +
+                   "\"");
     else
         AudioServer::SetGroup(id_, group);
 }

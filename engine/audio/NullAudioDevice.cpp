@@ -10,7 +10,8 @@ void NullAudioDevice::CreateVoice(std::uint32_t id) { voices_[id] = Clock{}; }
 
 void NullAudioDevice::DestroyVoice(std::uint32_t id) { voices_.erase(id); }
 
-void NullAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip, const Voice& voice) {
+void NullAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+                            const Voice& voice) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second = Clock{clip->length(), voice.pitch, voice.loop, true, 0};

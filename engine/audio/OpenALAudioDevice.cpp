@@ -28,12 +28,16 @@ struct Efx {
         deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
         effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
         effectf = reinterpret_cast<LPALEFFECTF>(alGetProcAddress("alEffectf"));
-        genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
-        deleteSlots =
-            reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
-        sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
-        slotf = reinterpret_cast<LPALAUXILIARYEFFECTSLOTF>(alGetProcAddress("alAuxiliaryEffectSlotf"));
-        return genEffects && deleteEffects && effecti && effectf && genSlots && deleteSlots && sloti && slotf;
+        genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(
+            alGetProcAddress("alGenAuxiliaryEffectSlots"));
+        deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(
+            alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+        sloti =
+            reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
+        slotf =
+            reinterpret_cast<LPALAUXILIARYEFFECTSLOTF>(alGetProcAddress("alAuxiliaryEffectSlotf"));
+        return genEffects && deleteEffects && effecti && effectf && genSlots && deleteSlots &&
+               sloti && slotf;
     }
 };
 
@@ -66,7 +70,8 @@ struct OpenALAudioDevice::Impl {
         alGenBuffers(1, &b.id);
         const ALenum format = clip->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
         alBufferData(b.id, format, clip->samples().data(),
-                     static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)), clip->sampleRate());
+                     static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)),
+                     clip->sampleRate());
         buffers.emplace(clip.get(), b);
         return b.id;
     }
@@ -94,7 +99,8 @@ struct OpenALAudioDevice::Impl {
         // The server speaks in our left-handed frame (+z ahead); OpenAL looks down -z.
         alSource3f(src, AL_POSITION, v.direction.x, v.direction.y, -v.direction.z);
         if (hasEfx)
-            alSource3i(src, AL_AUXILIARY_SEND_FILTER, v.flanged ? static_cast<ALint>(slot) : AL_EFFECTSLOT_NULL, 0,
+            alSource3i(src, AL_AUXILIARY_SEND_FILTER,
+                       v.flanged ? static_cast<ALint>(slot) : AL_EFFECTSLOT_NULL, 0,
                        AL_FILTER_NULL);
     }
 };
@@ -127,7 +133,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open() {
         impl->efx.sloti(impl->slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(impl->effect));
         impl->hasEfx = alGetError() == AL_NO_ERROR;
     }
-    if (!impl->hasEfx) Log::Warning("audio: OpenAL has no flanger effect; sanity distortion is silent");
+    if (!impl->hasEfx)
+        Log::Warning("audio: OpenAL has no flanger effect; sanity distortion is silent");
     return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(std::move(impl)));
 }
 
@@ -164,7 +171,8 @@ void OpenALAudioDevice::DestroyVoice(std::uint32_t id) {
     impl_->sources.erase(id);
 }
 
-void OpenALAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip, const Voice& voice) {
+void OpenALAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+                              const Voice& voice) {
     ALuint src = impl_->Source(id);
     if (!src) return;
     alSourceStop(src);

@@ -18,7 +18,8 @@ public:
 
     void CreateVoice(std::uint32_t id) override;
     void DestroyVoice(std::uint32_t id) override;
-    void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip, const Voice& voice) override;
+    void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+               const Voice& voice) override;
     void Stop(std::uint32_t id) override;
     void Apply(std::uint32_t id, const Voice& voice) override;
     bool IsPlaying(std::uint32_t id) const override;

@@ -60,7 +60,8 @@ static Json FromNlohmann(const nj& n) {
         case nj::value_t::null: return Json();
         case nj::value_t::boolean: return Json(n.get<bool>());
         case nj::value_t::number_integer: return Json(n.get<std::int64_t>());
-        case nj::value_t::number_unsigned: return Json(static_cast<std::int64_t>(n.get<std::uint64_t>()));
+        case nj::value_t::number_unsigned:
+            return Json(static_cast<std::int64_t>(n.get<std::uint64_t>()));
         case nj::value_t::number_float: return Json(n.get<double>());
         case nj::value_t::string: return Json(n.get<std::string>());
         case nj::value_t::array: {
@@ -70,7 +71,8 @@ static Json FromNlohmann(const nj& n) {
         }
         case nj::value_t::object: {
             Json o = Json::Object();
-            for (auto it = n.begin(); it != n.end(); ++it) o.set(it.key(), FromNlohmann(it.value()));
+            for (auto it = n.begin(); it != n.end(); ++it)
+                o.set(it.key(), FromNlohmann(it.value()));
             return o;
         }
         default: return Json();

@@ -23,8 +23,16 @@ public:
     Json(double f) : type_(Type::Float), f_(f) {}
     Json(const char* s) : type_(Type::String), s_(s) {}
     Json(std::string s) : type_(Type::String), s_(std::move(s)) {}
-    static Json Array() { Json j; j.type_ = Type::Array; return j; }
-    static Json Object() { Json j; j.type_ = Type::Object; return j; }
+    static Json Array() {
+        Json j;
+        j.type_ = Type::Array;
+        return j;
+    }
+    static Json Object() {
+        Json j;
+        j.type_ = Type::Object;
+        return j;
+    }
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }

@@ -3,7 +3,8 @@
 namespace engine {
 
 namespace {
-const char* const kNames[Layers::Count] = {"Default", "Ground", "Prop", "Glass", "Obstacle", "Unit", "UI"};
+const char* const kNames[Layers::Count] = {"Default",  "Ground", "Prop", "Glass",
+                                           "Obstacle", "Unit",   "UI"};
 }
 
 int Layers::NameToLayer(const std::string& name) {
@@ -12,7 +13,9 @@ int Layers::NameToLayer(const std::string& name) {
     return -1;
 }
 
-const char* Layers::LayerToName(int layer) { return layer >= 0 && layer < Count ? kNames[layer] : ""; }
+const char* Layers::LayerToName(int layer) {
+    return layer >= 0 && layer < Count ? kNames[layer] : "";
+}
 
 unsigned Layers::Mask(std::initializer_list<const char*> names) {
     unsigned m = 0;

@@ -83,7 +83,8 @@ Node* Node::Find(const std::string& path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty() && part != ".") cur = cur->FindChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -145,7 +146,8 @@ void Node::AttachTo(Node* newParent, Scene* newScene, std::unique_ptr<Node> self
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant " + newParent->name_);
+        Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant " +
+                   newParent->name_);
         return;
     }
     Scene* targetScene = newParent ? nullptr : scene();
@@ -206,7 +208,9 @@ void Node::UpdateWorld() const {
         parent_->UpdateWorld();
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ +
+            parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
     } else {
         worldScale_ = localScale_;
         worldRotation_ = localRotation_;
@@ -220,7 +224,9 @@ Vector3 Node::position() const {
     return worldPosition_;
 }
 
-void Node::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Node::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 Quaternion Node::rotation() const {
     UpdateWorld();

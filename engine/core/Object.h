@@ -48,7 +48,10 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     // The raw pointer it was made from, even after destruction: only for identity tests.
     const T* Identity() const { return p_; }
-    void Reset() { p_ = nullptr; life_.reset(); }
+    void Reset() {
+        p_ = nullptr;
+        life_.reset();
+    }
 
 private:
     T* p_ = nullptr;

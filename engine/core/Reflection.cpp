@@ -32,8 +32,10 @@ const FieldInfo* TypeInfo::FindField(const std::string& key) const {
     return nullptr;
 }
 
-bool TypeInfo::Read(void* obj, const Json& j, ReadContext& ctx, const std::vector<std::string>& skip) const {
-    if (!j.isObject()) return ctx.Fail(name, std::string("expected an object, found ") + j.typeName());
+bool TypeInfo::Read(void* obj, const Json& j, ReadContext& ctx,
+                    const std::vector<std::string>& skip) const {
+    if (!j.isObject())
+        return ctx.Fail(name, std::string("expected an object, found ") + j.typeName());
     for (const auto& [key, value] : j.members()) {
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         const FieldInfo* f = FindField(key);
@@ -56,7 +58,8 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Rea
                 const std::string& key) {
     if (!j.isArray() || j.size() < minCount || j.size() > maxCount)
         return ctx.Fail(key, "expected a list of " + std::to_string(minCount) +
-                                 (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+                                 (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
+                                 " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].isNumber()) return ctx.Fail(key, "expected numbers only");
         out[i] = j[i].asFloat();

@@ -59,11 +59,12 @@ public:
     std::vector<FieldInfo> fields;
     std::function<std::unique_ptr<Component>()> makeComponent;  // component types
     const std::type_info* cppType = nullptr;
-    std::function<std::shared_ptr<void>()> makeAsset;           // data-asset types
+    std::function<std::shared_ptr<void>()> makeAsset;  // data-asset types
 
     const FieldInfo* FindField(const std::string& key) const;
     // Reads every member of j into obj; keys in skip are left to the caller.
-    bool Read(void* obj, const Json& j, ReadContext& ctx, const std::vector<std::string>& skip = {}) const;
+    bool Read(void* obj, const Json& j, ReadContext& ctx,
+              const std::vector<std::string>& skip = {}) const;
     // Fields in declared order.
     Json Write(const void* obj) const;
 };
@@ -76,12 +77,14 @@ public:
     TypeBuilder& Field(const char* key, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         std::string k = key;
-        info_.fields.push_back(FieldInfo{
-            k,
-            [member, k](void* obj, const Json& j, ReadContext& ctx) {
-                return FieldCodec<M>::Read(j, static_cast<T*>(obj)->*member, ctx, k);
-            },
-            [member](const void* obj) { return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member); }});
+        info_.fields.push_back(
+            FieldInfo{k,
+                      [member, k](void* obj, const Json& j, ReadContext& ctx) {
+                          return FieldCodec<M>::Read(j, static_cast<T*>(obj)->*member, ctx, k);
+                      },
+                      [member](const void* obj) {
+                          return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member);
+                      }});
         return *this;
     }
     // Ends a registration chain used as a static initialiser.
@@ -96,7 +99,9 @@ class TypeRegistry {
 public:
     static TypeInfo* Find(const std::string& name);
     template <class T>
-    static const TypeInfo* Of() { return detail::TypeSlot<T>::info; }
+    static const TypeInfo* Of() {
+        return detail::TypeSlot<T>::info;
+    }
 
     template <class T>
     static TypeBuilder<T> Component(const std::string& name) {
@@ -132,7 +137,8 @@ struct FieldCodec {
     static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
         const TypeInfo* t = TypeRegistry::Of<T>();
         if (!t) return ctx.Fail(key, "type is not registered for reading");
-        if (!j.isObject()) return ctx.Fail(key, std::string("expected an object, found ") + j.typeName());
+        if (!j.isObject())
+            return ctx.Fail(key, std::string("expected an object, found ") + j.typeName());
         return t->Read(&v, j, ctx);
     }
     static Json Write(const T& v) {
@@ -141,11 +147,11 @@ struct FieldCodec {
     }
 };
 
-
 template <>
 struct FieldCodec<bool> {
     static bool Read(const Json& j, bool& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isBool()) return ctx.Fail(key, std::string("expected true or false, found ") + j.typeName());
+        if (!j.isBool())
+            return ctx.Fail(key, std::string("expected true or false, found ") + j.typeName());
         v = j.asBool();
         return true;
     }
@@ -155,7 +161,8 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a whole number, found ") + j.typeName());
+        if (!j.isNumber())
+            return ctx.Fail(key, std::string("expected a whole number, found ") + j.typeName());
         v = static_cast<T>(j.asInt());
         return true;
     }
@@ -165,7 +172,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isNumber()) return ctx.Fail(key, std::string("expected an enumeration value, found ") + j.typeName());
+        if (!j.isNumber())
+            return ctx.Fail(key,
+                            std::string("expected an enumeration value, found ") + j.typeName());
         v = static_cast<T>(j.asInt());
         return true;
     }
@@ -175,7 +184,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<float> {
     static bool Read(const Json& j, float& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
+        if (!j.isNumber())
+            return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
         v = j.asFloat();
         return true;
     }
@@ -185,7 +195,8 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<double> {
     static bool Read(const Json& j, double& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isNumber()) return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
+        if (!j.isNumber())
+            return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
         v = j.asDouble();
         return true;
     }
@@ -199,7 +210,8 @@ struct FieldCodec<std::string> {
             v.clear();
             return true;
         }
-        if (!j.isString()) return ctx.Fail(key, std::string("expected a text, found ") + j.typeName());
+        if (!j.isString())
+            return ctx.Fail(key, std::string("expected a text, found ") + j.typeName());
         v = j.asString();
         return true;
     }
@@ -219,7 +231,10 @@ struct FieldCodec<Vector2> {
         v = {f[0], f[1]};
         return true;
     }
-    static Json Write(Vector2 v) { float f[2] = {v.x, v.y}; return WriteFloats(f, 2); }
+    static Json Write(Vector2 v) {
+        float f[2] = {v.x, v.y};
+        return WriteFloats(f, 2);
+    }
 };
 
 template <>
@@ -230,7 +245,10 @@ struct FieldCodec<Vector3> {
         v = {f[0], f[1], f[2]};
         return true;
     }
-    static Json Write(Vector3 v) { float f[3] = {v.x, v.y, v.z}; return WriteFloats(f, 3); }
+    static Json Write(Vector3 v) {
+        float f[3] = {v.x, v.y, v.z};
+        return WriteFloats(f, 3);
+    }
 };
 
 template <>
@@ -252,7 +270,8 @@ template <>
 struct FieldCodec<Color> {
     static bool Read(const Json& j, Color& v, ReadContext& ctx, const std::string& key) {
         if (j.isString()) {
-            if (!Color::FromHtml(j.asString(), v)) return ctx.Fail(key, "expected a colour like \"#RRGGBB\"");
+            if (!Color::FromHtml(j.asString(), v))
+                return ctx.Fail(key, "expected a colour like \"#RRGGBB\"");
             return true;
         }
         float f[4] = {0, 0, 0, 1};
@@ -260,7 +279,10 @@ struct FieldCodec<Color> {
         v = {f[0], f[1], f[2], f[3]};
         return true;
     }
-    static Json Write(Color c) { float f[4] = {c.r, c.g, c.b, c.a}; return WriteFloats(f, 4); }
+    static Json Write(Color c) {
+        float f[4] = {c.r, c.g, c.b, c.a};
+        return WriteFloats(f, 4);
+    }
 };
 
 template <>
@@ -281,16 +303,19 @@ struct FieldCodec<std::vector<T>> {
             v.clear();
             return true;
         }
-        if (!j.isArray()) return ctx.Fail(key, std::string("expected a list, found ") + j.typeName());
+        if (!j.isArray())
+            return ctx.Fail(key, std::string("expected a list, found ") + j.typeName());
         // Items are read where they will live: a node reference inside keeps its address.
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if constexpr (std::is_same_v<T, bool>) {
                 bool item = false;
-                if (!FieldCodec<bool>::Read(j[i], item, ctx, key + "[" + std::to_string(i) + "]")) return false;
+                if (!FieldCodec<bool>::Read(j[i], item, ctx, key + "[" + std::to_string(i) + "]"))
+                    return false;
                 out[i] = item;
             } else {
-                if (!FieldCodec<T>::Read(j[i], out[i], ctx, key + "[" + std::to_string(i) + "]")) return false;
+                if (!FieldCodec<T>::Read(j[i], out[i], ctx, key + "[" + std::to_string(i) + "]"))
+                    return false;
             }
         }
         // A failed read above leaves v as it was; moving the buffer keeps every item's address.

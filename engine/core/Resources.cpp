@@ -54,7 +54,8 @@ std::vector<std::string> Resources::List(const std::string& folder, const std::s
     fs::path dir = fs::path(S().root) / folder;
     if (!fs::is_directory(dir, ec)) return out;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ext) out.push_back(folder + "/" + e.path().stem().string());
+        if (e.is_regular_file() && e.path().extension() == ext)
+            out.push_back(folder + "/" + e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -113,7 +114,8 @@ bool Resources::ReadAsset(const std::string& path, const TypeInfo& type, void* o
         return false;
     }
     if (a->asString() != type.name) {
-        Log::Error(file + ": key \"asset\": is \"" + a->asString() + "\", expected \"" + type.name + "\"");
+        Log::Error(file + ": key \"asset\": is \"" + a->asString() + "\", expected \"" + type.name +
+                   "\"");
         return false;
     }
     ReadContext ctx;

@@ -24,13 +24,15 @@ public:
     static bool Exists(const std::string& path, const std::string& ext = ".json");
     static bool ReadFile(const std::string& file, std::string& out);
     // Resource paths (folder + "/" + stem) of every file with that extension in folder, sorted.
-    static std::vector<std::string> List(const std::string& folder, const std::string& ext = ".json");
+    static std::vector<std::string> List(const std::string& folder,
+                                         const std::string& ext = ".json");
     static bool LoadJson(const std::string& path, Json& out, std::string& error);
 
     // A new node tree from a template, under parent (or a root of the active scene), placed at
     // the local position and rotation. Logs the error and returns null when the template is
     // missing or malformed.
-    static Node* Instantiate(const std::string& path, Node* parent = nullptr, Vector3 pos = Vector3::zero(),
+    static Node* Instantiate(const std::string& path, Node* parent = nullptr,
+                             Vector3 pos = Vector3::zero(),
                              Quaternion rot = Quaternion::identity());
 
     // A data asset: {"asset": "TypeName", ...fields}. Null (and a logged error) when missing,

@@ -30,8 +30,9 @@ int Runtime::AddHook(FramePhase phase, std::function<void()> fn, int order) {
 
 void Runtime::RemoveHook(int id) {
     for (auto& [phase, list] : hooks_)
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }),
+            list.end());
 }
 
 void Runtime::RunHooks(FramePhase phase) {
@@ -43,9 +44,12 @@ void Runtime::RunHooks(FramePhase phase) {
 
 void Runtime::RegisterBehaviour(Behaviour* b) {
     b->creationIndex_ = nextCreation_++;
-    auto key = [](const Behaviour* x) { return std::make_pair(x->executionOrder_, x->creationIndex_); };
-    auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
-                               [&](const Behaviour* a, const Behaviour* c) { return key(a) < key(c); });
+    auto key = [](const Behaviour* x) {
+        return std::make_pair(x->executionOrder_, x->creationIndex_);
+    };
+    auto at =
+        std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
+                         [&](const Behaviour* a, const Behaviour* c) { return key(a) < key(c); });
     behaviours_.insert(at, b);
 }
 
@@ -74,7 +78,8 @@ void Runtime::Sleep(Component* c) {
 
 void Runtime::EndConstruction(Node* builtRoot) {
     if (constructionDepth_ > 0) --constructionDepth_;
-    if (constructionDepth_ == 0 && builtRoot && builtRoot->alive() && builtRoot->activeInHierarchy())
+    if (constructionDepth_ == 0 && builtRoot && builtRoot->alive() &&
+        builtRoot->activeInHierarchy())
         builtRoot->PropagateActivation(true);
 }
 
@@ -85,7 +90,8 @@ std::vector<Node*> Runtime::Subtree(Node* root) {
         Node* cur = stack.back();
         stack.pop_back();
         order.push_back(cur);
-        for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     return order;
 }

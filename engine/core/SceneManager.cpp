@@ -64,7 +64,8 @@ void SceneManager::DontDestroyOnLoad(Node* node) {
 
 void SceneManager::DestroyScene(Scene* s) {
     for (Node* root : s->RootNodes()) Object::Destroy(root);
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](const auto& p) { return p.get() == s; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [s](const auto& p) { return p.get() == s; });
     if (it != scenes_.end()) {
         unloading_.push_back(std::move(*it));
         scenes_.erase(it);
@@ -88,12 +89,14 @@ Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     }
     const Json* nodes = j.find("nodes");
     if (!nodes || !nodes->isArray()) {
-        Log::Error(Resources::FileFor("Scenes/" + name) + ": key \"nodes\": expected a list of nodes");
+        Log::Error(Resources::FileFor("Scenes/" + name) +
+                   ": key \"nodes\": expected a list of nodes");
         return nullptr;
     }
     for (const auto& [k, v] : j.members())
         if (k != "nodes") {
-            Log::Error(Resources::FileFor("Scenes/" + name) + ": key \"" + k + "\": unknown key for a scene");
+            Log::Error(Resources::FileFor("Scenes/" + name) + ": key \"" + k +
+                       "\": unknown key for a scene");
             return nullptr;
         }
     if (mode == LoadSceneMode::Single)
@@ -108,9 +111,12 @@ Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     return scene;
 }
 
-Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return Activate(name, mode); }
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    return Activate(name, mode);
+}
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode,
                                                              std::function<void()> completed) {
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;

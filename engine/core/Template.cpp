@@ -13,8 +13,8 @@ namespace engine {
 
 namespace {
 
-const char* const kNodeKeys[] = {"name", "active", "position", "rotation", "scale", "layer",
-                                 "template", "components", "children"};
+const char* const kNodeKeys[] = {"name",  "active",   "position",   "rotation", "scale",
+                                 "layer", "template", "components", "children"};
 
 bool IsNodeKey(const std::string& k) {
     for (const char* n : kNodeKeys)
@@ -37,7 +37,8 @@ bool ResolveRefs(ReadContext& ctx, Node* root) {
     return true;
 }
 
-Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* parent, Scene* scene, int depth) {
+Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* parent, Scene* scene,
+                            int depth) {
     if (depth > 16) {
         ctx.Fail("template", "templates nest too deeply (a template includes itself?)");
         return nullptr;
@@ -113,9 +114,11 @@ Node* BuildNode(const Json& j, ReadContext& ctx, Node* parent, Scene* scene, int
         n->SetLocalScale(s);
     }
     if (const Json* v = j.find("layer")) {
-        int layer = v->isString() ? Layers::NameToLayer(v->asString()) : (v->isNumber() ? static_cast<int>(v->asInt()) : -1);
+        int layer = v->isString() ? Layers::NameToLayer(v->asString())
+                                  : (v->isNumber() ? static_cast<int>(v->asInt()) : -1);
         if (layer < 0 || layer >= Layers::Count) {
-            ctx.Fail("layer", "unknown layer " + (v->isString() ? "\"" + v->asString() + "\"" : v->Dump()));
+            ctx.Fail("layer",
+                     "unknown layer " + (v->isString() ? "\"" + v->asString() + "\"" : v->Dump()));
             return n;
         }
         n->SetLayer(layer);
@@ -167,7 +170,8 @@ Node* BuildNode(const Json& j, ReadContext& ctx, Node* parent, Scene* scene, int
 
 }  // namespace
 
-Node* Template::Build(const Json& j, const std::string& file, Node* parent, Scene* scene, std::string& error) {
+Node* Template::Build(const Json& j, const std::string& file, Node* parent, Scene* scene,
+                      std::string& error) {
     Runtime& rt = Runtime::Get();
     if (!parent && !scene) scene = SceneManager::Get().ActiveScene();
     ReadContext ctx;

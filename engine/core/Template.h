@@ -20,7 +20,8 @@ class Template {
 public:
     // Builds under parent, or as a root of scene when parent is null. Awake runs once the whole
     // tree exists. On error nothing is left behind and error says what is wrong.
-    static Node* Build(const Json& j, const std::string& file, Node* parent, Scene* scene, std::string& error);
+    static Node* Build(const Json& j, const std::string& file, Node* parent, Scene* scene,
+                       std::string& error);
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static float time();          // scaled seconds since start
+    static float time();  // scaled seconds since start
     static float unscaledTime();
     static float timeScale();
     static void SetTimeScale(float scale);  // negative values count as 0

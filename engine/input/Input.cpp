@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
-#include <SDL2/SDL_scancode.h>
 #include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_scancode.h>
 
 #include <cmath>
 

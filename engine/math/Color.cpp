@@ -9,7 +9,8 @@ namespace engine {
 
 Color Color::Lerp(Color a, Color b, float t) {
     t = Mathf::Clamp01(t);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 bool Color::FromHtml(const std::string& text, Color& out) {
@@ -17,7 +18,9 @@ bool Color::FromHtml(const std::string& text, Color& out) {
     if (text[0] != '#') return false;
     for (size_t i = 1; i < text.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    auto byte = [&](size_t at) { return std::strtol(text.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return std::strtol(text.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+    };
     out = {byte(1), byte(3), byte(5), text.size() == 9 ? byte(7) : 1.0f};
     return true;
 }

@@ -28,7 +28,9 @@ struct Mathf {
         float d = Repeat360(target - cur);
         return d > 180.0f ? d - 360.0f : d;
     }
-    static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
+    static int RoundToInt(float v) {
+        return static_cast<int>(std::nearbyint(v));
+    }  // halves to even
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
     static bool Approximately(float a, float b) {

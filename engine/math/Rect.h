@@ -17,7 +17,9 @@ struct Rect {
     Vector2 size() const { return {width, height}; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Inclusive of the minimum edges, exclusive of the maximum ones.
-    bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     bool Overlaps(const Rect& o) const {
         return o.x < xMax() && o.xMax() > x && o.y < yMax() && o.yMax() > y;
     }

@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr int kMaxRemainingCorners = 128;
-constexpr unsigned char kSteerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kSteerFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 constexpr unsigned char kAvoidFlags = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 
 dtCrowdAgentParams ToDetour(const NavAgentParams& a, float speed, unsigned char flags) {
@@ -38,7 +39,8 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& a, float speed, unsigned char 
 Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
 
 // The polygon under pos, or 0 when pos is not near the mesh.
-dtPolyRef NearestPoly(const NavTileMesh& mesh, const dtQueryFilter* filter, Vector3 pos, float nearest[3]) {
+dtPolyRef NearestPoly(const NavTileMesh& mesh, const dtQueryFilter* filter, Vector3 pos,
+                      float nearest[3]) {
     const float p[3] = {pos.x, pos.y, pos.z};
     dtPolyRef ref = 0;
     mesh.Query()->findNearestPoly(p, NavTileMesh::kSearchExtents, filter, &ref, nearest);
@@ -72,7 +74,8 @@ int NavCrowd::Add(Vector3 pos, const NavAgentParams& params) {
         crowd_->removeAgent(slot);
         return -1;
     }
-    slots_[slot] = Slot{params, false, false, params.speed, static_cast<unsigned char>(kSteerFlags | kAvoidFlags)};
+    slots_[slot] = Slot{params, false, false, params.speed,
+                        static_cast<unsigned char>(kSteerFlags | kAvoidFlags)};
     return slot;
 }
 
@@ -128,7 +131,8 @@ bool NavCrowd::Warp(int slot, Vector3 pos) {
 Vector3 NavCrowd::MoveAlongSurface(int slot, Vector3 pos) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
     const float p[3] = {pos.x, pos.y, pos.z};
-    if (ag->corridor.movePosition(p, mesh_.Query(), crowd_->getFilter(0))) dtVcopy(ag->npos, ag->corridor.getPos());
+    if (ag->corridor.movePosition(p, mesh_.Query(), crowd_->getFilter(0)))
+        dtVcopy(ag->npos, ag->corridor.getPos());
     return ToVector(ag->npos);
 }
 
@@ -141,17 +145,20 @@ Vector3 NavCrowd::Destination(int slot) const {
 }
 
 bool NavCrowd::HasPath(int slot) const {
-    return slots_[slot].hasTarget && crowd_->getAgent(slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return slots_[slot].hasTarget &&
+           crowd_->getAgent(slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavCrowd::PathPending(int slot) const {
     const unsigned char st = crowd_->getAgent(slot)->targetState;
-    return slots_[slot].hasTarget && (st == DT_CROWDAGENT_TARGET_REQUESTING ||
-                                      st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                                      st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+    return slots_[slot].hasTarget &&
+           (st == DT_CROWDAGENT_TARGET_REQUESTING || st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }
 
-bool NavCrowd::PathPartial(int slot) const { return HasPath(slot) && crowd_->getAgent(slot)->partial; }
+bool NavCrowd::PathPartial(int slot) const {
+    return HasPath(slot) && crowd_->getAgent(slot)->partial;
+}
 
 float NavCrowd::RemainingDistance(int slot) const {
     if (PathPending(slot)) return std::numeric_limits<float>::infinity();
@@ -160,8 +167,8 @@ float NavCrowd::RemainingDistance(int slot) const {
     float corners[kMaxRemainingCorners * 3];
     unsigned char flags[kMaxRemainingCorners];
     dtPolyRef polys[kMaxRemainingCorners];
-    const int n = ag->corridor.findCorners(corners, flags, polys, kMaxRemainingCorners, mesh_.Query(),
-                                           crowd_->getFilter(0));
+    const int n = ag->corridor.findCorners(corners, flags, polys, kMaxRemainingCorners,
+                                           mesh_.Query(), crowd_->getFilter(0));
     float d = 0;
     const float* prev = ag->npos;
     for (int i = 0; i < n; ++i) {
@@ -175,9 +182,11 @@ float NavCrowd::CornerDistance(int slot) const {
     const dtCrowdAgent* ag = crowd_->getAgent(slot);
     if (ag->ncorners == 0) return 0;
     // Corners beyond the ones the crowd keeps mean the goal is still far.
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return std::numeric_limits<float>::infinity();
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        return std::numeric_limits<float>::infinity();
     float d = dtVdist(ag->npos, ag->cornerVerts);
-    for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    for (int i = 1; i < ag->ncorners; ++i)
+        d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
     return d;
 }
 
@@ -199,7 +208,8 @@ void NavCrowd::Update(float dt) {
         for (int n = 0; n < ag->nneis && !yields; ++n)
             yields = slots_[ag->neis[n].idx].params.avoidancePriority <= s.params.avoidancePriority;
         const bool avoid = yields && s.params.avoidance != ObstacleAvoidanceType::None;
-        Apply(i, s.stopped ? 0.0f : ApproachSpeed(i), static_cast<unsigned char>(kSteerFlags | (avoid ? kAvoidFlags : 0)));
+        Apply(i, s.stopped ? 0.0f : ApproachSpeed(i),
+              static_cast<unsigned char>(kSteerFlags | (avoid ? kAvoidFlags : 0)));
     }
     crowd_->update(dt, nullptr);
 }

@@ -56,15 +56,42 @@ void NavMeshAgent::Push() {
     if (id_) NavigationServer::Get().SetAgentParams(id_, Params());
 }
 
-void NavMeshAgent::SetSpeed(float v) { speed_ = v; Push(); }
-void NavMeshAgent::SetAcceleration(float v) { acceleration_ = v; Push(); }
-void NavMeshAgent::SetAngularSpeed(float v) { angularSpeed_ = v; Push(); }
-void NavMeshAgent::SetUpdateRotation(bool on) { updateRotation_ = on; Push(); }
-void NavMeshAgent::SetStoppingDistance(float v) { stoppingDistance_ = v; Push(); }
-void NavMeshAgent::SetRadius(float v) { radius_ = v; Push(); }
-void NavMeshAgent::SetHeight(float v) { height_ = v; Push(); }
-void NavMeshAgent::SetAvoidancePriority(int v) { avoidancePriority_ = v; Push(); }
-void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType t) { avoidance_ = t; Push(); }
+void NavMeshAgent::SetSpeed(float v) {
+    speed_ = v;
+    Push();
+}
+void NavMeshAgent::SetAcceleration(float v) {
+    acceleration_ = v;
+    Push();
+}
+void NavMeshAgent::SetAngularSpeed(float v) {
+    angularSpeed_ = v;
+    Push();
+}
+void NavMeshAgent::SetUpdateRotation(bool on) {
+    updateRotation_ = on;
+    Push();
+}
+void NavMeshAgent::SetStoppingDistance(float v) {
+    stoppingDistance_ = v;
+    Push();
+}
+void NavMeshAgent::SetRadius(float v) {
+    radius_ = v;
+    Push();
+}
+void NavMeshAgent::SetHeight(float v) {
+    height_ = v;
+    Push();
+}
+void NavMeshAgent::SetAvoidancePriority(int v) {
+    avoidancePriority_ = v;
+    Push();
+}
+void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType t) {
+    avoidance_ = t;
+    Push();
+}
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     return id_ && NavigationServer::Get().SetDestination(id_, target);
@@ -90,7 +117,8 @@ bool NavMeshAgent::Warp(Vector3 pos) {
         return true;
     }
     if (NavigationServer::Get().Warp(id_, pos)) return true;
-    Log::Warning("NavMeshAgent on \"" + GetName() + "\": no navmesh near " + pos.ToString() + " to warp to");
+    Log::Warning("NavMeshAgent on \"" + GetName() + "\": no navmesh near " + pos.ToString() +
+                 " to warp to");
     return false;
 }
 
@@ -98,7 +126,11 @@ bool NavMeshAgent::isOnNavMesh() const { return id_ && NavigationServer::Get().I
 bool NavMeshAgent::hasPath() const { return id_ && NavigationServer::Get().HasPath(id_); }
 bool NavMeshAgent::pathPending() const { return id_ && NavigationServer::Get().PathPending(id_); }
 bool NavMeshAgent::pathPartial() const { return id_ && NavigationServer::Get().PathPartial(id_); }
-float NavMeshAgent::remainingDistance() const { return id_ ? NavigationServer::Get().RemainingDistance(id_) : 0.0f; }
-Vector3 NavMeshAgent::velocity() const { return id_ ? NavigationServer::Get().AgentVelocity(id_) : Vector3{}; }
+float NavMeshAgent::remainingDistance() const {
+    return id_ ? NavigationServer::Get().RemainingDistance(id_) : 0.0f;
+}
+Vector3 NavMeshAgent::velocity() const {
+    return id_ ? NavigationServer::Get().AgentVelocity(id_) : Vector3{};
+}
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // blocking ones only cut the floor (walls, solid furniture, glass).
 class NavMeshGeometry {
 public:
-    void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices, bool walkable);
+    void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                      bool walkable);
 
     bool Empty() const { return areas_.empty(); }
     int TriangleCount() const { return static_cast<int>(areas_.size()); }

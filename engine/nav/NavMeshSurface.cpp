@@ -43,7 +43,8 @@ NavMeshGeometry NavMeshSurface::CollectGeometry() const {
     for (const Collider* c : node()->GetComponentsInChildren<Collider>()) {
         if (!c->enabled()) continue;
         const int layer = c->EffectiveLayer();
-        if (layer != Layers::Ground && layer != Layers::Obstacle && layer != Layers::Glass) continue;
+        if (layer != Layers::Ground && layer != Layers::Obstacle && layer != Layers::Glass)
+            continue;
         verts.clear();
         tris.clear();
         c->AppendWorldTriangles(verts, tris);

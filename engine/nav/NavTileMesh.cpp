@@ -34,8 +34,8 @@ struct RawCompressor : dtTileCacheCompressor {
         *compressedSize = bufferSize;
         return DT_SUCCESS;
     }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int maxBufferSize, int* bufferSize) override {
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize,
+                        unsigned char* buffer, const int maxBufferSize, int* bufferSize) override {
         if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(buffer, compressed, compressedSize);
         *bufferSize = compressedSize;
@@ -45,7 +45,8 @@ struct RawCompressor : dtTileCacheCompressor {
 
 // Every polygon the cache produces is walkable ground of one kind.
 struct WalkableFlags : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             polyAreas[i] = 0;
             polyFlags[i] = 1;
@@ -74,7 +75,8 @@ struct NavTileMesh::CacheHelpers {
     rcContext context{false};
 };
 
-NavTileMesh::NavTileMesh() : filter_(std::make_unique<dtQueryFilter>()), helpers_(std::make_unique<CacheHelpers>()) {}
+NavTileMesh::NavTileMesh()
+    : filter_(std::make_unique<dtQueryFilter>()), helpers_(std::make_unique<CacheHelpers>()) {}
 
 NavTileMesh::~NavTileMesh() {
     dtFreeTileCache(cache_);
@@ -82,16 +84,18 @@ NavTileMesh::~NavTileMesh() {
     dtFreeNavMesh(mesh_);
 }
 
-bool NavTileMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, std::string& error) {
+bool NavTileMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                        std::string& error) {
     settings_ = settings;
     if (geometry.Empty()) {
         error = "navmesh: no geometry to bake";
         return false;
     }
     // Tile layers store their size in a byte, border included.
-    const int border = static_cast<int>(std::ceil(settings.agentRadius / std::max(settings.cellSize, 1e-3f))) + 3;
-    if (!(settings.cellSize > 0) || !(settings.cellHeight > 0) || settings.agentRadius < 0 || settings.tileSize < 8 ||
-        settings.tileSize + 2 * border > 255) {
+    const int border =
+        static_cast<int>(std::ceil(settings.agentRadius / std::max(settings.cellSize, 1e-3f))) + 3;
+    if (!(settings.cellSize > 0) || !(settings.cellHeight > 0) || settings.agentRadius < 0 ||
+        settings.tileSize < 8 || settings.tileSize + 2 * border > 255) {
         error = "navmesh: cell size, cell height, agent radius or tile size out of range";
         return false;
     }
@@ -136,7 +140,8 @@ bool NavTileMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
     mesh_ = dtAllocNavMesh();
     query_ = dtAllocNavMeshQuery();
     pendingRequests_ = 0;
-    if (dtStatusFailed(cache_->init(&tcp, &helpers_->alloc, &helpers_->compressor, &helpers_->process)) ||
+    if (dtStatusFailed(
+            cache_->init(&tcp, &helpers_->alloc, &helpers_->compressor, &helpers_->process)) ||
         dtStatusFailed(mesh_->init(&nmp)) || dtStatusFailed(query_->init(mesh_, 4096))) {
         error = "navmesh: could not allocate the tile cache";
         return false;
@@ -154,13 +159,15 @@ bool NavTileMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
         anyPoly = tile && tile->header && tile->header->polyCount > 0;
     }
     if (!anyPoly) {
-        error = "navmesh: no walkable floor came out of " + std::to_string(geometry.TriangleCount()) + " triangles";
+        error = "navmesh: no walkable floor came out of " +
+                std::to_string(geometry.TriangleCount()) + " triangles";
         return false;
     }
     return true;
 }
 
-bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int tz, std::string& error) {
+bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int tz,
+                                  std::string& error) {
     const NavMeshBuildSettings& s = settings_;
     rcContext* ctx = &helpers_->context;
     const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
@@ -210,9 +217,11 @@ bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int t
     rcHeightfield* solid = rcAllocHeightfield();
     rcCompactHeightfield* chf = rcAllocCompactHeightfield();
     rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-    bool ok = solid && chf && lset && rcCreateHeightfield(ctx, *solid, size, size, tmin, tmax, s.cellSize, s.cellHeight);
-    ok = ok && rcRasterizeTriangles(ctx, v.data(), static_cast<int>(v.size() / 3), tris.data(), areas.data(),
-                                    static_cast<int>(areas.size()), *solid, walkableClimb);
+    bool ok = solid && chf && lset &&
+              rcCreateHeightfield(ctx, *solid, size, size, tmin, tmax, s.cellSize, s.cellHeight);
+    ok = ok &&
+         rcRasterizeTriangles(ctx, v.data(), static_cast<int>(v.size() / 3), tris.data(),
+                              areas.data(), static_cast<int>(areas.size()), *solid, walkableClimb);
     if (ok) {
         rcFilterLowHangingWalkableObstacles(ctx, walkableClimb, *solid);
         rcFilterLedgeSpans(ctx, walkableHeight, walkableClimb, *solid);
@@ -241,15 +250,17 @@ bool NavTileMesh::BuildTileLayers(const NavMeshGeometry& geometry, int tx, int t
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int dataSize = 0;
-        ok = dtStatusSucceed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
-                                                   layer.cons, &data, &dataSize)) &&
+        ok = dtStatusSucceed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights,
+                                                   layer.areas, layer.cons, &data, &dataSize)) &&
              dtStatusSucceed(cache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
         if (!ok) dtFree(data);
     }
     rcFreeHeightfieldLayerSet(lset);
     rcFreeCompactHeightfield(chf);
     rcFreeHeightField(solid);
-    if (!ok) error = "navmesh: building tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed";
+    if (!ok)
+        error =
+            "navmesh: building tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed";
     return ok;
 }
 
@@ -258,12 +269,15 @@ bool NavTileMesh::SamplePosition(Vector3 pos, Vector3& onMesh) const {
     dtPolyRef ref = 0;
     float nearest[3];
     const float p[3] = {pos.x, pos.y, pos.z};
-    if (dtStatusFailed(query_->findNearestPoly(p, kSearchExtents, filter_.get(), &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(query_->findNearestPoly(p, kSearchExtents, filter_.get(), &ref, nearest)) ||
+        !ref)
+        return false;
     onMesh = {nearest[0], nearest[1], nearest[2]};
     return true;
 }
 
-PathStatus NavTileMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+PathStatus NavTileMesh::CalculatePath(Vector3 from, Vector3 to,
+                                      std::vector<Vector3>& corners) const {
     corners.clear();
     if (!query_) return PathStatus::Invalid;
     const float sp[3] = {from.x, from.y, from.z}, ep[3] = {to.x, to.y, to.z};
@@ -275,15 +289,18 @@ PathStatus NavTileMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vect
 
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    const dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &npolys, kMaxPathPolys);
+    const dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), polys,
+                                         &npolys, kMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return PathStatus::Invalid;
     const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[npolys - 1] != endRef;
     if (partial) query_->closestPointOnPoly(polys[npolys - 1], ep, end, nullptr);
 
     float straight[kMaxCorners * 3];
     int ncorners = 0;
-    query_->findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxCorners);
-    for (int i = 0; i < ncorners; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    query_->findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners,
+                             kMaxCorners);
+    for (int i = 0; i < ncorners; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     if (corners.empty()) return PathStatus::Invalid;
     return partial ? PathStatus::Partial : PathStatus::Complete;
 }
@@ -299,7 +316,8 @@ unsigned NavTileMesh::AddObstacle(const NavObstacleShape& shape) {
         st = cache_->addObstacle(pos, shape.radius + grow, shape.height, &ref);
     } else {
         const float c[3] = {shape.center.x, shape.center.y, shape.center.z};
-        const float h[3] = {shape.halfExtents.x + grow, shape.halfExtents.y, shape.halfExtents.z + grow};
+        const float h[3] = {shape.halfExtents.x + grow, shape.halfExtents.y,
+                            shape.halfExtents.z + grow};
         // The cache's angle turns +z toward +x, as our yaw does.
         st = cache_->addBoxObstacle(c, h, shape.yawDegrees * Mathf::Deg2Rad, &ref);
     }

@@ -39,7 +39,8 @@ public:
     NavTileMesh& operator=(const NavTileMesh&) = delete;
 
     // False with a reason in error when nothing walkable came out or the map is too large.
-    bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, std::string& error);
+    bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+               std::string& error);
     const NavMeshBuildSettings& Settings() const { return settings_; }
 
     dtNavMesh* Mesh() const { return mesh_; }

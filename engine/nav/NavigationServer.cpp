@@ -41,7 +41,8 @@ void NavigationServer::Clear() {
     for (Obstacle& o : obstacles_) o.ref = 0;
 }
 
-PathStatus NavigationServer::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+PathStatus NavigationServer::CalculatePath(Vector3 from, Vector3 to,
+                                           std::vector<Vector3>& corners) {
     NavigationServer& s = Get();
     corners.clear();
     if (!s.mesh_) return PathStatus::Invalid;
@@ -57,7 +58,9 @@ bool NavigationServer::SamplePosition(Vector3 pos, Vector3& onMesh) {
 }
 
 NavigationServer::Agent* NavigationServer::FindAgent(int id) {
-    return id > 0 && id <= static_cast<int>(agents_.size()) && agents_[id - 1].alive ? &agents_[id - 1] : nullptr;
+    return id > 0 && id <= static_cast<int>(agents_.size()) && agents_[id - 1].alive
+               ? &agents_[id - 1]
+               : nullptr;
 }
 
 const NavigationServer::Agent* NavigationServer::FindAgent(int id) const {
@@ -70,8 +73,8 @@ void NavigationServer::PlaceAgent(Agent& a, bool warn) {
     if (a.slot < 0) {
         const Node* n = a.node.Get();
         if (!warn) return;
-        Log::Warning("navigation agent" + (n ? " on \"" + n->name() + "\"" : std::string()) + ": no navmesh near " +
-                     a.position.ToString() + ", it waits there");
+        Log::Warning("navigation agent" + (n ? " on \"" + n->name() + "\"" : std::string()) +
+                     ": no navmesh near " + a.position.ToString() + ", it waits there");
         return;
     }
     crowd_->SetStopped(a.slot, a.stopped);
@@ -88,7 +91,8 @@ Node* NavigationServer::TakeCrowdPosition(Agent& a) {
     return n;
 }
 
-int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node, bool stopped) {
+int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node,
+                                  bool stopped) {
     Agent a;
     a.alive = true;
     a.params = params;
@@ -189,7 +193,8 @@ float NavigationServer::RemainingDistance(int id) const {
     return a && a->slot >= 0 ? crowd_->RemainingDistance(a->slot) : 0.0f;
 }
 
-int NavigationServer::CreateObstacle(const NavObstacleShape& shape, std::function<NavObstacleShape()> follow) {
+int NavigationServer::CreateObstacle(const NavObstacleShape& shape,
+                                     std::function<NavObstacleShape()> follow) {
     Obstacle o;
     o.alive = true;
     o.shape = shape;
@@ -200,8 +205,9 @@ int NavigationServer::CreateObstacle(const NavObstacleShape& shape, std::functio
 }
 
 NavigationServer::Obstacle* NavigationServer::FindObstacle(int id) {
-    return id > 0 && id <= static_cast<int>(obstacles_.size()) && obstacles_[id - 1].alive ? &obstacles_[id - 1]
-                                                                                             : nullptr;
+    return id > 0 && id <= static_cast<int>(obstacles_.size()) && obstacles_[id - 1].alive
+               ? &obstacles_[id - 1]
+               : nullptr;
 }
 
 void NavigationServer::UpdateObstacle(int id, const NavObstacleShape& shape) {
@@ -249,7 +255,8 @@ void NavigationServer::MoveNodes(float dt) {
         const Vector3 v = crowd_->Velocity(a.slot);
         if (a.params.updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
             const Quaternion facing = Quaternion::LookRotation({v.x, 0, v.z});
-            n->SetRotation(Quaternion::RotateTowards(n->rotation(), facing, a.params.angularSpeed * dt));
+            n->SetRotation(
+                Quaternion::RotateTowards(n->rotation(), facing, a.params.angularSpeed * dt));
         }
     }
 }
@@ -265,7 +272,8 @@ void NavigationServer::Step(float dt) {
 
 void NavigationServer::EnsureFrameHook() {
     if (hookId_) return;
-    hookId_ = Runtime::Get().AddHook(FramePhase::AfterUpdate, [] { Get().Step(Time::deltaTime()); });
+    hookId_ =
+        Runtime::Get().AddHook(FramePhase::AfterUpdate, [] { Get().Step(Time::deltaTime()); });
 }
 
 }  // namespace engine

@@ -37,7 +37,8 @@ public:
 
     // Agents. An agent created off the mesh (or before any bake) waits at its position until a
     // bake or a warp puts it on the mesh. An agent with a node moves that node.
-    int CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node = nullptr, bool stopped = false);
+    int CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node = nullptr,
+                    bool stopped = false);
     void DestroyAgent(int id);
     void SetAgentParams(int id, const NavAgentParams& params);
     bool SetDestination(int id, Vector3 target);
@@ -55,7 +56,8 @@ public:
 
     // Obstacles: each id carves its shape while it exists. `follow`, when given, is asked for the
     // current shape every agent-movement phase, so a moved obstacle carves where it now stands.
-    int CreateObstacle(const NavObstacleShape& shape, std::function<NavObstacleShape()> follow = {});
+    int CreateObstacle(const NavObstacleShape& shape,
+                       std::function<NavObstacleShape()> follow = {});
     void UpdateObstacle(int id, const NavObstacleShape& shape);
     void DestroyObstacle(int id);
 

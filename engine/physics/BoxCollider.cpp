@@ -19,17 +19,21 @@ const bool registered = TypeRegistry::Component<BoxCollider>("BoxCollider")
 }
 
 Vector3 BoxCollider::HalfExtents(Vector3 scale) const {
-    return {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f, std::fabs(size.z * scale.z) * 0.5f};
+    return {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
+            std::fabs(size.z * scale.z) * 0.5f};
 }
 
 Vector3 BoxCollider::LocalClosestPoint(Vector3 local, Vector3 scale) const {
     const Vector3 h = HalfExtents(scale);
-    return {Mathf::Clamp(local.x, -h.x, h.x), Mathf::Clamp(local.y, -h.y, h.y), Mathf::Clamp(local.z, -h.z, h.z)};
+    return {Mathf::Clamp(local.x, -h.x, h.x), Mathf::Clamp(local.y, -h.y, h.y),
+            Mathf::Clamp(local.z, -h.z, h.z)};
 }
 
-bool BoxCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const {
+bool BoxCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t,
+                               Vector3& normal) const {
     const Vector3 h = HalfExtents(scale);
-    float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+    float enter = -std::numeric_limits<float>::infinity(),
+          leave = std::numeric_limits<float>::infinity();
     int axis = -1;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(d[i]) < 1e-9f) {
@@ -53,11 +57,14 @@ bool BoxCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, 
     return true;
 }
 
-void BoxCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+void BoxCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                                 std::vector<int>& indices) const {
     BoxTriangles(HalfExtents(scale), vertices, indices);
 }
 
-void BoxCollider::ShapeKey(std::vector<float>& key) const { key.insert(key.end(), {size.x, size.y, size.z}); }
+void BoxCollider::ShapeKey(std::vector<float>& key) const {
+    key.insert(key.end(), {size.x, size.y, size.z});
+}
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vector3 scale) const {
     const Vector3 h = HalfExtents(scale);

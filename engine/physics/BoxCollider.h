@@ -11,8 +11,10 @@ public:
 protected:
     Vector3 LocalCenter() const override { return center; }
     Vector3 LocalClosestPoint(Vector3 local, Vector3 scale) const override;
-    bool LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const override;
-    void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
+    bool LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t,
+                      Vector3& normal) const override;
+    void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                        std::vector<int>& indices) const override;
     void ShapeKey(std::vector<float>& key) const override;
     std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
 

@@ -36,7 +36,8 @@ Vector3 CapsuleCollider::LocalClosestPoint(Vector3 local, Vector3 scale) const {
     return len <= r ? local : onAxis + d * (r / len);
 }
 
-bool CapsuleCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const {
+bool CapsuleCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t,
+                                   Vector3& normal) const {
     float r, h;
     Dimensions(scale, r, h);
     if (LocalClosestPoint(o, scale) == o) return false;  // starts inside
@@ -71,7 +72,8 @@ bool CapsuleCollider::LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 sca
     return found;
 }
 
-void CapsuleCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+void CapsuleCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                                     std::vector<int>& indices) const {
     float r, h;
     Dimensions(scale, r, h);
     Vector3 half{r, r, r};

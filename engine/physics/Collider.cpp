@@ -51,7 +51,8 @@ bool Collider::Contains(Vector3 point) const {
 
 Vector3 Collider::WorldCenter() const { return CurrentFrame().origin; }
 
-void Collider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+void Collider::AppendWorldTriangles(std::vector<Vector3>& vertices,
+                                    std::vector<int>& indices) const {
     const Frame f = CurrentFrame();
     std::vector<Vector3> local;
     std::vector<int> tris;
@@ -74,7 +75,8 @@ void Collider::BoxTriangles(Vector3 h, std::vector<Vector3>& vertices, std::vect
 
 namespace engine {
 
-bool Collider::RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t, Vector3& normal) {
+bool Collider::RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t,
+                         Vector3& normal) {
     const Vector3 oc = o - c;
     const float b = Vector3::Dot(oc, d), k = oc.sqrMagnitude() - r * r;
     if (k <= 0 || b > 0) return false;  // inside, or pointing away

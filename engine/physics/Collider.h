@@ -47,17 +47,21 @@ protected:
     virtual bool Convex() const { return true; }
     // Ray from local point o along unit d, in the scaled shape's frame: the distance to the surface
     // and its outward normal. False beyond maxT, and for a ray that starts inside. Convex shapes only.
-    virtual bool LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t, Vector3& normal) const = 0;
+    virtual bool LocalRaycast(Vector3 o, Vector3 d, float maxT, Vector3 scale, float& t,
+                              Vector3& normal) const = 0;
     // Triangles in the shape's frame, scaled, wound so that (b - a) x (c - a) points outward.
-    virtual void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const = 0;
+    virtual void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                                std::vector<int>& indices) const = 0;
     // Numbers that, when changed, mean the shape must be rebuilt.
     virtual void ShapeKey(std::vector<float>& key) const = 0;
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const = 0;
 
     // Box triangles shared by the primitive shapes' bake outlines.
-    static void BoxTriangles(Vector3 half, std::vector<Vector3>& vertices, std::vector<int>& indices);
+    static void BoxTriangles(Vector3 half, std::vector<Vector3>& vertices,
+                             std::vector<int>& indices);
     // Ray against a sphere of radius r at c, from outside it.
-    static bool RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t, Vector3& normal);
+    static bool RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float maxT, float& t,
+                          Vector3& normal);
 
 private:
     friend class Physics;

@@ -12,8 +12,8 @@ namespace engine {
 struct Collider::Body {
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
-    Frame frame;                // pose as of the last sync
-    std::vector<float> key;     // shape numbers the current shape was built from
+    Frame frame;             // pose as of the last sync
+    std::vector<float> key;  // shape numbers the current shape was built from
     bool inWorld = false;
 };
 

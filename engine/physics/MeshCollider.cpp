@@ -21,7 +21,8 @@ const bool registered = TypeRegistry::Component<MeshCollider>("MeshCollider")
 // reads its bounds.
 struct MeshStore {
     explicit MeshStore(const std::vector<btVector3>& corners) {
-        for (size_t i = 0; i + 2 < corners.size(); i += 3) mesh.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
+        for (size_t i = 0; i + 2 < corners.size(); i += 3)
+            mesh.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
     }
     btTriangleMesh mesh;
 };
@@ -45,7 +46,8 @@ Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -60,10 +62,12 @@ void MeshCollider::SetMesh(std::vector<Vector3> verts, std::vector<int> tris) {
 
 std::string MeshCollider::Validate() const {
     if (triangles.size() % 3 != 0)
-        return "triangle index count " + std::to_string(triangles.size()) + " is not a multiple of 3";
+        return "triangle index count " + std::to_string(triangles.size()) +
+               " is not a multiple of 3";
     for (int i : triangles)
         if (i < 0 || i >= static_cast<int>(vertices.size()))
-            return "triangle index " + std::to_string(i) + " outside " + std::to_string(vertices.size()) + " vertices";
+            return "triangle index " + std::to_string(i) + " outside " +
+                   std::to_string(vertices.size()) + " vertices";
     return {};
 }
 
@@ -84,14 +88,16 @@ Vector3 MeshCollider::LocalClosestPoint(Vector3 local, Vector3 scale) const {
     return best;
 }
 
-void MeshCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& verts, std::vector<int>& indices) const {
+void MeshCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& verts,
+                                  std::vector<int>& indices) const {
     if (!Validate().empty()) return;
     const int base = static_cast<int>(verts.size());
     for (const Vector3& v : vertices) verts.push_back(Vector3::Scale(v, scale));
     // Authored winding is not trusted: each triangle goes out facing both ways.
     for (size_t t = 0; t < triangles.size(); t += 3)
-        indices.insert(indices.end(), {base + triangles[t], base + triangles[t + 1], base + triangles[t + 2],
-                                       base + triangles[t], base + triangles[t + 2], base + triangles[t + 1]});
+        indices.insert(indices.end(),
+                       {base + triangles[t], base + triangles[t + 1], base + triangles[t + 2],
+                        base + triangles[t], base + triangles[t + 2], base + triangles[t + 1]});
 }
 
 void MeshCollider::ShapeKey(std::vector<float>& key) const {

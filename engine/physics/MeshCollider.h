@@ -20,8 +20,11 @@ protected:
     Vector3 LocalClosestPoint(Vector3 local, Vector3 scale) const override;
     bool Convex() const override { return false; }
     // Meshes are ray-tested by Bullet's triangle walk instead.
-    bool LocalRaycast(Vector3, Vector3, float, Vector3, float&, Vector3&) const override { return false; }
-    void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
+    bool LocalRaycast(Vector3, Vector3, float, Vector3, float&, Vector3&) const override {
+        return false;
+    }
+    void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                        std::vector<int>& indices) const override;
     void ShapeKey(std::vector<float>& key) const override;
     std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
 

@@ -52,7 +52,8 @@ void Physics::Sync(Collider& c) {
     }
     btTransform t;
     t.setOrigin(ToBt(b.frame.origin));
-    t.setRotation(btQuaternion(b.frame.rotation.x, b.frame.rotation.y, b.frame.rotation.z, b.frame.rotation.w));
+    t.setRotation(btQuaternion(b.frame.rotation.x, b.frame.rotation.y, b.frame.rotation.z,
+                               b.frame.rotation.w));
     b.object.setWorldTransform(t);
     if (b.inWorld) World::Get().world.updateSingleAabb(&b.object);
 }
@@ -63,7 +64,8 @@ void Physics::Add(Collider* c) {
         w.hooked = true;
         Runtime::Get().AddHook(FramePhase::BeginFrame, [] { World::Get().stale = true; });
         // After agent movement, which runs at order 0 of the same phase.
-        Runtime::Get().AddHook(FramePhase::AfterUpdate, [] { World::Get().stale = true; }, 100);
+        Runtime::Get().AddHook(
+            FramePhase::AfterUpdate, [] { World::Get().stale = true; }, 100);
     }
     Collider::Body& b = *c->body_;
     if (b.inWorld) return;
@@ -96,9 +98,14 @@ int Physics::ColliderCount() { return static_cast<int>(World::Get().colliders.si
 // Primitive shapes are tested exactly, in their own frame, right here: Bullet's general convex
 // cast costs several times more. Meshes go on to Bullet's triangle test.
 struct Physics::RayFilter : btCollisionWorld::ClosestRayResultCallback {
-    RayFilter(const btVector3& from, const btVector3& to, Vector3 origin, Vector3 dir, float length, unsigned mask,
-              const Node* ignore)
-        : ClosestRayResultCallback(from, to), origin(origin), dir(dir), length(length), mask(mask), ignore(ignore) {}
+    RayFilter(const btVector3& from, const btVector3& to, Vector3 origin, Vector3 dir, float length,
+              unsigned mask, const Node* ignore)
+        : ClosestRayResultCallback(from, to),
+          origin(origin),
+          dir(dir),
+          length(length),
+          mask(mask),
+          ignore(ignore) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -112,7 +119,8 @@ struct Physics::RayFilter : btCollisionWorld::ClosestRayResultCallback {
         const Quaternion inv = Quaternion::Inverse(f.rotation);
         float t;
         Vector3 n;
-        if (c->LocalRaycast(inv * (origin - f.origin), inv * dir, length * m_closestHitFraction, f.scale, t, n)) {
+        if (c->LocalRaycast(inv * (origin - f.origin), inv * dir, length * m_closestHitFraction,
+                            f.scale, t, n)) {
             // The broadphase hands us a const callback; the closest hit is still ours to keep.
             auto* self = const_cast<RayFilter*>(this);
             self->m_closestHitFraction = t / length;
@@ -128,8 +136,8 @@ struct Physics::RayFilter : btCollisionWorld::ClosestRayResultCallback {
     const Node* ignore;
 };
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask, RaycastHit& hit,
-                      const Node* ignore) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask,
+                      RaycastHit& hit, const Node* ignore) {
     hit = RaycastHit{};
     const Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
@@ -154,6 +162,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsi
     return Raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
-Vector3 Physics::ClosestPoint(const Collider& collider, Vector3 point) { return collider.ClosestPoint(point); }
+Vector3 Physics::ClosestPoint(const Collider& collider, Vector3 point) {
+    return collider.ClosestPoint(point);
+}
 
 }  // namespace engine

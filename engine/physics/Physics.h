@@ -25,9 +25,10 @@ class Physics {
 public:
     // Closest hit along direction within maxDistance on the layers in mask (bit 1 << layer).
     // Colliders on `ignore` or below it never report, nor does a convex collider the ray starts in.
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask, RaycastHit& hit,
-                        const Node* ignore = nullptr);
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask,
+                        RaycastHit& hit, const Node* ignore = nullptr);
+    static bool Raycast(Vector3 origin, Vector3 direction,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
                         unsigned layerMask = ~0u);
     static Vector3 ClosestPoint(const Collider& collider, Vector3 point);
     static void SyncTransforms();

@@ -26,7 +26,8 @@ Vector3 SphereCollider::LocalClosestPoint(Vector3 local, Vector3 scale) const {
     return d <= r ? local : local * (r / d);
 }
 
-void SphereCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+void SphereCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
+                                    std::vector<int>& indices) const {
     const float r = ScaledRadius(scale);
     BoxTriangles({r, r, r}, vertices, indices);
 }

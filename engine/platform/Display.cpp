@@ -23,11 +23,11 @@ constexpr ContextAttempt kGLES{true, "OpenGL ES 3.0"};
 
 std::vector<ContextAttempt> ContextsToTry(GLContextKind kind) {
     switch (kind) {
-    case GLContextKind::Desktop: return {kDesktopGL};
-    case GLContextKind::ES: return {kGLES};
-    case GLContextKind::Automatic: break;
+        case GLContextKind::Desktop: return {kDesktopGL};
+        case GLContextKind::ES: return {kGLES};
+        case GLContextKind::Automatic: break;
     }
-    // Phones ship ES drivers and rarely anything else; computers the other way round.
+        // Phones ship ES drivers and rarely anything else; computers the other way round.
 #if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     return {kGLES, kDesktopGL};
 #else
@@ -58,7 +58,8 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
             why = SDL_GetError();
         } else {
             const char* driver = SDL_GetCurrentVideoDriver();
-            const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+            const bool invisible =
+                driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
             if (!invisible || (asked && *asked)) break;
             why = "DISPLAY is not set";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -80,7 +81,9 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
         return false;
     }
     // A fallback changes which shaders run, so it is worth a line in any bug report.
-    if (!tried.empty()) Log::Warning("drawing through " + std::string(gles_ ? kGLES.name : kDesktopGL.name) + " after " + tried);
+    if (!tried.empty())
+        Log::Warning("drawing through " + std::string(gles_ ? kGLES.name : kDesktopGL.name) +
+                     " after " + tried);
     SDL_GL_MakeCurrent(window_, context_);
     windowedW_ = o.width;
     windowedH_ = o.height;
@@ -93,15 +96,18 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
 bool Display::OpenWith(const DisplayOptions& o, bool gles, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     // A fresh window per kind: SDL loads the GL library and picks the surface's pixel format for
     // the kind asked when the window is made, so one made for desktop GL may not take ES.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.width, o.height, flags);
     if (!window_) {
         why = std::string("cannot create the window: ") + SDL_GetError();
         return false;
@@ -164,7 +170,8 @@ void Display::SetResolution(int width, int height, bool fullScreen) {
 
 void Display::SetFullScreen(bool fullScreen) {
     if (!window_ || fullScreen == fullScreen_) return;
-    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = fullScreen;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullScreen_ = fullScreen;
 }
 
 void Display::SetVSync(bool on) {

@@ -1,13 +1,13 @@
 #include "engine/platform/Storage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -20,8 +20,10 @@ std::string& OverridePath() {
 
 std::string DefaultDataPath() {
     // The XDG data home, as desktop players expect; HOME as the fallback, the working folder last.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/wendry2";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/wendry2";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/wendry2";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/wendry2";
     return "wendry2-data";
 }
 
@@ -60,7 +62,8 @@ bool Storage::ReadFile(const std::string& path, std::string& contents, std::stri
     return true;
 }
 
-bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string& error) {
+bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents,
+                              std::string& error) {
     namespace fs = std::filesystem;
     fs::path target(path);
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

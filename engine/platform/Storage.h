@@ -14,7 +14,8 @@ public:
     static bool ReadFile(const std::string& path, std::string& contents, std::string& error);
     // Writes `path` through a temporary file in the same folder, flushed to disk, then renamed over
     // the old file: a crash at any moment leaves either the old or the new contents.
-    static bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string& error);
+    static bool WriteFileAtomic(const std::string& path, const std::string& contents,
+                                std::string& error);
 };
 
 }  // namespace engine

@@ -12,9 +12,9 @@
 
 namespace engine {
 
-class Camera : public RenderComponent<Camera, &RenderServer::DestroyCamera, &RenderServer::GetCamera> {
+class Camera
+    : public RenderComponent<Camera, &RenderServer::DestroyCamera, &RenderServer::GetCamera> {
 public:
-
     // The camera drawing the screen, or null.
     static Camera* main();
 

@@ -18,7 +18,8 @@ void DepthCamera::Awake() {
     mat_ = s->NamedMaterial(matName_, "Screen/DepthView");
     const Material* m = s->GetMaterial(mat_);
     if (!m || !m->Shader()->screenPass) {
-        Log::Error(node()->Path() + ": DepthCamera mat \"" + matName_ + "\" is not a screen material");
+        Log::Error(node()->Path() + ": DepthCamera mat \"" + matName_ +
+                   "\" is not a screen material");
         mat_ = 0;
     }
 }
@@ -31,20 +32,22 @@ void DepthCamera::OnEnable() {
         return;
     }
     if (width <= 0 || height <= 0) {
-        Log::Error(node()->Path() + ": DepthCamera size must be above 0, not " + std::to_string(width) + " x " +
-                   std::to_string(height));
+        Log::Error(node()->Path() + ": DepthCamera size must be above 0, not " +
+                   std::to_string(width) + " x " + std::to_string(height));
         return;
     }
     cam_->SetTargetSize(width, height);
     x_ = cam_->targetTexture();
-    if (!listener_) listener_ = s->AddCameraRenderedListener([this](std::uint32_t c) { CameraRendered(c); });
+    if (!listener_)
+        listener_ = s->AddCameraRenderedListener([this](std::uint32_t c) { CameraRendered(c); });
 }
 
 void DepthCamera::OnDisable() { Stop(); }
 void DepthCamera::OnDestroy() { Stop(); }
 
 void DepthCamera::Stop() {
-    if (RenderServer* s = RenderServer::Current(); s && listener_) s->RemoveCameraRenderedListener(listener_);
+    if (RenderServer* s = RenderServer::Current(); s && listener_)
+        s->RemoveCameraRenderedListener(listener_);
     listener_ = 0;
 }
 

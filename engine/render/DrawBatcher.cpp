@@ -40,7 +40,8 @@ std::string LookKey(const ViewDraw& d) {
     for (const auto& [name, own] : d.material->Values().Values()) {
         while (o != over.end() && o->first < name) ++o;
         if (name == kColor) continue;
-        const bool overridden = o != over.end() && o->first == name && Material::SameKind(o->second.type, own.type);
+        const bool overridden =
+            o != over.end() && o->first == name && Material::SameKind(o->second.type, own.type);
         const PropertyValue& v = overridden ? o->second : own;
         key.append(reinterpret_cast<const char*>(v.v), sizeof v.v);
         key.append(reinterpret_cast<const char*>(&v.texture), sizeof v.texture);
@@ -99,14 +100,16 @@ void DrawBatcher::Build(const ViewPacket& v) {
         g.rank = {lookRank.emplace(g.look, static_cast<int>(lookRank.size())).first->second,
                   lightRank.emplace(g.lights, static_cast<int>(lightRank.size())).first->second};
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.rank < b.rank; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.rank < b.rank; });
     for (const Group& g : groups) {
-        opaque_.push_back({g.members.front(), static_cast<int>(instances_.size()), static_cast<int>(g.members.size()),
-                           g.mirrored, g.look, g.outlined});
+        opaque_.push_back({g.members.front(), static_cast<int>(instances_.size()),
+                           static_cast<int>(g.members.size()), g.mirrored, g.look, g.outlined});
         for (const ViewDraw* m : g.members) instances_.push_back(MakeInstance(*m));
     }
     for (const ViewDraw& d : v.blended) {
-        blended_.push_back({&d, static_cast<int>(instances_.size()), 1, Mirrored(d), look(d), Outlined(d)});
+        blended_.push_back(
+            {&d, static_cast<int>(instances_.size()), 1, Mirrored(d), look(d), Outlined(d)});
         instances_.push_back(MakeInstance(d));
     }
 }

@@ -18,7 +18,8 @@ const bool EffectLifetime::registered_ = TypeRegistry::Component<EffectLifetime>
 
 void EffectLifetime::Start() {
     if (emitFor < 0 || lifetime < emitFor) {
-        Log::Error(node()->Path() + ": EffectLifetime needs 0 <= emitFor <= lifetime, not emitFor " +
+        Log::Error(node()->Path() +
+                   ": EffectLifetime needs 0 <= emitFor <= lifetime, not emitFor " +
                    std::to_string(emitFor) + " and lifetime " + std::to_string(lifetime));
         emitFor = std::max(emitFor, 0.0f);
         lifetime = std::max(lifetime, emitFor);

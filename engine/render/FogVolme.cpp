@@ -31,7 +31,8 @@ FogVolme::Blend FogVolme::Blended() {
 void FogVolme::ApplyToPass() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
-    if (!s->FindMaterial(kPassMaterial) && SceneRenderer::Live<FogVolme>().empty()) return;  // no fog anywhere
+    if (!s->FindMaterial(kPassMaterial) && SceneRenderer::Live<FogVolme>().empty())
+        return;  // no fog anywhere
     // Fog first: the screen looks are applied over the fogged scene.
     std::uint32_t id = s->ScreenPassMaterial(kPassMaterial, "Screen/Fog", 0);
     const Blend b = Blended();

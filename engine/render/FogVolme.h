@@ -20,7 +20,11 @@ public:
     void AddIntensity(float addValue) { intensity += addValue; }
 
     // The blended setting of every enabled volume on an active node; intensity 0 when there is none.
-    struct Blend { float intensity = 0; Color fogColor = Color::white(); float distance = 0; };
+    struct Blend {
+        float intensity = 0;
+        Color fogColor = Color::white();
+        float distance = 0;
+    };
     static Blend Blended();
     // Copies the blend into the fog pass material ("_FogColor", "_FogIntensity", "_FogDistance"),
     // adding the pass to the server the first time. The pass skips itself at intensity 0.

@@ -70,8 +70,8 @@ void Bookshelf(Node* n) {
             float bw = 0.05f + 0.02f * ((b * 7 + s * 3) % 3);
             float bh = 0.25f + 0.04f * ((b * 5 + s) % 4);
             const char* m = bookMaterials[(b + s * 2) % 4];
-            B::Part(n, "Book" + std::to_string(s) + "_" + std::to_string(b), "Box", m, {x + bw / 2, y + 0.015f + bh / 2, 0.02f},
-                    {bw * 0.9f, bh, d * 0.75f});
+            B::Part(n, "Book" + std::to_string(s) + "_" + std::to_string(b), "Box", m,
+                    {x + bw / 2, y + 0.015f + bh / 2, 0.02f}, {bw * 0.9f, bh, d * 0.75f});
             x += bw;
         }
     }
@@ -127,8 +127,9 @@ void Pipe(Node* n) {
     for (int i = 0; i < 12; ++i) {
         float a = i * 30.0f;
         float rad = a * 3.14159265f / 180.0f;
-        B::Part(n, "Slat" + std::to_string(i), "Box", "Metal", {std::sin(rad) * 0.4f, 0.4f + std::cos(rad) * 0.4f, 0},
-                {0.22f, 0.03f, 2.0f}, {0, 0, -a});
+        B::Part(n, "Slat" + std::to_string(i), "Box", "Metal",
+                {std::sin(rad) * 0.4f, 0.4f + std::cos(rad) * 0.4f, 0}, {0.22f, 0.03f, 2.0f},
+                {0, 0, -a});
     }
 }
 
@@ -154,7 +155,8 @@ const std::map<std::string, std::function<void(Node*)>>& Builders() {
 Node* FurnitureLook::Build(Node* furniture, const std::string& kind) {
     auto it = Builders().find(kind);
     if (it == Builders().end()) {
-        Log::Error("no furniture look \"" + kind + "\" for " + (furniture ? furniture->Path() : std::string("(none)")));
+        Log::Error("no furniture look \"" + kind + "\" for " +
+                   (furniture ? furniture->Path() : std::string("(none)")));
         return nullptr;
     }
     Node* look = Node::Create("Look", furniture);

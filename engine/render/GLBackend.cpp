@@ -52,21 +52,24 @@ void Sampling(GLint filter, GLint wrap) {
 constexpr int kMaterialUnit = 2;  // units 0 and 1 hold a screen pass's source and depth
 
 // Enables attribute `index` of the bound vertex array and points it at `offset` in each `stride`.
-void Attribute(unsigned index, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset) {
+void Attribute(unsigned index, int size, GLenum type, bool normalized, std::size_t stride,
+               std::size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
 // Aims the bound vertex array's instance attributes at instance `first` of the instance buffer.
 void PointInstances(int first) {
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(DrawInstance);
     for (int i = 0; i < 4; ++i)
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(
+            3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + i * sizeof(glm::vec4)));
     for (int i = 0; i < 3; ++i)
-        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, normal) + i * sizeof(glm::vec3)));
+        glVertexAttribPointer(
+            7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<void*>(base + offsetof(DrawInstance, normal) + i * sizeof(glm::vec3)));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                           reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
 }
@@ -74,7 +77,8 @@ void PointInstances(int first) {
 // How much of the fog volume lies in front of the far plane: the sky and the cleared background.
 float FarFog(const ViewPacket& v) {
     if (v.volumeFogIntensity <= 0) return 0;
-    return std::clamp(v.volumeFogIntensity * (1.0f - std::exp(-v.farClip / v.volumeFogDistance)), 0.0f, 1.0f);
+    return std::clamp(v.volumeFogIntensity * (1.0f - std::exp(-v.farClip / v.volumeFogDistance)),
+                      0.0f, 1.0f);
 }
 
 }  // namespace
@@ -148,14 +152,16 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &instanceVbo_);
 }
 
-const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLShaderSources::LightMix lights,
+const GLBackend::Program* GLBackend::GetProgram(const std::string& shader,
+                                                GLShaderSources::LightMix lights,
                                                 const std::string& features) {
     if (!GLShaderSources::Lit(shader)) lights = GLShaderSources::kNoLights;
     const std::string key = shader + "#" + lights.Key() + "#" + features;
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = programs_[key];  // a failed build stays cached as id 0 so it is tried only once
-    const GLShaderSources::Stages stages = GLShaderSources::Build(shader, desktop_, lights, features, fragmentInputs_);
+    const GLShaderSources::Stages stages =
+        GLShaderSources::Build(shader, desktop_, lights, features, fragmentInputs_);
     const std::string &vs = stages.vertex, &fs = stages.fragment;
     if (vs.empty() || fs.empty()) {
         if (error_.empty()) error_ = "no GLSL for shader " + shader;
@@ -195,7 +201,8 @@ const GLBackend::Program* GLBackend::GetProgram(const std::string& shader, GLSha
     }
     for (int i = 0; i < kMaxLights; ++i) {
         const std::string k = std::to_string(i);
-        p.lights[i] = {p.Loc("uLightPos" + k), p.Loc("uLightDir" + k), p.Loc("uLightColor" + k), p.Loc("uLightCone" + k)};
+        p.lights[i] = {p.Loc("uLightPos" + k), p.Loc("uLightDir" + k), p.Loc("uLightColor" + k),
+                       p.Loc("uLightCone" + k)};
     }
     p.id = id;
     return &p;
@@ -210,12 +217,14 @@ void GLBackend::CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t
     std::vector<std::uint8_t> zero;
     if (!rgba) zero.assign(static_cast<std::size_t>(w) * h * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba ? rgba : zero.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba ? rgba : zero.data());
     Sampling(GL_LINEAR, GL_REPEAT);  // materials scroll and tile
     textures_[id] = t;
 }
 
-void GLBackend::UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) {
+void GLBackend::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+                              const std::uint8_t* rgba) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     glBindTexture(GL_TEXTURE_2D, it->second.tex);
@@ -251,9 +260,11 @@ void GLBackend::BuildTarget(Target& t, int w, int h, bool depthTexture) {
     if (depthTexture) {
         glGenTextures(1, &t.depth);
         glBindTexture(GL_TEXTURE_2D, t.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
         Sampling(GL_NEAREST, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth,
+                               0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -278,7 +289,8 @@ void GLBackend::EnsureSamples(Target& t, int samples) {
     glGenRenderbuffers(1, &t.msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.w, t.h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.msDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -306,9 +318,11 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     Attribute(0, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, px));
     Attribute(1, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, nx));
     Attribute(2, 2, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, u));
@@ -403,15 +417,19 @@ void GLBackend::DrawScene(const ViewPacket& v) {
                 set.pos[set.count] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-4f));
                 set.dir[set.count] = glm::vec4(glm::normalize(l.direction), 0);
                 set.col[set.count] = glm::vec4(l.color, 1);
-                set.cone[set.count] = glm::vec4(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f), 0, 0);
+                set.cone[set.count] =
+                    glm::vec4(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f), 0, 0);
                 ++set.count;
                 GLShaderSources::LightMix& mix = set.mix;
-                ++(kind == LightType::Directional ? mix.directional : kind == LightType::Spot ? mix.spot : mix.point);
+                ++(kind == LightType::Directional ? mix.directional
+                   : kind == LightType::Spot      ? mix.spot
+                                                  : mix.point);
             }
         }
         return set;
     };
-    const glm::vec4 volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b, std::max(v.volumeFogIntensity, 0.0f));
+    const glm::vec4 volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b,
+                              std::max(v.volumeFogIntensity, 0.0f));
     const glm::vec4 viewDepthRow = glm::row(v.view, 2);
     const Program* bound = nullptr;
     std::uint32_t boundLights = 0;
@@ -449,7 +467,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     batcher_.Build(v);
     const std::vector<DrawInstance>& instances = batcher_.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(DrawInstance), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(DrawInstance), instances.data(),
+                 GL_STREAM_DRAW);
 
     auto drawMesh = [&](const DrawBatch& b, const Program* p) {
         auto m = meshes_.find(b.draw->mesh);
@@ -470,7 +489,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         const ViewDraw& d = *b.draw;
         const std::string& shader = d.material->ShaderName();
         const Program* p =
-            GetProgram(shader, lightSet(d.lights).mix, GLShaderSources::Features(shader, d.material, d.overrides, &v));
+            GetProgram(shader, lightSet(d.lights).mix,
+                       GLShaderSources::Features(shader, d.material, d.overrides, &v));
         if (!p) return;
         if (b.outlined) {
             // Mark the shape in the stencil, then draw a slightly fattened white copy around it.
@@ -506,7 +526,8 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         auto m = meshes_.find(b.draw->mesh);
         return m == meshes_.end() ? 0 : static_cast<long>(m->second.count / 3) * b.count;
     };
-    long untilFlush = 0;  // triangles still to send before the flush; 0 once done, and for other views
+    long untilFlush =
+        0;  // triangles still to send before the flush; 0 once done, and for other views
     if (v.target == 0) {
         for (const DrawBatch& b : batcher_.Opaque()) untilFlush += trianglesOf(b);
         untilFlush = (untilFlush + 7) / 8;
@@ -534,11 +555,14 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             skyCorners_.clear();
             for (const glm::vec4& r : v.skyRects) {
                 const float y0 = r.y * flip[1][1], y1 = r.w * flip[1][1];
-                skyCorners_.insert(skyCorners_.end(), {{r.x, y0}, {r.z, y0}, {r.z, y1}, {r.x, y0}, {r.z, y1}, {r.x, y1}});
+                skyCorners_.insert(
+                    skyCorners_.end(),
+                    {{r.x, y0}, {r.z, y0}, {r.z, y1}, {r.x, y0}, {r.z, y1}, {r.x, y1}});
             }
             glBindVertexArray(skyVao_);
             glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-            glBufferData(GL_ARRAY_BUFFER, skyCorners_.size() * sizeof(glm::vec2), skyCorners_.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, skyCorners_.size() * sizeof(glm::vec2),
+                         skyCorners_.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyCorners_.size()));
             glDepthMask(GL_TRUE);
             bound = nullptr;
@@ -552,8 +576,9 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         drawItem(b);
     }
     if (!v.particles.empty()) {
-        if (const Program* p = GetProgram("Particle", GLShaderSources::kNoLights,
-                                          GLShaderSources::Features("Particle", nullptr, nullptr, &v))) {
+        if (const Program* p =
+                GetProgram("Particle", GLShaderSources::kNoLights,
+                           GLShaderSources::Features("Particle", nullptr, nullptr, &v))) {
             glDisable(GL_CULL_FACE);  // camera-facing cards
             use(p, 0);
             glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
@@ -561,8 +586,10 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
             for (const ParticleBatch& b : v.particles) {
                 BlendFor(b.blend);
-                glUniform1f(p->Loc("uFogTowardsColour"), b.blend == BlendMode::Additive ? 0.0f : 1.0f);
-                glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex), b.vertices.data(), GL_STREAM_DRAW);
+                glUniform1f(p->Loc("uFogTowardsColour"),
+                            b.blend == BlendMode::Additive ? 0.0f : 1.0f);
+                glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex),
+                             b.vertices.data(), GL_STREAM_DRAW);
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
             }
         }
@@ -578,8 +605,8 @@ const GLBackend::Program* GLBackend::PassProgram(const Material* m) {
                       GLShaderSources::Features(m->ShaderName(), m, nullptr, nullptr));
 }
 
-void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh,
-                         float nearClip, float farClip, float time) {
+void GLBackend::DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth,
+                         int sw, int sh, float nearClip, float farClip, float time) {
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color);
@@ -623,18 +650,21 @@ void GLBackend::RunScreenPasses() {
             // Writing into the main buffer while reading its depth would be a feedback loop:
             // detach depth for the pass and put it back after.
             glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0,
+                                   0);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, toScreen ? 0 : fbos[next]);
         glViewport(0, 0, v.width, v.height);
-        DrawPass(*p, v.passes[i], source, main_.depth, v.width, v.height, v.nearClip, v.farClip, v.time);
+        DrawPass(*p, v.passes[i], source, main_.depth, v.width, v.height, v.nearClip, v.farClip,
+                 v.time);
         onScreen = toScreen;
         source = colors[next];
         next ^= 1;
     }
     if (!passes.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, main_.depth, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                               main_.depth, 0);
     }
     if (!onScreen) {
         // Stretch the (possibly scaled) view onto the screen.
@@ -658,7 +688,8 @@ void GLBackend::DrawView(const ViewPacket& v) {
     if (main) RunScreenPasses();  // a main view whose frame drew nothing after it
     Target* t = nullptr;
     if (main) {
-        if (main_.w != v.width || main_.h != v.height || !main_.fbo) BuildTarget(main_, v.width, v.height, true);
+        if (main_.w != v.width || main_.h != v.height || !main_.fbo)
+            BuildTarget(main_, v.width, v.height, true);
         t = &main_;
     } else {
         auto it = targets_.find(v.target);
@@ -678,7 +709,8 @@ void GLBackend::DrawView(const ViewPacket& v) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
         glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (t->depth) glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (t->depth)
+            glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     if (main) {
         // The passes wait for the overlay (or whatever comes next on the screen): camera pictures
@@ -709,21 +741,25 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     glUniform1i(p->Loc("uTexture"), 0);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t),
+                 list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const DrawCommand2D& c : list.commands) {
         if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clipX, screenH - c.clipY - c.clipH, std::max(c.clipW, 0), std::max(c.clipH, 0));
+            glScissor(c.clipX, screenH - c.clipY - c.clipH, std::max(c.clipW, 0),
+                      std::max(c.clipH, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureHandle(c.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *
+                                               sizeof(std::uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
     BlendFor(BlendMode::Opaque);
@@ -750,7 +786,8 @@ void GLBackend::Blit(const BlitPacket& b) {
     const bool inPlace = dst == &s;
     if (inPlace) {
         // Reading and writing one texture is a feedback loop: draw into scratch, then copy back.
-        if (blitScratch_.w != s.w || blitScratch_.h != s.h) BuildTarget(blitScratch_, s.w, s.h, false);
+        if (blitScratch_.w != s.w || blitScratch_.h != s.h)
+            BuildTarget(blitScratch_, s.w, s.h, false);
         glBindFramebuffer(GL_FRAMEBUFFER, blitScratch_.fbo);
         glViewport(0, 0, s.w, s.h);
         DrawPass(*p, b.material, s.color, s.depth, s.w, s.h, b.nearClip, b.farClip, b.time);

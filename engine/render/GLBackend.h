@@ -20,7 +20,8 @@ public:
     ~GLBackend() override;
 
     void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) override;
-    void UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) override;
+    void UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+                       const std::uint8_t* rgba) override;
     void DestroyTexture(std::uint32_t id) override;
     void CreateRenderTarget(std::uint32_t id, int w, int h) override;
     void CreateMesh(std::uint32_t id, const MeshData& mesh) override;
@@ -40,11 +41,19 @@ private:
     struct Program {
         unsigned id = 0;
         std::unordered_map<std::string, int> uniforms;
-        std::array<std::array<int, 4>, kMaxLights> lights{};  // position, direction, colour, cone of each light
+        std::array<std::array<int, 4>, kMaxLights>
+            lights{};  // position, direction, colour, cone of each light
         int Loc(const std::string& name) const;
     };
-    struct Mesh { unsigned vao = 0, vbo = 0, ebo = 0; int count = 0; bool closed = false; };
-    struct Texture { unsigned tex = 0; int w = 0, h = 0; };
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int count = 0;
+        bool closed = false;
+    };
+    struct Texture {
+        unsigned tex = 0;
+        int w = 0, h = 0;
+    };
     // A colour texture with depth-stencil, plus an optional multisampled twin resolved into it.
     struct Target {
         unsigned fbo = 0, color = 0, depth = 0;
@@ -53,7 +62,8 @@ private:
     };
 
     // Lit shaders come in one program per mix of lights, and every shader in one per set of features.
-    const Program* GetProgram(const std::string& shader, GLShaderSources::LightMix lights = GLShaderSources::kNoLights,
+    const Program* GetProgram(const std::string& shader,
+                              GLShaderSources::LightMix lights = GLShaderSources::kNoLights,
                               const std::string& features = {});
     const Program* PassProgram(const Material* screenMaterial);
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
@@ -72,8 +82,8 @@ private:
     };
     void RunScreenPasses();
     // One full-screen pass reading `color` (and `depth`, or white when there is none).
-    void DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw, int sh, float nearClip,
-                  float farClip, float time);
+    void DrawPass(const Program& p, const Material* m, unsigned color, unsigned depth, int sw,
+                  int sh, float nearClip, float farClip, float time);
 
     bool desktop_ = true;
     int fragmentInputs_ = 0;
@@ -83,9 +93,9 @@ private:
     std::unordered_map<std::uint32_t, Mesh> meshes_;
     std::unordered_map<std::uint32_t, Texture> textures_;
     std::unordered_map<std::uint32_t, Target> targets_;
-    Target main_;        // the scaled main view; its depth is a texture for the fog pass
-    Target pingPong_;    // second colour buffer for chained screen passes
-    Target blitScratch_; // where a copy onto its own source lands first
+    Target main_;         // the scaled main view; its depth is a texture for the fog pass
+    Target pingPong_;     // second colour buffer for chained screen passes
+    Target blitScratch_;  // where a copy onto its own source lands first
     PendingPasses pending_;
     unsigned white_ = 0;
     unsigned emptyVao_ = 0;
@@ -93,8 +103,8 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     std::vector<glm::vec2> skyCorners_;  // kept for its memory
-    DrawBatcher batcher_;       // kept so its lists keep their memory from frame to frame
-    unsigned instanceVbo_ = 0;  // instances of the view's mesh draws, one upload per view
+    DrawBatcher batcher_;                // kept so its lists keep their memory from frame to frame
+    unsigned instanceVbo_ = 0;           // instances of the view's mesh draws, one upload per view
     int screenW_ = 0, screenH_ = 0;
 };
 

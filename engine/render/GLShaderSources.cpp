@@ -19,29 +19,34 @@ std::string LightDeclarations(GLShaderSources::LightMix lights) {
     std::string d;
     for (int i = 0; i < total; ++i) {
         const std::string k = std::to_string(i);
-        d += "uniform vec4 uLightPos" + k + ";\nuniform vec4 uLightDir" + k + ";\nuniform vec4 uLightColor" + k +
-             ";\nuniform vec4 uLightCone" + k + ";\n";
+        d += "uniform vec4 uLightPos" + k + ";\nuniform vec4 uLightDir" + k +
+             ";\nuniform vec4 uLightColor" + k + ";\nuniform vec4 uLightCone" + k + ";\n";
     }
     // Spelled out, so the names can be found in the text (see ForwardUniforms).
     auto args = [](int i) {
         const std::string k = std::to_string(i);
-        return "(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCone" + k + ")";
+        return "(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCone" + k +
+               ")";
     };
     d += "#define DIRECT_LIGHTS";
     for (int i = 0; i < lights.directional; ++i) d += " DIRECT" + args(i);
     d += "\n#define SHADE_LIGHTS";
-    for (int i = lights.directional; i < lights.directional + lights.spot; ++i) d += " SPOT" + args(i);
+    for (int i = lights.directional; i < lights.directional + lights.spot; ++i)
+        d += " SPOT" + args(i);
     for (int i = lights.directional + lights.spot; i < total; ++i) d += " POINT" + args(i);
     return d + "\n";
 }
 
 std::string Header(bool desktop, const std::string& features = {},
                    GLShaderSources::LightMix lights = GLShaderSources::kNoLights) {
-    std::string h = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    std::string h = desktop ? "#version 330 core\n"
+                            : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     return h + LightDeclarations(lights) + features;
 }
 
-std::string Define(const char* name, int value = 1) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; }
+std::string Define(const char* name, int value = 1) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+}
 
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -478,7 +483,8 @@ int Components(const std::string& type) {
 int InputsInUse(const std::string& vs) {
     static const std::regex out(R"((?:^|\n)\s*(?:flat\s+)?out\s+(float|vec2|vec3|vec4)\s+\w+;)");
     int n = 0;
-    for (auto it = std::sregex_iterator(vs.begin(), vs.end(), out); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(vs.begin(), vs.end(), out); it != std::sregex_iterator();
+         ++it)
         n += Components((*it)[1]);
     return n;
 }
@@ -492,10 +498,12 @@ void ForwardUniforms(std::string& vs, std::string& fs, int budget) {
     static const std::regex decl(R"((?:^|\n)uniform\s+(float|vec2|vec3|vec4)\s+(\w+);)");
     budget -= InputsInUse(vs);
     std::vector<std::pair<std::string, std::string>> forwarded;
-    for (auto it = std::sregex_iterator(fs.begin(), fs.end(), decl); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(fs.begin(), fs.end(), decl); it != std::sregex_iterator();
+         ++it) {
         const std::string type = (*it)[1], name = (*it)[2];
         const std::regex use("\\b" + name + "\\b");
-        const bool used = std::distance(std::sregex_iterator(fs.begin(), fs.end(), use), std::sregex_iterator()) > 1;
+        const bool used = std::distance(std::sregex_iterator(fs.begin(), fs.end(), use),
+                                        std::sregex_iterator()) > 1;
         if (!used || Components(type) > budget) continue;
         budget -= Components(type);
         forwarded.push_back({type, name});
@@ -504,7 +512,8 @@ void ForwardUniforms(std::string& vs, std::string& fs, int budget) {
     std::string outs, writes;
     for (const auto& [type, name] : forwarded) {
         const std::string uniform = "uniform " + type + " " + name + ";";
-        fs.replace(fs.find(uniform), uniform.size(), "flat in " + type + " " + name + "_in;\n#define " + name + " " + name + "_in");
+        fs.replace(fs.find(uniform), uniform.size(),
+                   "flat in " + type + " " + name + "_in;\n#define " + name + " " + name + "_in");
         if (vs.find(uniform) == std::string::npos) outs += uniform + "\n";
         outs += "flat out " + type + " " + name + "_in;\n";
         writes += "    " + name + "_in = " + name + ";\n";
@@ -521,8 +530,8 @@ bool GLShaderSources::Lit(const std::string& shader) {
     return shader == "Standard" || shader == "Transparent" || shader == "Unlit";
 }
 
-std::string GLShaderSources::Features(const std::string& shader, const Material* m, const PropertyBlock* overrides,
-                                      const ViewPacket* view) {
+std::string GLShaderSources::Features(const std::string& shader, const Material* m,
+                                      const PropertyBlock* overrides, const ViewPacket* view) {
     std::string f;
     const bool volumeFog = view && view->volumeFogIntensity > 0;
     auto value = [&](const char* name) { return m ? m->Resolve(name, overrides).v[0] : 0.0f; };
@@ -532,9 +541,11 @@ std::string GLShaderSources::Features(const std::string& shader, const Material*
         if (pattern >= 1) f += Define("PATTERN", std::min(pattern, 2));
         if (view && view->fogDensity > 0) f += Define("GLOBAL_FOG");
     }
-    if ((Lit(shader) || shader == "Halo" || shader == "Particle") && volumeFog) f += Define("VOLUME_FOG");
+    if ((Lit(shader) || shader == "Halo" || shader == "Particle") && volumeFog)
+        f += Define("VOLUME_FOG");
     if (shader == "Screen/Monitor" && m) {
-        if ((value("_Top1") > value("_Down1")) || (value("_Top2") > value("_Down2"))) f += Define("BANDS");
+        if ((value("_Top1") > value("_Down1")) || (value("_Top2") > value("_Down2")))
+            f += Define("BANDS");
         if (value("_NoiseIntensity") != 0) f += Define("NOISE");
         if (value("_UseBar") > 0.5f) f += Define("BARS");
         if (value("_UseFlowLight") > 0.5f) f += Define("FLOW");
@@ -543,23 +554,30 @@ std::string GLShaderSources::Features(const std::string& shader, const Material*
     return f;
 }
 
-std::string GLShaderSources::Vertex(const std::string& shader, bool desktop, const std::string& features,
-                                    LightMix lights) {
+std::string GLShaderSources::Vertex(const std::string& shader, bool desktop,
+                                    const std::string& features, LightMix lights) {
     // Surfaces take their texture placement, tint and glow from the material; halos and outlines do not.
-    if (Lit(shader)) return Header(desktop, features + Define("SURFACE"), lights) + kVolumeFog + kMeshVertex;
-    if (shader == "Halo" || shader == "#Outline") return Header(desktop, features, lights) + kVolumeFog + kMeshVertex;
+    if (Lit(shader))
+        return Header(desktop, features + Define("SURFACE"), lights) + kVolumeFog + kMeshVertex;
+    if (shader == "Halo" || shader == "#Outline")
+        return Header(desktop, features, lights) + kVolumeFog + kMeshVertex;
     if (shader == "Particle") return Header(desktop, features) + kVolumeFog + kParticleVertex;
     const char* body = nullptr;
-    if (shader == "Skybox") body = kSkyVertex;
-    else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy") body = kScreenVertex;
-    else if (shader == "#Overlay") body = kOverlayVertex;
+    if (shader == "Skybox")
+        body = kSkyVertex;
+    else if (shader.rfind("Screen/", 0) == 0 || shader == "#Copy")
+        body = kScreenVertex;
+    else if (shader == "#Overlay")
+        body = kOverlayVertex;
     return body ? Header(desktop, features, lights) + body : std::string();
 }
 
-GLShaderSources::Stages GLShaderSources::Build(const std::string& shader, bool desktop, LightMix lights,
-                                               const std::string& features, int fragmentInputs) {
+GLShaderSources::Stages GLShaderSources::Build(const std::string& shader, bool desktop,
+                                               LightMix lights, const std::string& features,
+                                               int fragmentInputs) {
     if (!Lit(shader)) lights = kNoLights;
-    Stages s{Vertex(shader, desktop, features, lights), Fragment(shader, desktop, lights, features)};
+    Stages s{Vertex(shader, desktop, features, lights),
+             Fragment(shader, desktop, lights, features)};
     // The overlay and the plain copy read nothing but their texture.
     if (!s.vertex.empty() && !s.fragment.empty() && shader != "#Overlay" && shader != "#Copy")
         ForwardUniforms(s.vertex, s.fragment, fragmentInputs);
@@ -575,7 +593,8 @@ std::string GLShaderSources::Fragment(const std::string& shader, bool desktop, L
     std::string h = Header(desktop, features, lights);
     if (shader == "Standard" || shader == "Transparent")
         return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kStandardMain;
-    if (shader == "Unlit") return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kUnlitMain;
+    if (shader == "Unlit")
+        return h + kVolumeFog + kLighting + kHash + kSurfaceUniforms + kUnlitMain;
     if (shader == "Halo") return h + kVolumeFog + kHalo;
     if (shader == "#Outline") return h + kOutline;
     if (shader == "Particle") return h + kParticle;

@@ -12,7 +12,8 @@ Pose JumpScareShot::FacePose(const Node* figure, float distance) {
     Pose p;
     if (!figure) return p;
     const Node* head = figure->FindDeep("Skull");
-    Vector3 face = head ? head->position() : figure->TransformPoint({0, FigureLook::kFaceHeight, 0});
+    Vector3 face =
+        head ? head->position() : figure->TransformPoint({0, FigureLook::kFaceHeight, 0});
     Vector3 forward = figure->forward();
     p.position = face + forward * distance;
     p.rotation = Quaternion::LookRotation(face - p.position);

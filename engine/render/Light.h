@@ -13,7 +13,6 @@ namespace engine {
 
 class Light : public RenderComponent<Light, &RenderServer::DestroyLight, &RenderServer::GetLight> {
 public:
-
     float intensity() const { return intensity_; }
     void SetIntensity(float v);  // flicker writes this every frame; negative counts as 0
     Color color() const { return color_; }

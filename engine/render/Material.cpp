@@ -11,7 +11,8 @@ bool Material::SameKind(PropertyType a, PropertyType b) {
     return a == b || (Numeric(a) && Numeric(b)) || (Vector4(a) && Vector4(b));
 }
 
-Material::Material(const std::string& shader) : shaderName_(shader), shader_(ShaderCatalog::Find(shader)) {
+Material::Material(const std::string& shader)
+    : shaderName_(shader), shader_(ShaderCatalog::Find(shader)) {
     if (!shader_) return;
     for (const ShaderProperty& p : shader_->properties) values_.Set(p.name, p.value);
 }

@@ -28,7 +28,9 @@ public:
     float GetFloat(const std::string& name) const { return values_.GetFloat(name); }
     int GetInt(const std::string& name) const { return values_.GetInt(name); }
     Color GetColor(const std::string& name) const { return values_.GetColor(name); }
-    const PropertyBlock& Values() const { return values_; }  // every property of the shader, by name
+    const PropertyBlock& Values() const {
+        return values_;
+    }  // every property of the shader, by name
     // Whether a value of type `a` may stand for a property of type `b`: ints and floats are
     // interchangeable on the GPU, and so are colours and vectors.
     static bool SameKind(PropertyType a, PropertyType b);

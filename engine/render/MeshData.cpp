@@ -22,7 +22,9 @@ MeshData MeshData::Box(Vector3 size, unsigned faces) {
     m.closed = true;
     Vector3 h = size * 0.5f;
     // Each face: its normal, and two axes spanning it so that (u x v) points along the normal.
-    struct Face { Vector3 n, u, v; };
+    struct Face {
+        Vector3 n, u, v;
+    };
     const Face sides[6] = {
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
         {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
@@ -44,7 +46,8 @@ MeshData MeshData::Box(Vector3 size, unsigned faces) {
     return m;
 }
 
-void MeshData::AddLathe(const std::vector<float>& radii, const std::vector<float>& heights, int segments) {
+void MeshData::AddLathe(const std::vector<float>& radii, const std::vector<float>& heights,
+                        int segments) {
     segments = std::max(segments, 3);
     auto base = static_cast<std::uint32_t>(vertices.size());
     const int rings = static_cast<int>(radii.size());
@@ -52,7 +55,8 @@ void MeshData::AddLathe(const std::vector<float>& radii, const std::vector<float
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * s / segments;
             Vector3 p{std::cos(a) * radii[r], heights[r], std::sin(a) * radii[r]};
-            AddVertex(p, {0, 1, 0}, static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / (rings - 1));
+            AddVertex(p, {0, 1, 0}, static_cast<float>(s) / segments,
+                      1.0f - static_cast<float>(r) / (rings - 1));
         }
     }
     const auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -74,19 +78,24 @@ MeshData MeshData::Cylinder(float radius, float height, int segments) {
     m.AddLathe({radius, radius}, {-h, h}, segments);
     for (MeshVertex& v : m.vertices) {
         Vector3 n = Vector3{v.px, 0, v.pz}.normalized();
-        v.nx = n.x; v.ny = 0; v.nz = n.z;
+        v.nx = n.x;
+        v.ny = 0;
+        v.nz = n.z;
     }
     auto addCap = [&](float y, float ny) {
         auto centre = static_cast<std::uint32_t>(m.vertices.size());
         m.AddVertex({0, y, 0}, {0, ny, 0}, 0.5f, 0.5f);
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * s / segments;
-            m.AddVertex({std::cos(a) * radius, y, std::sin(a) * radius}, {0, ny, 0}, 0.5f + 0.5f * std::cos(a),
-                        0.5f + 0.5f * std::sin(a));
+            m.AddVertex({std::cos(a) * radius, y, std::sin(a) * radius}, {0, ny, 0},
+                        0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
         }
         for (int s = 0; s < segments; ++s) {
             std::uint32_t a = centre + 1 + s, b = a + 1;
-            if (ny > 0) m.AddTriangle(centre, b, a); else m.AddTriangle(centre, a, b);
+            if (ny > 0)
+                m.AddTriangle(centre, b, a);
+            else
+                m.AddTriangle(centre, a, b);
         }
     };
     addCap(h, 1);
@@ -107,7 +116,9 @@ MeshData MeshData::Sphere(float radius, int segments, int rings) {
     m.AddLathe(radii, heights, segments);
     for (MeshVertex& v : m.vertices) {
         Vector3 n = Vector3{v.px, v.py, v.pz}.normalized();
-        v.nx = n.x; v.ny = n.y; v.nz = n.z;
+        v.nx = n.x;
+        v.ny = n.y;
+        v.nz = n.z;
     }
     return m;
 }
@@ -136,7 +147,9 @@ MeshData MeshData::Capsule(float radius, float height, int segments, int rings) 
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
         MeshVertex& v = m.vertices[i];
         Vector3 n = Vector3{v.px, v.py - centres[i / stride], v.pz}.normalized();
-        v.nx = n.x; v.ny = n.y; v.nz = n.z;
+        v.nx = n.x;
+        v.ny = n.y;
+        v.nz = n.z;
     }
     return m;
 }
@@ -157,14 +170,17 @@ MeshData MeshData::Quad(float width, float height) {
 void MeshData::ComputeNormals() {
     std::vector<Vector3> acc(vertices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const MeshVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+        const MeshVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                         &c = vertices[indices[i + 2]];
         Vector3 pa{a.px, a.py, a.pz}, pb{b.px, b.py, b.pz}, pc{c.px, c.py, c.pz};
         Vector3 n = Vector3::Cross(pb - pa, pc - pa);
         for (int k = 0; k < 3; ++k) acc[indices[i + k]] = acc[indices[i + k]] + n;
     }
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         Vector3 n = acc[i].magnitude() > 0 ? acc[i].normalized() : Vector3::up();
-        vertices[i].nx = n.x; vertices[i].ny = n.y; vertices[i].nz = n.z;
+        vertices[i].nx = n.x;
+        vertices[i].ny = n.y;
+        vertices[i].nz = n.z;
     }
 }
 
@@ -196,7 +212,8 @@ bool MeshData::FromJson(const std::string& text, MeshData& out, std::string& err
         }
         const auto& arr = doc[key];
         if (!arr.is_array() || arr.size() % per != 0) {
-            error = std::string("\"") + key + "\" must be an array of " + std::to_string(per) + "-number groups";
+            error = std::string("\"") + key + "\" must be an array of " + std::to_string(per) +
+                    "-number groups";
             return false;
         }
         for (const auto& x : arr) {
@@ -209,16 +226,18 @@ bool MeshData::FromJson(const std::string& text, MeshData& out, std::string& err
         return true;
     };
     std::vector<float> pos, nrm, uv, idx;
-    if (!numbers("positions", 3, true, pos) || !numbers("normals", 3, false, nrm) || !numbers("uvs", 2, false, uv) ||
-        !numbers("indices", 3, true, idx))
+    if (!numbers("positions", 3, true, pos) || !numbers("normals", 3, false, nrm) ||
+        !numbers("uvs", 2, false, uv) || !numbers("indices", 3, true, idx))
         return false;
     const std::size_t count = pos.size() / 3;
     if (!nrm.empty() && nrm.size() / 3 != count) {
-        error = "\"normals\" has " + std::to_string(nrm.size() / 3) + " entries for " + std::to_string(count) + " positions";
+        error = "\"normals\" has " + std::to_string(nrm.size() / 3) + " entries for " +
+                std::to_string(count) + " positions";
         return false;
     }
     if (!uv.empty() && uv.size() / 2 != count) {
-        error = "\"uvs\" has " + std::to_string(uv.size() / 2) + " entries for " + std::to_string(count) + " positions";
+        error = "\"uvs\" has " + std::to_string(uv.size() / 2) + " entries for " +
+                std::to_string(count) + " positions";
         return false;
     }
     MeshData m;
@@ -230,7 +249,8 @@ bool MeshData::FromJson(const std::string& text, MeshData& out, std::string& err
         m.closed = doc["closed"].get<bool>();
     }
     for (std::size_t i = 0; i < count; ++i) {
-        Vector3 n = nrm.empty() ? Vector3::up() : Vector3{nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]};
+        Vector3 n =
+            nrm.empty() ? Vector3::up() : Vector3{nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]};
         m.AddVertex({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}, n, uv.empty() ? 0 : uv[i * 2],
                     uv.empty() ? 0 : uv[i * 2 + 1]);
     }

@@ -32,7 +32,8 @@ public:
     static MeshData Cylinder(float radius, float height, int segments = 16);
     static MeshData Capsule(float radius, float height, int segments = 12, int rings = 3);
     static MeshData Sphere(float radius, int segments = 16, int rings = 8);
-    static MeshData Quad(float width, float height);  // in the x-y plane, facing -z (towards a default camera)
+    static MeshData Quad(float width,
+                         float height);  // in the x-y plane, facing -z (towards a default camera)
 
     // {"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...], "indices": [...], "closed": false};
     // normals, uvs and closed are optional. On failure returns false and says what is wrong in `error`.

@@ -21,8 +21,10 @@ namespace {
 
 bool PrimitiveByName(const std::string& name, RenderServer::Primitive& p) {
     static const std::pair<const char*, RenderServer::Primitive> names[] = {
-        {"Box", RenderServer::Primitive::Box},         {"Cylinder", RenderServer::Primitive::Cylinder},
-        {"Capsule", RenderServer::Primitive::Capsule}, {"Sphere", RenderServer::Primitive::Sphere},
+        {"Box", RenderServer::Primitive::Box},
+        {"Cylinder", RenderServer::Primitive::Cylinder},
+        {"Capsule", RenderServer::Primitive::Capsule},
+        {"Sphere", RenderServer::Primitive::Sphere},
         {"Quad", RenderServer::Primitive::Quad},
     };
     for (const auto& [n, v] : names)
@@ -36,7 +38,10 @@ bool PrimitiveByName(const std::string& name, RenderServer::Primitive& p) {
 }  // namespace
 
 MeshRenderer::MeshRenderer(std::string mesh, std::string material, std::string shader, Color color)
-    : meshName_(std::move(mesh)), materialName_(std::move(material)), shader_(std::move(shader)), color_(color) {}
+    : meshName_(std::move(mesh)),
+      materialName_(std::move(material)),
+      shader_(std::move(shader)),
+      color_(color) {}
 
 MeshRenderer::~MeshRenderer() { FreeMaterial(); }
 
@@ -47,7 +52,8 @@ void MeshRenderer::Awake() {
     if (!mesh_ && !meshName_.empty()) {
         RenderServer::Primitive p;
         std::string error;
-        if (PrimitiveByName(meshName_, p)) mesh_ = s->PrimitiveMesh(p);
+        if (PrimitiveByName(meshName_, p))
+            mesh_ = s->PrimitiveMesh(p);
         else if (!(mesh_ = s->LoadMesh(meshName_, error)))
             Log::Error(node()->Path() + ": MeshRenderer mesh: " + error);
     }
@@ -55,9 +61,11 @@ void MeshRenderer::Awake() {
         // A named material is shared and takes its colour from whoever creates it; without a name
         // the renderer gets a material of its own.
         const bool fresh = materialName_.empty() || !s->FindMaterial(materialName_);
-        material_ = materialName_.empty() ? s->CreateMaterial(shader_) : s->NamedMaterial(materialName_, shader_);
+        material_ = materialName_.empty() ? s->CreateMaterial(shader_)
+                                          : s->NamedMaterial(materialName_, shader_);
         ownsMaterial_ = materialName_.empty() && material_;
-        if (!material_) Log::Error(node()->Path() + ": MeshRenderer shader \"" + shader_ + "\" does not exist");
+        if (!material_)
+            Log::Error(node()->Path() + ": MeshRenderer shader \"" + shader_ + "\" does not exist");
         else if (fresh) {
             Material* m = s->GetMaterial(material_);
             m->SetColor("_Color", color_);
@@ -87,7 +95,8 @@ void MeshRenderer::OnDestroy() {
 }
 
 void MeshRenderer::FreeMaterial() {
-    if (RenderServer* s = RenderServer::Current(); s && ownsMaterial_) s->DestroyMaterial(material_);
+    if (RenderServer* s = RenderServer::Current(); s && ownsMaterial_)
+        s->DestroyMaterial(material_);
     ownsMaterial_ = false;
 }
 

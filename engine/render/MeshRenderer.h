@@ -15,11 +15,13 @@ namespace engine {
 
 class Material;
 
-class MeshRenderer : public RenderComponent<MeshRenderer, &RenderServer::DestroyRenderer, &RenderServer::GetRenderer> {
+class MeshRenderer : public RenderComponent<MeshRenderer, &RenderServer::DestroyRenderer,
+                                            &RenderServer::GetRenderer> {
 public:
     MeshRenderer() = default;
     // What a template would author, for shapes built in code.
-    MeshRenderer(std::string mesh, std::string material, std::string shader = "Standard", Color color = Color::white());
+    MeshRenderer(std::string mesh, std::string material, std::string shader = "Standard",
+                 Color color = Color::white());
     ~MeshRenderer() override;
 
     void SetMesh(std::uint32_t mesh);
@@ -32,7 +34,6 @@ public:
     void SetPropertyBlock(const PropertyBlock& block);
     void GetPropertyBlock(PropertyBlock& block) const;
     bool HasPropertyBlock() const;
-
 
     void Awake() override;
     void OnDestroy() override;

@@ -5,20 +5,41 @@
 
 namespace engine {
 
-ParticleEmitter::ParticleEmitter(ParticleKind kind, std::uint32_t seed) : kind_(kind), state_(seed ? seed : 1) {
+ParticleEmitter::ParticleEmitter(ParticleKind kind, std::uint32_t seed)
+    : kind_(kind), state_(seed ? seed : 1) {
     switch (kind) {
         case ParticleKind::Fire:
-            rate = 40; lifetime = 0.8f; size = 0.25f; speed = 1.2f; color = {1.0f, 0.55f, 0.15f, 1}; blend = BlendMode::Additive;
+            rate = 40;
+            lifetime = 0.8f;
+            size = 0.25f;
+            speed = 1.2f;
+            color = {1.0f, 0.55f, 0.15f, 1};
+            blend = BlendMode::Additive;
             break;
         case ParticleKind::Smoke:
-            rate = 25; lifetime = 2.0f; size = 0.5f; speed = 0.8f; color = {0.45f, 0.45f, 0.48f, 0.6f}; blend = BlendMode::Alpha;
+            rate = 25;
+            lifetime = 2.0f;
+            size = 0.5f;
+            speed = 0.8f;
+            color = {0.45f, 0.45f, 0.48f, 0.6f};
+            blend = BlendMode::Alpha;
             break;
         case ParticleKind::Water:
             direction = {0, -1, 0};
-            rate = 120; lifetime = 0.9f; size = 0.04f; speed = 3.0f; color = {0.7f, 0.8f, 0.95f, 0.7f}; blend = BlendMode::Alpha;
+            rate = 120;
+            lifetime = 0.9f;
+            size = 0.04f;
+            speed = 3.0f;
+            color = {0.7f, 0.8f, 0.95f, 0.7f};
+            blend = BlendMode::Alpha;
             break;
         case ParticleKind::Censer:
-            rate = 8; lifetime = 4.0f; size = 0.15f; speed = 0.25f; color = {0.8f, 0.78f, 0.72f, 0.35f}; blend = BlendMode::Alpha;
+            rate = 8;
+            lifetime = 4.0f;
+            size = 0.15f;
+            speed = 0.25f;
+            color = {0.8f, 0.78f, 0.72f, 0.35f};
+            blend = BlendMode::Alpha;
             break;
     }
 }
@@ -36,10 +57,12 @@ void ParticleEmitter::Update(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
         if (kind_ == ParticleKind::Water) p.velocity.y -= 9.8f * dt;
-        if (kind_ == ParticleKind::Censer) p.velocity.x += (Random01() - 0.5f) * 0.4f * dt;  // lazy drift
+        if (kind_ == ParticleKind::Censer)
+            p.velocity.x += (Random01() - 0.5f) * 0.4f * dt;  // lazy drift
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
     if (!emitting) {
         carry_ = 0;
@@ -71,9 +94,7 @@ Color ParticleEmitter::ColorAt(const Particle& p) const {
         case ParticleKind::Censer:
             c.a = color.a * std::sin(t * 3.14159265f);  // fade in and out
             break;
-        case ParticleKind::Water:
-            c.a = color.a * (1 - t);
-            break;
+        case ParticleKind::Water: c.a = color.a * (1 - t); break;
     }
     return c;
 }

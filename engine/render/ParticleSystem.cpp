@@ -16,8 +16,10 @@ void ParticleSystem::Awake() {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
     SceneRenderer::EnsureHook();
-    static const std::pair<const char*, ParticleKind> kinds[] = {
-        {"Fire", ParticleKind::Fire}, {"Smoke", ParticleKind::Smoke}, {"Water", ParticleKind::Water}, {"Censer", ParticleKind::Censer}};
+    static const std::pair<const char*, ParticleKind> kinds[] = {{"Fire", ParticleKind::Fire},
+                                                                 {"Smoke", ParticleKind::Smoke},
+                                                                 {"Water", ParticleKind::Water},
+                                                                 {"Censer", ParticleKind::Censer}};
     ParticleKind kind = ParticleKind::Smoke;
     bool known = false;
     for (const auto& [n, k] : kinds)
@@ -25,7 +27,9 @@ void ParticleSystem::Awake() {
             kind = k;
             known = true;
         }
-    if (!known) Log::Error(node()->Path() + ": ParticleSystem kind \"" + kind_ + "\" is not Fire, Smoke, Water or Censer");
+    if (!known)
+        Log::Error(node()->Path() + ": ParticleSystem kind \"" + kind_ +
+                   "\" is not Fire, Smoke, Water or Censer");
     id_ = s->CreateParticles(kind);
     ParticleEmitter* e = s->GetParticles(id_);
     e->emitting = playOnAwake_;

@@ -12,7 +12,8 @@ namespace engine {
 
 class ParticleEmitter;
 
-class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles, &RenderServer::GetParticles> {
+class ParticleSystem : public RenderComponent<ParticleSystem, &RenderServer::DestroyParticles,
+                                              &RenderServer::GetParticles> {
 public:
     explicit ParticleSystem(std::string kind = "Smoke") : kind_(std::move(kind)) {}
 

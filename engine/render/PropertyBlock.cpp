@@ -21,14 +21,20 @@ PropertyValue PropertyValue::Int(int i) {
 PropertyValue PropertyValue::Colour(Color c) {
     PropertyValue p;
     p.type = PropertyType::Color;
-    p.v[0] = c.r; p.v[1] = c.g; p.v[2] = c.b; p.v[3] = c.a;
+    p.v[0] = c.r;
+    p.v[1] = c.g;
+    p.v[2] = c.b;
+    p.v[3] = c.a;
     return p;
 }
 
 PropertyValue PropertyValue::Vector(float x, float y, float z, float w) {
     PropertyValue p;
     p.type = PropertyType::Vector;
-    p.v[0] = x; p.v[1] = y; p.v[2] = z; p.v[3] = w;
+    p.v[0] = x;
+    p.v[1] = y;
+    p.v[2] = z;
+    p.v[3] = w;
     return p;
 }
 
@@ -40,8 +46,8 @@ PropertyValue PropertyValue::Texture(std::uint32_t id) {
 }
 
 bool PropertyValue::operator==(const PropertyValue& o) const {
-    return type == o.type && texture == o.texture && v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] &&
-           v[3] == o.v[3];
+    return type == o.type && texture == o.texture && v[0] == o.v[0] && v[1] == o.v[1] &&
+           v[2] == o.v[2] && v[3] == o.v[3];
 }
 
 const PropertyValue* PropertyBlock::Find(const std::string& name) const {

@@ -12,8 +12,8 @@ enum class PropertyType { Float, Int, Color, Vector, Texture };
 
 struct PropertyValue {
     PropertyType type = PropertyType::Float;
-    float v[4] = {0, 0, 0, 0};   // float in v[0], int as its float value, colour rgba, vector xyzw
-    std::uint32_t texture = 0;   // texture id; 0 is plain white
+    float v[4] = {0, 0, 0, 0};  // float in v[0], int as its float value, colour rgba, vector xyzw
+    std::uint32_t texture = 0;  // texture id; 0 is plain white
 
     static PropertyValue Float(float f);
     static PropertyValue Int(int i);
@@ -25,13 +25,19 @@ struct PropertyValue {
 
 class PropertyBlock {
 public:
-    void SetFloat(const std::string& name, float value) { values_[name] = PropertyValue::Float(value); }
+    void SetFloat(const std::string& name, float value) {
+        values_[name] = PropertyValue::Float(value);
+    }
     void SetInt(const std::string& name, int value) { values_[name] = PropertyValue::Int(value); }
-    void SetColor(const std::string& name, Color value) { values_[name] = PropertyValue::Colour(value); }
+    void SetColor(const std::string& name, Color value) {
+        values_[name] = PropertyValue::Colour(value);
+    }
     void SetVector(const std::string& name, float x, float y, float z, float w) {
         values_[name] = PropertyValue::Vector(x, y, z, w);
     }
-    void SetTexture(const std::string& name, std::uint32_t id) { values_[name] = PropertyValue::Texture(id); }
+    void SetTexture(const std::string& name, std::uint32_t id) {
+        values_[name] = PropertyValue::Texture(id);
+    }
     void Set(const std::string& name, const PropertyValue& value) { values_[name] = value; }
 
     // Missing names read as 0 / black / the zero vector.

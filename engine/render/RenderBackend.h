@@ -87,7 +87,8 @@ public:
     virtual ~RenderBackend() = default;
     // rgba may be null: the texture starts transparent black.
     virtual void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) = 0;
-    virtual void UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) = 0;
+    virtual void UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+                               const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(std::uint32_t id) = 0;
     // A texture a camera draws into; afterwards it samples like any other texture id.
     virtual void CreateRenderTarget(std::uint32_t id, int w, int h) = 0;

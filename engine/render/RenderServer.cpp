@@ -50,8 +50,8 @@ bool LeavesPictureUntouched(const Material& m) {
     for (const ShaderProperty& p : m.Shader()->properties) {
         const PropertyValue* v = m.Values().Find(p.name);
         // By value, so an int flag written as a float still counts as its default.
-        if (!v || v->texture != p.value.texture || v->v[0] != p.value.v[0] || v->v[1] != p.value.v[1] ||
-            v->v[2] != p.value.v[2] || v->v[3] != p.value.v[3])
+        if (!v || v->texture != p.value.texture || v->v[0] != p.value.v[0] ||
+            v->v[1] != p.value.v[1] || v->v[2] != p.value.v[2] || v->v[3] != p.value.v[3])
             return false;
     }
     return true;
@@ -85,7 +85,10 @@ constexpr float kSkyHiderReach = 0.25f;
 struct RenderServer::Impl {
     std::unique_ptr<RenderBackend> backend;
 
-    struct Texture { int w = 0, h = 0; bool target = false; };
+    struct Texture {
+        int w = 0, h = 0;
+        bool target = false;
+    };
     std::unordered_map<std::uint32_t, Texture> textures;
     std::uint32_t nextTexture = 1;
 
@@ -93,7 +96,8 @@ struct RenderServer::Impl {
         int triangles = 0;
         glm::vec3 centre{0};  // bounding sphere in the mesh's own space
         float radius = 0;
-        float girth = 0;  // how far the mesh reaches from its y axis, the axis round shapes are turned about
+        float girth =
+            0;  // how far the mesh reaches from its y axis, the axis round shapes are turned about
         // Cheaper stand-ins for round shapes drawn small, each under the girth on screen of kSmaller.
         std::array<std::uint32_t, 3> smaller{};
         // A box's faces toward each eighth of space around it (bit 0 +x, bit 1 +y, bit 2 +z): an
@@ -114,7 +118,8 @@ struct RenderServer::Impl {
 
     struct CameraState {
         CameraDesc desc;
-        std::uint32_t texture = 0;  // reserved at creation, allocated on the device when first drawn
+        std::uint32_t texture =
+            0;  // reserved at creation, allocated on the device when first drawn
         int texW = 0, texH = 0;
         bool requested = false;
     };
@@ -124,14 +129,21 @@ struct RenderServer::Impl {
     std::map<std::uint32_t, std::unique_ptr<ParticleEmitter>> particles;
     std::uint32_t nextParticles = 1;
 
-    struct ScreenPass { std::uint32_t material = 0; int order = 0; bool enabled = true; };
+    struct ScreenPass {
+        std::uint32_t material = 0;
+        int order = 0;
+        bool enabled = true;
+    };
     std::map<std::uint32_t, ScreenPass> passes;
     std::uint32_t nextPass = 1;
 
     std::map<std::uint32_t, std::function<void(std::uint32_t)>> renderedListeners;
     std::uint32_t nextListener = 1;
     // Screen copies wait for the main view, which would cover them; materials are looked up then.
-    struct ScreenBlit { BlitPacket packet; std::uint32_t material = 0; };
+    struct ScreenBlit {
+        BlitPacket packet;
+        std::uint32_t material = 0;
+    };
     std::vector<ScreenBlit> screenBlits;
 
     DrawList2D overlay;
@@ -156,7 +168,8 @@ struct RenderServer::Impl {
     }
 };
 
-RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend) : impl_(std::make_unique<Impl>()) {
+RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend)
+    : impl_(std::make_unique<Impl>()) {
     impl_->backend = std::move(backend);
     g_current = this;
     // Every frame of the loop draws, scene components or not, so a screen is never left stale.
@@ -179,7 +192,8 @@ std::uint32_t RenderServer::CreateTexture(int w, int h, const std::uint8_t* rgba
     return id;
 }
 
-void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba) {
+void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+                                 const std::uint8_t* rgba) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || it->second.target || !rgba) return;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > it->second.w || y + h > it->second.h) return;
@@ -188,7 +202,8 @@ void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h, c
 
 void RenderServer::DestroyTexture(std::uint32_t id) {
     auto it = impl_->textures.find(id);
-    if (it == impl_->textures.end() || it->second.target) return;  // camera targets go with their camera
+    if (it == impl_->textures.end() || it->second.target)
+        return;  // camera targets go with their camera
     impl_->textures.erase(it);
     impl_->backend->DestroyTexture(id);
 }
@@ -197,7 +212,9 @@ void RenderServer::SubmitOverlay(const DrawList2D& list) { impl_->overlay = list
 
 std::uint32_t RenderServer::CameraTexture(std::uint32_t camera) const {
     auto it = impl_->cameras.find(camera);
-    if (it == impl_->cameras.end() || it->second.desc.targetWidth <= 0 || it->second.desc.targetHeight <= 0) return 0;
+    if (it == impl_->cameras.end() || it->second.desc.targetWidth <= 0 ||
+        it->second.desc.targetHeight <= 0)
+        return 0;
     return it->second.texture;
 }
 
@@ -245,7 +262,8 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     auto it = impl_->primitives.find(p);
     if (it != impl_->primitives.end()) return it->second;
     MeshData data;
-    std::array<MeshData, 3> smaller;  // round shapes also get cheaper versions for when they are drawn small
+    std::array<MeshData, 3>
+        smaller;  // round shapes also get cheaper versions for when they are drawn small
     switch (p) {
         case Primitive::Box: data = MeshData::Box(Vector3::one()); break;
         case Primitive::Cylinder:
@@ -260,7 +278,8 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
             break;
         case Primitive::Sphere:
             data = MeshData::Sphere(0.5f);
-            smaller = {MeshData::Sphere(0.5f, 8, 5), MeshData::Sphere(0.5f, 6, 3), MeshData::Sphere(0.5f, 4, 2)};
+            smaller = {MeshData::Sphere(0.5f, 8, 5), MeshData::Sphere(0.5f, 6, 3),
+                       MeshData::Sphere(0.5f, 4, 2)};
             break;
         case Primitive::Quad: data = MeshData::Quad(1, 1); break;
     }
@@ -270,7 +289,8 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
     if (p == Primitive::Box) {
         for (unsigned octant = 0; octant < 8; ++octant) {
             unsigned faces = 0;
-            for (unsigned axis = 0; axis < 3; ++axis) faces |= 1u << (2 * axis + ((octant >> axis & 1u) ? 0 : 1));
+            for (unsigned axis = 0; axis < 3; ++axis)
+                faces |= 1u << (2 * axis + ((octant >> axis & 1u) ? 0 : 1));
             impl_->meshes[id].toward[octant] = CreateMesh(MeshData::Box(Vector3::one(), faces));
         }
     }
@@ -330,7 +350,9 @@ std::uint32_t RenderServer::LoadMesh(const std::string& path, std::string& error
     return id;
 }
 
-std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) { return impl_->renderers.Add(desc); }
+std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) {
+    return impl_->renderers.Add(desc);
+}
 RendererDesc* RenderServer::GetRenderer(std::uint32_t id) { return impl_->renderers.Get(id); }
 void RenderServer::DestroyRenderer(std::uint32_t id) { impl_->renderers.items.erase(id); }
 
@@ -357,7 +379,8 @@ CameraDesc* RenderServer::GetCamera(std::uint32_t id) {
 void RenderServer::DestroyCamera(std::uint32_t id) {
     auto it = impl_->cameras.find(id);
     if (it == impl_->cameras.end()) return;
-    if (impl_->textures.erase(it->second.texture)) impl_->backend->DestroyTexture(it->second.texture);
+    if (impl_->textures.erase(it->second.texture))
+        impl_->backend->DestroyTexture(it->second.texture);
     impl_->cameras.erase(it);
     if (mainCamera_ == id) mainCamera_ = 0;
     for (auto& [lightId, light] : impl_->lights.items)
@@ -375,9 +398,12 @@ std::uint32_t RenderServer::AddCameraRenderedListener(std::function<void(std::ui
     return id;
 }
 
-void RenderServer::RemoveCameraRenderedListener(std::uint32_t id) { impl_->renderedListeners.erase(id); }
+void RenderServer::RemoveCameraRenderedListener(std::uint32_t id) {
+    impl_->renderedListeners.erase(id);
+}
 
-bool RenderServer::Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera, std::uint32_t material) {
+bool RenderServer::Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera,
+                        std::uint32_t material) {
     Impl& s = *impl_;
     auto src = s.cameras.find(sourceCamera);
     if (src == s.cameras.end() || src->second.texW <= 0) return false;
@@ -453,7 +479,8 @@ std::uint32_t RenderServer::AddScreenPass(std::uint32_t material, int order) {
     return id;
 }
 
-std::uint32_t RenderServer::ScreenPassMaterial(const std::string& name, const std::string& shader, int order) {
+std::uint32_t RenderServer::ScreenPassMaterial(const std::string& name, const std::string& shader,
+                                               int order) {
     if (std::uint32_t id = FindMaterial(name)) return id;
     const ShaderInfo* info = ShaderCatalog::Find(shader);
     if (!info || !info->screenPass) return 0;
@@ -466,7 +493,6 @@ void RenderServer::SetScreenPassEnabled(std::uint32_t pass, bool enabled) {
     auto it = impl_->passes.find(pass);
     if (it != impl_->passes.end()) it->second.enabled = enabled;
 }
-
 
 void RenderServer::SetScreenSize(int w, int h) {
     screenW_ = impl_->screenW = std::max(w, 1);
@@ -503,7 +529,11 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     }
     s.backend->BeginFrame(s.screenW, s.screenH);
 
-    const int maxLights = shaderLod_ >= 300 ? 8 : shaderLod_ >= 290 ? 6 : shaderLod_ >= 280 ? 4 : shaderLod_ >= 270 ? 2 : 1;
+    const int maxLights = shaderLod_ >= 300   ? 8
+                          : shaderLod_ >= 290 ? 6
+                          : shaderLod_ >= 280 ? 4
+                          : shaderLod_ >= 270 ? 2
+                                              : 1;
 
     auto buildView = [&](Impl::CameraState& cam, bool main) {
         ViewPacket v;
@@ -554,10 +584,13 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
             vl.cosOuter = std::cos(half);
             vl.cosInner = std::cos(half * 0.8f);
-            if (l.type == LightType::Point) points.push_back({glm::distance(vl.position, v.eye) - vl.range, vl});
-            else v.lights.push_back(vl);
+            if (l.type == LightType::Point)
+                points.push_back({glm::distance(vl.position, v.eye) - vl.range, vl});
+            else
+                v.lights.push_back(vl);
         }
-        std::stable_sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::stable_sort(points.begin(), points.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [d, l] : points) v.lights.push_back(l);
         if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
 
@@ -587,8 +620,9 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             ViewDraw d;
             d.model = ToMatrix(r.pose);
             const glm::vec3 centre(d.model * glm::vec4(rec->second.centre, 1));
-            const float radius = rec->second.radius * std::max({std::abs(r.pose.scale.x), std::abs(r.pose.scale.y),
-                                                                std::abs(r.pose.scale.z)});
+            const float radius =
+                rec->second.radius * std::max({std::abs(r.pose.scale.x), std::abs(r.pose.scale.y),
+                                               std::abs(r.pose.scale.z)});
             bool outside = false;
             for (const glm::vec4& pl : planes)
                 outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius;
@@ -596,7 +630,8 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
             for (std::size_t i = 0; i < v.lights.size(); ++i) {
                 const ViewLight& l = v.lights[i];
-                if (l.type == LightType::Directional || glm::distance(l.position, centre) < l.range + radius)
+                if (l.type == LightType::Directional ||
+                    glm::distance(l.position, centre) < l.range + radius)
                     d.lights |= 1u << i;
             }
             d.mesh = r.mesh;
@@ -604,31 +639,40 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             // limb or pipe under 40 pixels across looks the same coarse, under 12 with six sides, and
             // under 5 with four.
             if (rec->second.smaller[0] && d.viewDepth > radius) {
-                const float girth = rec->second.girth * std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
+                const float girth = rec->second.girth *
+                                    std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
                                     pixelsPerUnit / d.viewDepth;
                 for (std::size_t i = 0; i < kSmaller.size(); ++i)
                     if (girth < kSmaller[i]) d.mesh = rec->second.smaller[i];
             }
             const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
-            if (rec->second.toward[0] && fromPoint && scale.x != 0 && scale.y != 0 && scale.z != 0) {
-                const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y, r.pose.rotation.z);
+            if (rec->second.toward[0] && fromPoint && scale.x != 0 && scale.y != 0 &&
+                scale.z != 0) {
+                const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y,
+                                  r.pose.rotation.z);
                 const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
-                const glm::vec3 local = glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
-                d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
+                const glm::vec3 local =
+                    glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
+                d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) |
+                                            (local.z > 0 ? 4 : 0)];
                 if (skyCover && opaque &&
-                    (d.viewDepth <= radius || radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
+                    (d.viewDepth <= radius ||
+                     radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
                     skyCover->AddBox(d.model, local);
             }
-            stats_.triangles += d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
+            stats_.triangles +=
+                d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
             d.material = m;
             d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
             (opaque ? v.opaque : v.blended).push_back(d);
         }
         // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
-        std::stable_sort(v.opaque.begin(), v.opaque.end(),
-                         [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth < b.viewDepth; });
-        std::stable_sort(v.blended.begin(), v.blended.end(),
-                         [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
+        std::stable_sort(
+            v.opaque.begin(), v.opaque.end(),
+            [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth < b.viewDepth; });
+        std::stable_sort(
+            v.blended.begin(), v.blended.end(),
+            [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
 
         if (skyCover) {
             for (const glm::ivec4& r : skyCover->Open())
@@ -650,10 +694,15 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 glm::vec3 a = centre - right * sz - up * sz, b = centre + right * sz - up * sz;
                 glm::vec3 cc = centre + right * sz + up * sz, dd = centre - right * sz + up * sz;
                 auto vert = [&](glm::vec3 pos, float u, float vv) {
-                    batch.vertices.push_back({pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
+                    batch.vertices.push_back(
+                        {pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
                 };
-                vert(a, 0, 1); vert(b, 1, 1); vert(cc, 1, 0);
-                vert(a, 0, 1); vert(cc, 1, 0); vert(dd, 0, 0);
+                vert(a, 0, 1);
+                vert(b, 1, 1);
+                vert(cc, 1, 0);
+                vert(a, 0, 1);
+                vert(cc, 1, 0);
+                vert(dd, 0, 0);
                 ++stats_.particles;
             }
             v.particles.push_back(std::move(batch));
@@ -667,7 +716,8 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
             for (auto& [o, id] : order) {
                 Material* m = GetMaterial(s.passes[id].material);
                 if (!m || !m->Shader()->screenPass || LeavesPictureUntouched(*m)) continue;
-                if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 && m->ShaderName() == "Screen/Fog") {
+                if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 &&
+                    m->ShaderName() == "Screen/Fog") {
                     v.volumeFogColor = m->GetColor("_FogColor");
                     v.volumeFogIntensity = m->GetFloat("_FogIntensity");
                     v.volumeFogDistance = std::max(m->GetFloat("_FogDistance"), 0.01f);
@@ -684,7 +734,8 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     // A main camera given a target draws into it every frame instead of onto the screen.
     auto hasTarget = [](const CameraDesc& c) { return c.targetWidth > 0 && c.targetHeight > 0; };
     auto main = s.cameras.find(mainCamera_);
-    const bool mainOnScreen = main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc);
+    const bool mainOnScreen =
+        main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc);
     ViewPacket mainView;
     if (mainOnScreen) {
         mainView = buildView(main->second, true);
@@ -698,14 +749,16 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     // first when a surface in the main view shows one of them this very frame.
     std::vector<std::uint32_t> pictures;  // textures of the cameras drawn this frame
     for (auto& [id, cam] : s.cameras)
-        if ((cam.requested || id == mainCamera_) && cam.desc.enabled && hasTarget(cam.desc)) pictures.push_back(cam.texture);
+        if ((cam.requested || id == mainCamera_) && cam.desc.enabled && hasTarget(cam.desc))
+            pictures.push_back(cam.texture);
     auto showsOne = [&](const ViewDraw& d) {
         const std::uint32_t t = d.material->Resolve("_MainTex", d.overrides).texture;
         return t && std::find(pictures.begin(), pictures.end(), t) != pictures.end();
     };
     const bool showsPicture =
-        !pictures.empty() && (std::any_of(mainView.opaque.begin(), mainView.opaque.end(), showsOne) ||
-                              std::any_of(mainView.blended.begin(), mainView.blended.end(), showsOne));
+        !pictures.empty() &&
+        (std::any_of(mainView.opaque.begin(), mainView.opaque.end(), showsOne) ||
+         std::any_of(mainView.blended.begin(), mainView.blended.end(), showsOne));
     auto drawMain = [&] {
         s.backend->DrawView(mainView);
         if (mainOnScreen) CameraRendered(main->first);

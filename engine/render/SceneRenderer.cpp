@@ -14,7 +14,8 @@ namespace engine {
 void SceneRenderer::EnsureHook() {
     static const bool hooked = [] {
         // Late in the render phase, so the UI has handed over its overlay for this frame.
-        Runtime::Get().AddHook(FramePhase::Render, [] { Frame(Time::deltaTime()); }, 100);
+        Runtime::Get().AddHook(
+            FramePhase::Render, [] { Frame(Time::deltaTime()); }, 100);
         return true;
     }();
     (void)hooked;
@@ -37,7 +38,8 @@ void SceneRenderer::Frame(float dt) {
         Camera::SyncAll();
         Light::SyncAll();
     }
-    ParticleSystem::SyncAll();  // emitters move with their nodes even unseen: emission is game state
+    ParticleSystem::
+        SyncAll();  // emitters move with their nodes even unseen: emission is game state
     FogVolme::ApplyToPass();
     s->Update(dt);
     s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());

@@ -14,14 +14,16 @@ class ShapeBuilder {
 public:
     // Mesh: "Box", "Cylinder", "Capsule", "Sphere" or "Quad". Material: a palette name (see
     // PaletteColor) or any shared material name. Rotation in degrees (pitch, yaw, roll).
-    static Node* Part(Node* parent, const std::string& name, const std::string& mesh, const std::string& material,
-                      Vector3 position, Vector3 scale, Vector3 euler = Vector3::zero());
+    static Node* Part(Node* parent, const std::string& name, const std::string& mesh,
+                      const std::string& material, Vector3 position, Vector3 scale,
+                      Vector3 euler = Vector3::zero());
     // A part with a material of its own name and colour (created by the first part that names it).
-    static Node* Tinted(Node* parent, const std::string& name, const std::string& mesh, const std::string& material,
-                        const std::string& shader, Color color, Vector3 position, Vector3 scale,
-                        Vector3 euler = Vector3::zero());
+    static Node* Tinted(Node* parent, const std::string& name, const std::string& mesh,
+                        const std::string& material, const std::string& shader, Color color,
+                        Vector3 position, Vector3 scale, Vector3 euler = Vector3::zero());
     // An empty node to hang parts on (a joint, a door leaf's hinge).
-    static Node* Pivot(Node* parent, const std::string& name, Vector3 position, Vector3 euler = Vector3::zero());
+    static Node* Pivot(Node* parent, const std::string& name, Vector3 position,
+                       Vector3 euler = Vector3::zero());
     // Palette entries: "Wood", "DarkWood", "Metal", "DarkMetal", "Fabric", "Sheet", "Paint",
     // "Glass", "Rubber", "Screen", "LedRed", "LedGreen", "Ceramic", "Coffee", "Concrete", "Tile".
     static bool PaletteColor(const std::string& material, std::string& shader, Color& color);

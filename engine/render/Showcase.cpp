@@ -51,7 +51,8 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
     const char* poses[] = {"Move", "Attack", "Crawl", "Look", "Flee", "Jump"};
     for (std::size_t i = 0; i < identifiers.size(); ++i) {
         Node* holder = Node::Create(identifiers[i], sc.root);
-        holder->SetLocalPosition({-1.8f + 1.3f * static_cast<float>(i), 0, 6.2f + 0.6f * static_cast<float>(i % 2)});
+        holder->SetLocalPosition(
+            {-1.8f + 1.3f * static_cast<float>(i), 0, 6.2f + 0.6f * static_cast<float>(i % 2)});
         holder->SetLocalEulerAngles({0, 180 + 15.0f * static_cast<float>(i), 0});
         Node* fig = FigureLook::Build(holder, identifiers[i]);
         fig->GetComponent<FigurePoser>()->Hold(poses[i % 6]);
@@ -67,8 +68,8 @@ Showcase::Scene Showcase::Build(const std::vector<std::string>& identifiers) {
     ml->SetColor({0.55f, 0.6f, 0.8f, 1});
     ml->SetIntensity(0.25f);
     for (int i = 0; i < 2; ++i) {
-        Node* bulb = B::Part(sc.root, "Bulb" + std::to_string(i), "Sphere", "LedGreen", {-2.0f + 4.0f * i, 2.8f, 4.5f + 4 * i},
-                             {0.08f, 0.08f, 0.08f});
+        Node* bulb = B::Part(sc.root, "Bulb" + std::to_string(i), "Sphere", "LedGreen",
+                             {-2.0f + 4.0f * i, 2.8f, 4.5f + 4 * i}, {0.08f, 0.08f, 0.08f});
         Light* l = bulb->AddComponent<Light>();
         l->SetColor(i ? Color{1.0f, 0.75f, 0.45f, 1} : Color{0.6f, 1.0f, 0.7f, 1});
         l->SetIntensity(1.5f);

@@ -43,14 +43,16 @@ void SkyCoverage::AddBox(const glm::mat4& model, const glm::vec3& eyeLocal) {
     // The box's corners, from which each face takes its four.
     glm::vec4 corner[8];
     for (int i = 0; i < 8; ++i)
-        corner[i] = toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
+        corner[i] =
+            toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
     for (int axis = 0; axis < 3; ++axis)
         for (const int side : {1, 0}) {
             // Faces turned away or seen edge on are culled.
             if (side ? eyeLocal[axis] <= 0.5f : eyeLocal[axis] >= -0.5f) continue;
             const int bit = 1 << axis, u = 1 << (axis + 1) % 3, v = 1 << (axis + 2) % 3;
             const int base = side ? bit : 0;
-            const glm::vec4 face[4] = {corner[base], corner[base | u], corner[base | u | v], corner[base | v]};
+            const glm::vec4 face[4] = {corner[base], corner[base | u], corner[base | u | v],
+                                       corner[base | v]};
             AddFace(face);
         }
 }
@@ -73,7 +75,9 @@ void SkyCoverage::AddFace(const glm::vec4 (&corners)[4]) {
     // A band is inside the face where its lowest line (half a pixel of slack under it) and its
     // highest (as much over) both are: the face is convex.
     auto lowLine = [](int b) { return static_cast<float>(b * kBand) - kSlack; };
-    auto highLine = [&](int b) { return static_cast<float>(std::min((b + 1) * kBand, height_)) + kSlack; };
+    auto highLine = [&](int b) {
+        return static_cast<float>(std::min((b + 1) * kBand, height_)) + kSlack;
+    };
     const int from = std::max(0, static_cast<int>(std::ceil((bottom + kSlack) / kBand)));
     int to = std::min(bands_ - 1, static_cast<int>(std::floor((top + kSlack) / kBand)));
     while (to >= from && highLine(to) > top) --to;
@@ -88,7 +92,8 @@ void SkyCoverage::AddFace(const glm::vec4 (&corners)[4]) {
     for (int i = 0; i < n; ++i) {
         glm::vec2 a = p[i], c = p[(i + 1) % n];
         if (a.y > c.y) std::swap(a, c);
-        if (a.y == c.y) continue;  // a line along a flat edge meets the edges on either side at its ends
+        if (a.y == c.y)
+            continue;  // a line along a flat edge meets the edges on either side at its ends
         const float slope = (c.x - a.x) / (c.y - a.y);
         const int b0 = std::max(from, static_cast<int>(std::floor((a.y + kSlack) / kBand)) - 1);
         const int b1 = std::min(to, static_cast<int>(std::ceil((c.y + kSlack) / kBand)));
@@ -99,7 +104,8 @@ void SkyCoverage::AddFace(const glm::vec4 (&corners)[4]) {
         }
     }
     for (int b = from; b <= to; ++b) {
-        const float left = std::max(low_[b].x, high_[b].x) + kSlack, right = std::min(low_[b].y, high_[b].y) - kSlack;
+        const float left = std::max(low_[b].x, high_[b].x) + kSlack,
+                    right = std::min(low_[b].y, high_[b].y) - kSlack;
         if (!(left < right)) continue;
         const int first = std::max(0, static_cast<int>(std::ceil(left)));
         const int last = std::min(width_, static_cast<int>(std::floor(right))) - 1;
@@ -131,7 +137,8 @@ const std::vector<glm::ivec4>& SkyCoverage::Open() {
             for (Rect& o : open_) {
                 if (o.r.w != y0) continue;  // ends lower down, or already taken on in this band
                 const int left = std::min(o.r.x, x0), right = std::max(o.r.z, x1);
-                if (static_cast<long>(right - left) * (y1 - o.r.y) > (o.needed + needed) * 3 / 2 + kBand * kBand ||
+                if (static_cast<long>(right - left) * (y1 - o.r.y) >
+                        (o.needed + needed) * 3 / 2 + kBand * kBand ||
                     overlapsTaken(left, right, &o))
                     continue;
                 o.r = {left, o.r.y, right, y1};
@@ -141,7 +148,8 @@ const std::vector<glm::ivec4>& SkyCoverage::Open() {
             open_.push_back({{x0, y0, x1, y1}, needed});
         };
         std::vector<glm::ivec2>& spans = covered_[b];
-        std::sort(spans.begin(), spans.end(), [](const glm::ivec2& a, const glm::ivec2& c) { return a.x < c.x; });
+        std::sort(spans.begin(), spans.end(),
+                  [](const glm::ivec2& a, const glm::ivec2& c) { return a.x < c.x; });
         int x = 0;
         for (const glm::ivec2& s : spans) {
             gap(x, s.x);
@@ -150,8 +158,10 @@ const std::vector<glm::ivec4>& SkyCoverage::Open() {
         gap(x, width_);
         still_.clear();
         for (const Rect& o : open_) {
-            if (o.r.w == y1) still_.push_back(o);
-            else rects_.push_back(o.r);
+            if (o.r.w == y1)
+                still_.push_back(o);
+            else
+                rects_.push_back(o.r);
         }
         open_.swap(still_);
     }

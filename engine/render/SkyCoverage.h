@@ -27,7 +27,8 @@ private:
     glm::mat4 viewProj_{1};
     int width_ = 0, height_ = 0, bands_ = 0;
     std::vector<std::vector<glm::ivec2>> covered_;  // per band: columns first to last covered
-    std::vector<glm::vec2> low_, high_;  // per band: where a face crosses its lowest and highest line
+    std::vector<glm::vec2> low_,
+        high_;  // per band: where a face crosses its lowest and highest line
     struct Rect {
         glm::ivec4 r;
         long needed;  // open pixels inside it

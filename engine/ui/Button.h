@@ -11,7 +11,9 @@ public:
     // Runs the listeners as a real click would, whatever the interactable flag says.
     void Click() { onClick.Invoke(); }
 
-    unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return Selectable::HandledPointerEvents() | kPointerClick;
+    }
     void OnPointerClick(const PointerEventData&) override;
 };
 

@@ -41,7 +41,8 @@ Affine2D Canvas::ToScreen() const {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out = g_live;
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -59,6 +60,8 @@ void Canvas::OnEnable() {
     if (std::find(g_live.begin(), g_live.end(), this) == g_live.end()) g_live.push_back(this);
 }
 
-void Canvas::OnDisable() { g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end()); }
+void Canvas::OnDisable() {
+    g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+}
 
 }  // namespace engine::ui

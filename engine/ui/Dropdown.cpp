@@ -40,7 +40,9 @@ void Dropdown::AddOptions(const std::vector<std::string>& more) {
 
 void Dropdown::RefreshShownValue() {
     Text* caption = captionText ? captionText->GetComponent<Text>() : nullptr;
-    if (caption) caption->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_] : "");
+    if (caption)
+        caption->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_]
+                                                                                  : "");
 }
 
 // The list hangs under the control but lives at the end of the canvas so it draws above later
@@ -62,8 +64,9 @@ void Dropdown::Show() {
     UIFactory::AddImage(list->node(), listColor);
     list->SetParent(canvas->node(), true);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        RectTransform* item = UIFactory::Rect(list->node(), "Item " + std::to_string(i), {0, 1}, {1, 1},
-                                              {0, -itemHeight * (static_cast<float>(i) + 0.5f)}, {-8, itemHeight - 4});
+        RectTransform* item = UIFactory::Rect(
+            list->node(), "Item " + std::to_string(i), {0, 1}, {1, 1},
+            {0, -itemHeight * (static_cast<float>(i) + 0.5f)}, {-8, itemHeight - 4});
         UIFactory::AddImage(item->node(), itemColor);
         auto* button = item->node()->AddComponent<Button>();
         UIFactory::Label(item->node(), "Text", options[i], fontSize,
@@ -92,8 +95,10 @@ void Dropdown::Hide() {
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Awake() {

@@ -35,7 +35,9 @@ public:
     // The open list's node ("<name> List", a child of the canvas root), or null.
     Node* List() const { return list_.Get(); }
 
-    unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return Selectable::HandledPointerEvents() | kPointerClick;
+    }
     void OnPointerClick(const PointerEventData&) override;
     void Awake() override;
     void OnDisable() override;

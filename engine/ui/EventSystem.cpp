@@ -82,9 +82,11 @@ void EventSystem::Hover(Pointer& p, Node* over) {
     Node* old = p.hovered.Get();
     if (old == over) return;
     for (Node* n = old; n; n = n->parent())
-        if (!InChain(over, n)) Send(n, kPointerExit, [&](PointerHandler& h) { h.OnPointerExit(p.data); });
+        if (!InChain(over, n))
+            Send(n, kPointerExit, [&](PointerHandler& h) { h.OnPointerExit(p.data); });
     for (Node* n = over; n; n = n->parent())
-        if (!InChain(old, n)) Send(n, kPointerEnter, [&](PointerHandler& h) { h.OnPointerEnter(p.data); });
+        if (!InChain(old, n))
+            Send(n, kPointerEnter, [&](PointerHandler& h) { h.OnPointerEnter(p.data); });
     p.hovered = over;
 }
 
@@ -95,7 +97,8 @@ void EventSystem::Down(Pointer& p, Node* hit) {
     p.released = HandlerNode(hit, kPointerUp);
     p.clicked = HandlerNode(hit, kPointerClick);
     p.dragged = HandlerNode(hit, kPointerDrag);
-    Send(HandlerNode(hit, kPointerDown), kPointerDown, [&](PointerHandler& h) { h.OnPointerDown(p.data); });
+    Send(HandlerNode(hit, kPointerDown), kPointerDown,
+         [&](PointerHandler& h) { h.OnPointerDown(p.data); });
 }
 
 void EventSystem::Up(Pointer& p, Node* hit) {
@@ -149,14 +152,14 @@ void EventSystem::PollInput(bool mouse) {
     for (const Touch& t : Input::Touches()) {
         const Vector2 pos = Canvas::WindowToScreen(t.position);
         switch (t.phase) {
-        case TouchPhase::Began: PointerDown(t.id, pos); break;
-        case TouchPhase::Moved: PointerMove(t.id, pos); break;
-        case TouchPhase::Stationary: break;
-        case TouchPhase::Ended:
-            // Went down and up between two frames: both halves still count.
-            if (!IsPointerDown(t.id)) PointerDown(t.id, pos);
-            PointerUp(t.id, pos);
-            break;
+            case TouchPhase::Began: PointerDown(t.id, pos); break;
+            case TouchPhase::Moved: PointerMove(t.id, pos); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended:
+                // Went down and up between two frames: both halves still count.
+                if (!IsPointerDown(t.id)) PointerDown(t.id, pos);
+                PointerUp(t.id, pos);
+                break;
         }
     }
 }

@@ -41,7 +41,8 @@ std::unique_ptr<Font> Font::LoadFamily(const std::string& family, std::string& e
     FcChar8* file = nullptr;
     int index = 0;
     std::string path;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = reinterpret_cast<char*>(file);
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     // fontconfig always answers with something; only a face that carries the asked name counts.
     bool named = false;
@@ -50,11 +51,13 @@ std::unique_ptr<Font> Font::LoadFamily(const std::string& family, std::string& e
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         const std::string n = reinterpret_cast<char*>(name);
         if (closest.empty()) closest = n;
-        named = named || FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+        named = named ||
+                FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
     }
     FcPatternDestroy(match);
     if (path.empty() || !named) {
-        error = "font \"" + family + "\" is not installed" + (closest.empty() ? "" : " (closest: \"" + closest + "\")");
+        error = "font \"" + family + "\" is not installed" +
+                (closest.empty() ? "" : " (closest: \"" + closest + "\")");
         return nullptr;
     }
     return LoadFile(path, index, error);
@@ -95,7 +98,8 @@ GlyphBitmap Font::Render(char32_t cp, int pixelSize) const {
     out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        for (int x = 0; x < out.width; ++x) out.coverage[static_cast<std::size_t>(y) * out.width + x] = row[x];
+        for (int x = 0; x < out.width; ++x)
+            out.coverage[static_cast<std::size_t>(y) * out.width + x] = row[x];
     }
     return out;
 }

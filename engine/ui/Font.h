@@ -8,9 +8,9 @@
 namespace engine::ui {
 
 struct GlyphBitmap {
-    int width = 0, height = 0;    // coverage bitmap, one byte per pixel
+    int width = 0, height = 0;       // coverage bitmap, one byte per pixel
     int bearingX = 0, bearingY = 0;  // from the pen position to the bitmap's top-left, y up
-    float advance = 0;            // pixels to the next pen position
+    float advance = 0;               // pixels to the next pen position
     std::vector<std::uint8_t> coverage;
 };
 
@@ -29,7 +29,8 @@ public:
     // Finds the best installed match for `family` (CJK-capable) through fontconfig. On failure
     // returns null and sets `error` to a message naming the family.
     static std::unique_ptr<Font> LoadFamily(const std::string& family, std::string& error);
-    static std::unique_ptr<Font> LoadFile(const std::string& path, int faceIndex, std::string& error);
+    static std::unique_ptr<Font> LoadFile(const std::string& path, int faceIndex,
+                                          std::string& error);
 
     // A missing code point renders the face's notdef box rather than nothing.
     GlyphBitmap Render(char32_t cp, int pixelSize) const;

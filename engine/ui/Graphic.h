@@ -22,7 +22,8 @@ public:
 
     RectTransform* rectTransform() const;
     // `rect` is the node's rectangle and `alpha` the product of the canvas groups above.
-    virtual void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) = 0;
+    virtual void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect,
+                      float alpha) = 0;
 
 protected:
     Color DrawColor(Color base, float alpha) const;

@@ -23,7 +23,8 @@ public:
     float fillAmount() const;
     void SetFillAmount(float amount);
 
-    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) override;
+    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect,
+              float alpha) override;
 
 private:
     friend class UITypes;

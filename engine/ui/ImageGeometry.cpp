@@ -33,18 +33,21 @@ Vector2 OnEdge(const Rect& rect, float radians) {
     return {c.x + dx * t, c.y + dy * t};
 }
 
-void Radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float amount, std::vector<ImageVertex>& out) {
+void Radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float amount,
+            std::vector<ImageVertex>& out) {
     static constexpr float kStart[4] = {-90, 0, 90, 180};  // Bottom, Right, Top, Left
     const float dir = fill.clockwise ? -1.0f : 1.0f;
     const float start = kStart[static_cast<int>(fill.origin)] * Mathf::Deg2Rad;
     const float sweep = amount * 2 * Mathf::PI;
     // Corners split the sweep so every triangle's outer edge lies on one side of the rect.
     const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
-    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                              std::atan2(-hh, hw)};
     std::vector<float> steps{0};
     for (int lap = 0; lap < 2; ++lap) {
         for (float corner : corners) {
-            float rel = std::fmod((corner - start) * dir + 4 * Mathf::PI, 2 * Mathf::PI) + lap * 2 * Mathf::PI;
+            float rel = std::fmod((corner - start) * dir + 4 * Mathf::PI, 2 * Mathf::PI) +
+                        lap * 2 * Mathf::PI;
             if (rel > 1e-6f && rel < sweep - 1e-6f) steps.push_back(rel);
         }
     }
@@ -59,13 +62,18 @@ void Radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float am
 }
 }  // namespace
 
-void ImageGeometry::BuildSliced(const Rect& rect, const Rect& uv, const SliceBorder& border, Vector2 spriteSize,
-                                std::vector<ImageVertex>& out) {
+void ImageGeometry::BuildSliced(const Rect& rect, const Rect& uv, const SliceBorder& border,
+                                Vector2 spriteSize, std::vector<ImageVertex>& out) {
     if (spriteSize.x <= 0 || spriteSize.y <= 0) return;
-    const float sx = border.left + border.right > rect.width ? rect.width / (border.left + border.right) : 1.0f;
-    const float sy = border.bottom + border.top > rect.height ? rect.height / (border.bottom + border.top) : 1.0f;
-    const float xs[4] = {rect.x, rect.x + border.left * sx, rect.xMax() - border.right * sx, rect.xMax()};
-    const float ys[4] = {rect.y, rect.y + border.bottom * sy, rect.yMax() - border.top * sy, rect.yMax()};
+    const float sx =
+        border.left + border.right > rect.width ? rect.width / (border.left + border.right) : 1.0f;
+    const float sy = border.bottom + border.top > rect.height
+                         ? rect.height / (border.bottom + border.top)
+                         : 1.0f;
+    const float xs[4] = {rect.x, rect.x + border.left * sx, rect.xMax() - border.right * sx,
+                         rect.xMax()};
+    const float ys[4] = {rect.y, rect.y + border.bottom * sy, rect.yMax() - border.top * sy,
+                         rect.yMax()};
     // Texture coordinates at the same cuts, v running down from the top row.
     const float us[4] = {uv.x, uv.x + uv.width * border.left / spriteSize.x,
                          uv.x + uv.width * (1 - border.right / spriteSize.x), uv.x + uv.width};
@@ -83,34 +91,33 @@ void ImageGeometry::BuildSliced(const Rect& rect, const Rect& uv, const SliceBor
     }
 }
 
-void ImageGeometry::Build(const Rect& rect, const Rect& uv, const FillSettings& fill, std::vector<ImageVertex>& out) {
+void ImageGeometry::Build(const Rect& rect, const Rect& uv, const FillSettings& fill,
+                          std::vector<ImageVertex>& out) {
     const float amount = Mathf::Clamp01(fill.amount);
     switch (fill.method) {
-    case FillMethod::None:
-        Quad(rect, uv, rect, out);
-        return;
-    case FillMethod::Horizontal: {
-        if (amount <= 0) return;
-        const float w = rect.width * amount;
-        const float x = fill.origin == FillOrigin::Right ? rect.xMax() - w : rect.x;
-        Quad(rect, uv, Rect(x, rect.y, w, rect.height), out);
-        return;
-    }
-    case FillMethod::Vertical: {
-        if (amount <= 0) return;
-        const float h = rect.height * amount;
-        const float y = fill.origin == FillOrigin::Top ? rect.yMax() - h : rect.y;
-        Quad(rect, uv, Rect(rect.x, y, rect.width, h), out);
-        return;
-    }
-    case FillMethod::Radial360:
-        if (amount <= 0) return;
-        if (amount >= 1) {
-            Quad(rect, uv, rect, out);
+        case FillMethod::None: Quad(rect, uv, rect, out); return;
+        case FillMethod::Horizontal: {
+            if (amount <= 0) return;
+            const float w = rect.width * amount;
+            const float x = fill.origin == FillOrigin::Right ? rect.xMax() - w : rect.x;
+            Quad(rect, uv, Rect(x, rect.y, w, rect.height), out);
             return;
         }
-        Radial(rect, uv, fill, amount, out);
-        return;
+        case FillMethod::Vertical: {
+            if (amount <= 0) return;
+            const float h = rect.height * amount;
+            const float y = fill.origin == FillOrigin::Top ? rect.yMax() - h : rect.y;
+            Quad(rect, uv, Rect(rect.x, y, rect.width, h), out);
+            return;
+        }
+        case FillMethod::Radial360:
+            if (amount <= 0) return;
+            if (amount >= 1) {
+                Quad(rect, uv, rect, out);
+                return;
+            }
+            Radial(rect, uv, fill, amount, out);
+            return;
     }
 }
 

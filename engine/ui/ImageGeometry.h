@@ -32,11 +32,12 @@ struct SliceBorder {
 class ImageGeometry {
 public:
     // Appends triangles (three vertices each). `uv` is the sprite's part of its texture.
-    static void Build(const Rect& rect, const Rect& uv, const FillSettings& fill, std::vector<ImageVertex>& out);
+    static void Build(const Rect& rect, const Rect& uv, const FillSettings& fill,
+                      std::vector<ImageVertex>& out);
     // Nine quads: corners keep their size (one canvas unit per sprite pixel), edges stretch one
     // way, the centre both. A rect smaller than the corners shrinks them in proportion.
-    static void BuildSliced(const Rect& rect, const Rect& uv, const SliceBorder& border, Vector2 spriteSize,
-                            std::vector<ImageVertex>& out);
+    static void BuildSliced(const Rect& rect, const Rect& uv, const SliceBorder& border,
+                            Vector2 spriteSize, std::vector<ImageVertex>& out);
 };
 
 }  // namespace engine::ui

@@ -37,7 +37,8 @@ Vector2 LayoutGroup::PreferredSizeOf(const Node* node) {
 Vector2 LayoutGroup::FlexibleOf(const Node* node) {
     const LayoutElement* e = node->GetComponent<LayoutElement>();
     if (!e || !e->enabled()) return {};
-    return {e->flexibleWidth > 0 ? e->flexibleWidth : 0, e->flexibleHeight > 0 ? e->flexibleHeight : 0};
+    return {e->flexibleWidth > 0 ? e->flexibleWidth : 0,
+            e->flexibleHeight > 0 ? e->flexibleHeight : 0};
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
@@ -45,7 +46,9 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (std::size_t i = 0; i < node()->childCount(); ++i) {
         Node* child = node()->GetChild(i);
         if (!child->alive() || !child->activeSelf()) continue;
-        if (const LayoutElement* e = child->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (const LayoutElement* e = child->GetComponent<LayoutElement>();
+            e && e->enabled() && e->ignoreLayout)
+            continue;
         if (RectTransform* rt = RectTransform::Of(child)) out.push_back(rt);
     }
     return out;

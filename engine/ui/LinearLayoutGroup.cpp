@@ -23,7 +23,8 @@ Vector2 LinearLayoutGroup::PreferredSize() const {
     if (!children.empty()) main += spacing * static_cast<float>(children.size() - 1);
     const float padMain = vertical_ ? padding.top + padding.bottom : padding.left + padding.right;
     const float padCross = vertical_ ? padding.left + padding.right : padding.top + padding.bottom;
-    return vertical_ ? Vector2(cross + padCross, main + padMain) : Vector2(main + padMain, cross + padCross);
+    return vertical_ ? Vector2(cross + padCross, main + padMain)
+                     : Vector2(main + padMain, cross + padCross);
 }
 
 void LinearLayoutGroup::Arrange() {
@@ -41,7 +42,8 @@ void LinearLayoutGroup::Arrange() {
     float used = spacing * static_cast<float>(children.size() - 1), totalWeight = 0;
     for (RectTransform* child : children) {
         const Vector2 current = child->rect().size();
-        const Vector2 preferred = controlMain || controlCross ? PreferredSizeOf(child->node()) : current;
+        const Vector2 preferred =
+            controlMain || controlCross ? PreferredSizeOf(child->node()) : current;
         sizes.push_back(Main(controlMain ? preferred : current, vertical_));
         crossSizes.push_back(Cross(controlCross ? preferred : current, vertical_));
         used += sizes.back();
@@ -62,8 +64,10 @@ void LinearLayoutGroup::Arrange() {
         RectTransform* child = children[i];
         const float crossSize = controlCross && expandCross ? across : crossSizes[i];
         const float crossPos = (across - crossSize) * 0.5f * static_cast<float>(crossAlign);
-        if (vertical_) Place(child, padding.left + crossPos, padding.top + pos, crossSize, sizes[i]);
-        else Place(child, padding.left + pos, padding.top + crossPos, sizes[i], crossSize);
+        if (vertical_)
+            Place(child, padding.left + crossPos, padding.top + pos, crossSize, sizes[i]);
+        else
+            Place(child, padding.left + pos, padding.top + crossPos, sizes[i], crossSize);
         pos += sizes[i] + spacing;
     }
 }

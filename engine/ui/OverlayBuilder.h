@@ -12,11 +12,12 @@ namespace engine::ui {
 
 class OverlayBuilder {
 public:
-    OverlayBuilder(DrawList2D& list, float screenHeight) : list_(list), screenHeight_(screenHeight) {}
+    OverlayBuilder(DrawList2D& list, float screenHeight)
+        : list_(list), screenHeight_(screenHeight) {}
 
     // Consecutive calls with the same texture share one command.
-    void Triangles(std::uint32_t texture, const Affine2D& toScreen, const ImageVertex* vertices, std::size_t count,
-                   Color color);
+    void Triangles(std::uint32_t texture, const Affine2D& toScreen, const ImageVertex* vertices,
+                   std::size_t count, Color color);
 
 private:
     DrawList2D& list_;

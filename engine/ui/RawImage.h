@@ -14,7 +14,8 @@ public:
     // The part of the texture shown; a negative height shows it upside down.
     Rect uvRect{0, 0, 1, 1};
 
-    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) override;
+    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect,
+              float alpha) override;
 };
 
 }  // namespace engine::ui

@@ -14,7 +14,9 @@ const RectTransform* ParentOf(const Node* node) {
 }
 }  // namespace
 
-RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Node* node) {
+    return node ? node->GetComponent<RectTransform>() : nullptr;
+}
 
 Rect RectTransform::ParentRect() const {
     const RectTransform* parent = ParentOf(node());
@@ -58,7 +60,9 @@ Vector2 RectTransform::localScale() const {
     return {s.x, s.y};
 }
 
-void RectTransform::SetLocalScale(Vector2 s) { node()->SetLocalScale({s.x, s.y, node()->localScale().z}); }
+void RectTransform::SetLocalScale(Vector2 s) {
+    node()->SetLocalScale({s.x, s.y, node()->localScale().z});
+}
 
 Affine2D RectTransform::LocalToParent() const { return LocalToParentIn(ParentRect()); }
 

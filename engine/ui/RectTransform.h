@@ -18,7 +18,7 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;  // pivot relative to the anchors' reference point
+    Vector2 anchoredPosition;     // pivot relative to the anchors' reference point
     Vector2 sizeDelta{100, 100};  // size beyond the anchors' span
 
     // The parent's rectangle in its own space; a node outside any rect transform has none.

@@ -44,7 +44,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const Color& base) {
     Scan(
         s, [&](Color c) { stack.push_back(c); }, [&] { stack.pop_back(); },
         [&](std::size_t i) {
-            if (runs.empty() || runs.back().color != stack.back()) runs.push_back({{}, stack.back()});
+            if (runs.empty() || runs.back().color != stack.back())
+                runs.push_back({{}, stack.back()});
             runs.back().text.push_back(s[i]);
             return true;
         });
@@ -54,10 +55,12 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const Color& base) {
 std::size_t RichText::VisibleLength(std::string_view text) {
     const std::u32string s = Utf8::Decode(text);
     std::size_t units = 0;
-    Scan(s, [](Color) {}, [] {}, [&](std::size_t i) {
-        units += s[i] >= 0x10000 ? 2 : 1;
-        return true;
-    });
+    Scan(
+        s, [](Color) {}, [] {},
+        [&](std::size_t i) {
+            units += s[i] >= 0x10000 ? 2 : 1;
+            return true;
+        });
     return units;
 }
 
@@ -65,16 +68,18 @@ std::string RichText::VisiblePrefix(std::string_view text, std::size_t units) {
     const std::u32string s = Utf8::Decode(text);
     std::size_t used = 0, end = 0;
     bool cut = false;
-    Scan(s, [](Color) {}, [] {}, [&](std::size_t i) {
-        const std::size_t cost = s[i] >= 0x10000 ? 2 : 1;
-        if (used + cost > units) {
-            cut = true;
-            return false;
-        }
-        used += cost;
-        end = i + 1;
-        return true;
-    });
+    Scan(
+        s, [](Color) {}, [] {},
+        [&](std::size_t i) {
+            const std::size_t cost = s[i] >= 0x10000 ? 2 : 1;
+            if (used + cost > units) {
+                cut = true;
+                return false;
+            }
+            used += cost;
+            end = i + 1;
+            return true;
+        });
     // Cut right after the last character shown; a whole line keeps its closing tags.
     return Utf8::Encode(std::u32string_view(s).substr(0, cut ? end : s.size()));
 }

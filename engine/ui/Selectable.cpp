@@ -15,7 +15,9 @@ bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::InteractableAt(node());
 }
 
-unsigned Selectable::HandledPointerEvents() const { return kPointerDown | kPointerUp | kPointerEnter | kPointerExit; }
+unsigned Selectable::HandledPointerEvents() const {
+    return kPointerDown | kPointerUp | kPointerEnter | kPointerExit;
+}
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     pressed_ = IsInteractable();
@@ -50,7 +52,10 @@ void Selectable::RefreshTint() {
     Node* target = targetGraphic ? targetGraphic.get() : node();
     Graphic* g = target ? target->GetComponent<Graphic>() : nullptr;
     if (!g) return;
-    g->tint = !interactable_ ? disabledColor : pressed_ ? pressedColor : hovered_ ? highlightedColor : normalColor;
+    g->tint = !interactable_ ? disabledColor
+              : pressed_     ? pressedColor
+              : hovered_     ? highlightedColor
+                             : normalColor;
 }
 
 }  // namespace engine::ui

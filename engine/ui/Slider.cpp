@@ -8,8 +8,12 @@
 namespace engine::ui {
 
 namespace {
-bool Horizontal(Slider::Direction d) { return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft; }
-bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom; }
+bool Horizontal(Slider::Direction d) {
+    return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft;
+}
+bool Reversed(Slider::Direction d) {
+    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
 }  // namespace
 
 float Slider::Constrain(float v) const {
@@ -32,7 +36,9 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t)));
+}
 
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
@@ -53,8 +59,10 @@ void Slider::Awake() {
 // the slider itself, sets the track.
 void Slider::FollowPointer(Vector2 screen) {
     const RectTransform* track = RectTransform::Of(node());
-    if (handleRect) track = RectTransform::Of(handleRect->parent());
-    else if (fillRect) track = RectTransform::Of(fillRect->parent());
+    if (handleRect)
+        track = RectTransform::Of(handleRect->parent());
+    else if (fillRect)
+        track = RectTransform::Of(fillRect->parent());
     Vector2 local;
     if (!track || !track->ScreenToLocal(screen, local)) return;
     const Rect r = track->rect();
@@ -73,8 +81,10 @@ void Slider::RefreshVisuals() {
         f->anchorMax = {1, 1};
         float& lo = horizontal ? f->anchorMin.x : f->anchorMin.y;
         float& hi = horizontal ? f->anchorMax.x : f->anchorMax.y;
-        if (reversed) lo = 1 - t;
-        else hi = t;
+        if (reversed)
+            lo = 1 - t;
+        else
+            hi = t;
     }
     if (RectTransform* h = RectTransform::Of(handleRect.get())) {
         const float at = reversed ? 1 - t : t;

@@ -1,8 +1,8 @@
 #pragma once
 // A value between two bounds, set by pressing or dragging along the control. The fill and the
 // handle follow the value.
-#include "engine/ui/RectTransform.h"
 #include "engine/core/NodeRef.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -27,7 +27,9 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerDrag; }
+    unsigned HandledPointerEvents() const override {
+        return Selectable::HandledPointerEvents() | kPointerDrag;
+    }
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void Awake() override;

@@ -9,7 +9,9 @@
 namespace engine::ui {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+}
 }  // namespace
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba)

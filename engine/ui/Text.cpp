@@ -15,9 +15,10 @@ namespace engine::ui {
 bool Text::Matches(const std::optional<Key>& key, const TextSettings& s, float scale) const {
     if (!key) return false;
     const TextSettings& k = key->settings;
-    return key->text == text_ && key->color == color && key->richText == richText && key->scale == scale &&
-           k.fontSize == s.fontSize && k.alignment == s.alignment && k.wrap == s.wrap &&
-           k.lineSpacing == s.lineSpacing && k.boxWidth == s.boxWidth && k.boxHeight == s.boxHeight;
+    return key->text == text_ && key->color == color && key->richText == richText &&
+           key->scale == scale && k.fontSize == s.fontSize && k.alignment == s.alignment &&
+           k.wrap == s.wrap && k.lineSpacing == s.lineSpacing && k.boxWidth == s.boxWidth &&
+           k.boxHeight == s.boxHeight;
 }
 
 Text::Key Text::KeyFor(const TextSettings& settings, float scale) const {
@@ -76,7 +77,8 @@ Vector2 Text::PreferredSize(float width) {
     const TextSettings settings{fontSize, alignment, wrap, lineSpacing, width, 0};
     const float scale = CanvasScale();
     if (!Matches(preferredKey_, settings, scale)) {
-        const TextLayoutResult unwrapped = Compute({fontSize, alignment, false, lineSpacing, 0, 0}, scale);
+        const TextLayoutResult unwrapped =
+            Compute({fontSize, alignment, false, lineSpacing, 0, 0}, scale);
         const TextLayoutResult wrapped = Compute(settings, scale);
         preferred_ = {unwrapped.width, wrapped.height};
         preferredKey_ = KeyFor(settings, scale);
@@ -89,14 +91,16 @@ void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& r, fl
     if (!atlas) return;
     const TextLayoutResult& layout = Layout(r);
     const std::uint32_t texture = UIServer::Get().AtlasTexture();
-    const float iw = 1.0f / static_cast<float>(atlas->Width()), ih = 1.0f / static_cast<float>(atlas->Height());
+    const float iw = 1.0f / static_cast<float>(atlas->Width()),
+                ih = 1.0f / static_cast<float>(atlas->Height());
     for (const PlacedGlyph& g : layout.glyphs) {
         const float x0 = r.x + g.x, x1 = x0 + g.width;
         const float y1 = r.yMax() - g.y, y0 = y1 - g.height;
         const float u0 = g.atlasX * iw, u1 = (g.atlasX + g.atlasWidth) * iw;
         const float v0 = g.atlasY * ih, v1 = (g.atlasY + g.atlasHeight) * ih;
-        const ImageVertex quad[6] = {{{x0, y0}, {u0, v1}}, {{x1, y0}, {u1, v1}}, {{x1, y1}, {u1, v0}},
-                                     {{x0, y0}, {u0, v1}}, {{x1, y1}, {u1, v0}}, {{x0, y1}, {u0, v0}}};
+        const ImageVertex quad[6] = {{{x0, y0}, {u0, v1}}, {{x1, y0}, {u1, v1}},
+                                     {{x1, y1}, {u1, v0}}, {{x0, y0}, {u0, v1}},
+                                     {{x1, y1}, {u1, v0}}, {{x0, y1}, {u0, v0}}};
         out.Triangles(texture, toScreen, quad, 6, DrawColor(g.color, alpha));
     }
 }

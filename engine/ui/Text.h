@@ -31,7 +31,8 @@ public:
     // Width unwrapped, and height when wrapped at `width`: what layout groups size labels by.
     Vector2 PreferredSize(float width);
 
-    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect, float alpha) override;
+    void Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& rect,
+              float alpha) override;
 
 private:
     friend class UITypes;

@@ -15,8 +15,9 @@ struct Item {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 bool IsWide(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Punctuation that must not start a line.
@@ -38,15 +39,16 @@ struct Line {
 };
 }  // namespace
 
-TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas& atlas, const TextSettings& settings) {
+TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas& atlas,
+                                    const TextSettings& settings) {
     const int size = std::max(1, settings.fontSize);
     std::vector<Item> items;
     for (const TextRun& run : runs) {
         for (char32_t cp : run.text) {
             if (cp == U'\r') continue;
-            const float advance = cp == U'\n' ? 0.0f
-                                : cp == U'\t' ? atlas.Glyph(U' ', size).advance * 4
-                                              : atlas.Glyph(cp, size).advance;
+            const float advance = cp == U'\n'   ? 0.0f
+                                  : cp == U'\t' ? atlas.Glyph(U' ', size).advance * 4
+                                                : atlas.Glyph(cp, size).advance;
             items.push_back({cp, run.color, advance});
         }
     }
@@ -94,12 +96,14 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas
 
     const int column = AnchorColumn(settings.alignment);
     const int row = AnchorRow(settings.alignment);
-    const float top = row == 0 ? 0.0f : row == 1 ? (settings.boxHeight - result.height) * 0.5f
-                                                 : settings.boxHeight - result.height;
+    const float top = row == 0   ? 0.0f
+                      : row == 1 ? (settings.boxHeight - result.height) * 0.5f
+                                 : settings.boxHeight - result.height;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
-        float x = column == 0 ? 0.0f : column == 1 ? (settings.boxWidth - line.width) * 0.5f
-                                                   : settings.boxWidth - line.width;
+        float x = column == 0   ? 0.0f
+                  : column == 1 ? (settings.boxWidth - line.width) * 0.5f
+                                : settings.boxWidth - line.width;
         const float baseline = top + lineHeight * static_cast<float>(l) + metrics.ascender +
                                (lineHeight - metrics.lineHeight) * 0.5f;
         for (std::size_t k = line.begin; k < line.end; ++k) {
@@ -107,9 +111,10 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, GlyphAtlas
             if (!IsSpace(item.cp)) {
                 const AtlasGlyph& g = atlas.Glyph(item.cp, size);
                 if (g.width > 0) {
-                    result.glyphs.push_back({x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY),
-                                             static_cast<float>(g.width), static_cast<float>(g.height), g.x, g.y,
-                                             g.width, g.height, item.color});
+                    result.glyphs.push_back(
+                        {x + static_cast<float>(g.bearingX),
+                         baseline - static_cast<float>(g.bearingY), static_cast<float>(g.width),
+                         static_cast<float>(g.height), g.x, g.y, g.width, g.height, item.color});
                 }
             }
             x += item.advance;

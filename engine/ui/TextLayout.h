@@ -9,9 +9,15 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // 0, 1, 2: left/centre/right and upper/middle/lower, i.e. halves of the spare room to skip.
 inline int AnchorColumn(TextAnchor a) { return static_cast<int>(a) % 3; }
@@ -26,9 +32,9 @@ struct TextSettings {
 };
 
 struct PlacedGlyph {
-    float x = 0, y = 0;           // quad top-left in the box, y down from the box's top edge
+    float x = 0, y = 0;  // quad top-left in the box, y down from the box's top edge
     float width = 0, height = 0;
-    int atlasX = 0, atlasY = 0;   // texels
+    int atlasX = 0, atlasY = 0;  // texels
     int atlasWidth = 0, atlasHeight = 0;
     Color color;
 };
@@ -42,7 +48,8 @@ struct TextLayoutResult {
 
 class TextLayout {
 public:
-    static TextLayoutResult Layout(const std::vector<TextRun>& runs, GlyphAtlas& atlas, const TextSettings& settings);
+    static TextLayoutResult Layout(const std::vector<TextRun>& runs, GlyphAtlas& atlas,
+                                   const TextSettings& settings);
 };
 
 }  // namespace engine::ui

@@ -17,7 +17,9 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return Selectable::HandledPointerEvents() | kPointerClick;
+    }
     void OnPointerClick(const PointerEventData&) override;
     void Awake() override;
 

@@ -30,7 +30,8 @@ void UIAnimation::Apply() {
         if (layer < static_cast<int>(animator->controller.layers.size()))
             for (const AnimState& s : animator->controller.layers[layer].states)
                 if (s.name == stateName && !s.clip.empty()) clipName = s.clip;
-        if (const UIClip* clip = FindClip(clipName)) clip->Sample(node(), animator->ClipTime(layer));
+        if (const UIClip* clip = FindClip(clipName))
+            clip->Sample(node(), animator->ClipTime(layer));
     }
 }
 

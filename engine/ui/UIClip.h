@@ -12,7 +12,8 @@ namespace engine::ui {
 
 enum class UIProperty { Position, Scale, Rotation, Alpha, Color, Active, Fill };
 // As written in layouts and named in clip faults, in enum order.
-inline constexpr const char* kUIPropertyNames[] = {"position", "scale", "rotation", "alpha", "color", "active", "fill"};
+inline constexpr const char* kUIPropertyNames[] = {"position", "scale",  "rotation", "alpha",
+                                                   "color",    "active", "fill"};
 
 struct UIKeyframe {
     float time = 0;            // seconds into the clip

@@ -25,10 +25,13 @@ Node* UIDemo::Build(Node* root) {
     if (!demo) return nullptr;
 
     Node* roster = demo->Find("roster");
-    static const char* const kNames[] = {"经典夜", "惊魂夜", "挑战夜", "自定义夜", "第一夜", "第二夜", "第三夜", "第四夜"};
+    static const char* const kNames[] = {"经典夜", "惊魂夜", "挑战夜", "自定义夜",
+                                         "第一夜", "第二夜", "第三夜", "第四夜"};
     for (int i = 0; i < 8; ++i) {
-        RectTransform* cell = UIFactory::Rect(roster, "cell" + std::to_string(i), {0, 1}, {0, 1}, {0, 0}, {180, 110});
-        UIFactory::AddImage(cell->node(), Color::Lerp(Color(0.25f, 0.3f, 0.45f, 1), Color(0.55f, 0.2f, 0.25f, 1), i / 7.0f));
+        RectTransform* cell =
+            UIFactory::Rect(roster, "cell" + std::to_string(i), {0, 1}, {0, 1}, {0, 0}, {180, 110});
+        UIFactory::AddImage(cell->node(), Color::Lerp(Color(0.25f, 0.3f, 0.45f, 1),
+                                                      Color(0.55f, 0.2f, 0.25f, 1), i / 7.0f));
         UIFactory::Label(cell->node(), "Text", kNames[i], 32, Color::white());
     }
     demo->Find("buttons/come/label")->GetComponent<Text>()->SetText("开启门禁 (空格)");

@@ -42,11 +42,14 @@ void UIDemoDriver::Start() {
         report("按下了开始: 第 " + std::to_string(d->clicks_) + " 次");
         if (auto* a = root->GetComponent<Animator>()) a->Play("CostPower", 1, 0);
     });
-    root->Find("buttons/B_Disabled")->GetComponent<Button>()->onClick.AddListener([report] { report("不应出现"); });
+    root->Find("buttons/B_Disabled")->GetComponent<Button>()->onClick.AddListener([report] {
+        report("不应出现");
+    });
     for (const char* name : {"come", "rescue"}) {
         Node* n = root->Find(std::string("buttons/") + name);
         n->GetComponent<Toggle>()->onValueChanged.AddListener([report, name](bool on) {
-            report(std::string(name == std::string("come") ? "门禁" : "空调") + (on ? ": 开启" : ": 关闭"));
+            report(std::string(name == std::string("come") ? "门禁" : "空调") +
+                   (on ? ": 开启" : ": 关闭"));
         });
     }
     Handle<Image> power = root->Find("gauges/power")->GetComponent<Image>();
@@ -80,13 +83,15 @@ void UIDemoDriver::Start() {
         RectTransform* k = knob.Get();
         RectTransform* p = pad.Get();
         Vector2 local;
-        if (k && p && p->ScreenToLocal(e.position, local)) k->anchoredPosition = Vector2::ClampMagnitude(local - p->rect().center(), 110);
+        if (k && p && p->ScreenToLocal(e.position, local))
+            k->anchoredPosition = Vector2::ClampMagnitude(local - p->rect().center(), 110);
     });
     events->onUp.AddListener([self, knob](const PointerEventData&) {
         if (UIDemoDriver* d = self.Get()) d->fingers_ = d->fingers_ > 0 ? d->fingers_ - 1 : 0;
         if (RectTransform* k = knob.Get()) k->anchoredPosition = {};
     });
-    if (auto* a = root->GetComponent<Animator>()) a->AddEventListener("Finish", [report] { report("窗口已打开"); });
+    if (auto* a = root->GetComponent<Animator>())
+        a->AddEventListener("Finish", [report] { report("窗口已打开"); });
 }
 
 void UIDemoDriver::Update() {
@@ -104,13 +109,15 @@ void UIDemoDriver::Update() {
     }
     Dropdown* mode = mode_.Get();
     if (mode && Input::GetKeyDown(Input::KeyFromName("D"))) {
-        if (mode->IsExpanded()) mode->Hide();
-        else mode->Show();
+        if (mode->IsExpanded())
+            mode->Hide();
+        else
+            mode->Show();
     }
     if (Text* status = status_.Get()) {
         const bool over = UIServer::Get().Events().IsPointerOverUI();
-        status->SetText(lastEvent_ + "    指针在界面上: " + (over ? "是" : "否") + "    按住的手指: " +
-                        std::to_string(fingers_));
+        status->SetText(lastEvent_ + "    指针在界面上: " + (over ? "是" : "否") +
+                        "    按住的手指: " + std::to_string(fingers_));
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace engine::ui {
 
-RectTransform* UIFactory::Rect(Node* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                               Vector2 position, Vector2 size) {
+RectTransform* UIFactory::Rect(Node* parent, const std::string& name, Vector2 anchorMin,
+                               Vector2 anchorMax, Vector2 position, Vector2 size) {
     Node* node = Node::Create(name, parent);
     auto* rt = node->AddComponent<RectTransform>();
     rt->anchorMin = anchorMin;
@@ -30,8 +30,8 @@ Image* UIFactory::AddImage(Node* node, Color color, std::shared_ptr<Sprite> spri
     return image;
 }
 
-Text* UIFactory::Label(Node* parent, const std::string& name, const std::string& text, int fontSize, Color color,
-                       TextAnchor alignment) {
+Text* UIFactory::Label(Node* parent, const std::string& name, const std::string& text, int fontSize,
+                       Color color, TextAnchor alignment) {
     Node* node = Stretch(parent, name)->node();
     auto* label = node->AddComponent<Text>();
     label->SetText(text);
@@ -42,8 +42,8 @@ Text* UIFactory::Label(Node* parent, const std::string& name, const std::string&
     return label;
 }
 
-Button* UIFactory::LabelledButton(Node* parent, const std::string& name, const std::string& label, Vector2 position,
-                                  Vector2 size, Color background, int fontSize) {
+Button* UIFactory::LabelledButton(Node* parent, const std::string& name, const std::string& label,
+                                  Vector2 position, Vector2 size, Color background, int fontSize) {
     RectTransform* rt = Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     AddImage(rt->node(), background);
     auto* button = rt->node()->AddComponent<Button>();

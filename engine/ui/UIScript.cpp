@@ -8,9 +8,12 @@ namespace engine::ui {
 namespace {
 Node* Target(const std::string& path, std::string& error) {
     Node* node = UIServer::Get().FindPath(path);
-    if (!node) error = "no UI node at \"" + path + "\"";
-    else if (!node->activeInHierarchy()) error = "UI node \"" + path + "\" is hidden";
-    else return node;
+    if (!node)
+        error = "no UI node at \"" + path + "\"";
+    else if (!node->activeInHierarchy())
+        error = "UI node \"" + path + "\" is hidden";
+    else
+        return node;
     return nullptr;
 }
 
@@ -25,13 +28,15 @@ bool Act(const std::string& path, std::string& error, const char* refusal, F&& a
 }  // namespace
 
 bool UIScript::PressPath(const std::string& path, std::string& error, std::int64_t pointerId) {
-    return Act(path, error, "has no rect transform",
-               [pointerId](EventSystem& events, Node* node) { return events.Press(node, pointerId); });
+    return Act(path, error, "has no rect transform", [pointerId](EventSystem& events, Node* node) {
+        return events.Press(node, pointerId);
+    });
 }
 
 bool UIScript::ReleasePath(const std::string& path, std::string& error, std::int64_t pointerId) {
-    return Act(path, error, "was not pressed",
-               [pointerId](EventSystem& events, Node* node) { return events.Release(node, pointerId); });
+    return Act(path, error, "was not pressed", [pointerId](EventSystem& events, Node* node) {
+        return events.Release(node, pointerId);
+    });
 }
 
 bool UIScript::ClickPath(const std::string& path, std::string& error) {

@@ -22,8 +22,8 @@ namespace {
 // Tree order, passing each node's screen transform down instead of walking up per node.
 // A canvas inside another is drawn in its own turn (its sorting order), not with its parent.
 template <class F>
-void Walk(Node* node, const Affine2D& parentToScreen, const Rect& parentRect, float alpha, F&& visit,
-          bool root = true) {
+void Walk(Node* node, const Affine2D& parentToScreen, const Rect& parentRect, float alpha,
+          F&& visit, bool root = true) {
     if (!node->alive() || !node->activeSelf()) return;
     Affine2D toScreen = parentToScreen;
     Rect rect = parentRect;
@@ -56,13 +56,15 @@ UIServer::UIServer() {
     // Layout first so hit tests see this frame's rectangles; input runs its own hook before ours.
     Runtime::Get().AddHook(FramePhase::BeginFrame, [this] {
         const Display* display = Display::Current();
-        if (display && display->IsOpen()) Canvas::SetScreenSize(Vector2(display->Width(), display->Height()));
+        if (display && display->IsOpen())
+            Canvas::SetScreenSize(Vector2(display->Width(), display->Height()));
         UpdateLayout();
         // A captured mouse steers the view and points at nothing on screen; fingers still count.
         events_.PollInput(!display || !display->IsMouseCaptured());
     });
     // Before the renderer's own frame (order 0), so the overlay lands in this frame.
-    Runtime::Get().AddHook(FramePhase::Render, [this] { EndOfFrame(); }, -100);
+    Runtime::Get().AddHook(
+        FramePhase::Render, [this] { EndOfFrame(); }, -100);
 }
 
 GlyphAtlas* UIServer::Atlas() {
@@ -75,8 +77,10 @@ GlyphAtlas* UIServer::Atlas() {
             if (font_) break;
             errors += (errors.empty() ? "" : "; ") + error;
         }
-        if (font_) atlas_ = std::make_unique<GlyphAtlas>(*font_);
-        else Log::Error("UI: no Chinese font, labels stay empty: " + errors);
+        if (font_)
+            atlas_ = std::make_unique<GlyphAtlas>(*font_);
+        else
+            Log::Error("UI: no Chinese font, labels stay empty: " + errors);
     }
     return atlas_.get();
 }
@@ -85,9 +89,11 @@ std::uint32_t UIServer::AtlasTexture() {
     if (!atlas_) return 0;
     // A taller page is a new texture; otherwise only the rows that gained glyphs are re-sent.
     if (atlas_->HeightChanged()) atlasTexture_.Release();
-    const std::uint32_t id = atlasTexture_.Ensure(atlas_->Width(), atlas_->Height(), atlas_->Pixels().data());
+    const std::uint32_t id =
+        atlasTexture_.Ensure(atlas_->Width(), atlas_->Height(), atlas_->Pixels().data());
     if (!atlas_->HeightChanged() && atlas_->Dirty())
-        atlasTexture_.UpdateRows(atlas_->Width(), atlas_->DirtyY0(), atlas_->DirtyY1(), atlas_->Pixels().data());
+        atlasTexture_.UpdateRows(atlas_->Width(), atlas_->DirtyY0(), atlas_->DirtyY1(),
+                                 atlas_->Pixels().data());
     atlas_->ClearDirty();
     if (atlas_->Full() && !atlasFullReported_) {
         atlasFullReported_ = true;
@@ -100,8 +106,10 @@ std::shared_ptr<Sprite> UIServer::LoadSprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::string error;
     std::shared_ptr<Sprite> sprite;
-    if (Resources::Exists(path, ".png")) sprite = Sprite::LoadPng(Resources::FileFor(path, ".png"), error);
-    else error = "no sprite \"" + path + "\" (looked for " + Resources::FileFor(path, ".png") + ")";
+    if (Resources::Exists(path, ".png"))
+        sprite = Sprite::LoadPng(Resources::FileFor(path, ".png"), error);
+    else
+        error = "no sprite \"" + path + "\" (looked for " + Resources::FileFor(path, ".png") + ")";
     if (!sprite) Log::Error("UI: " + error);
     sprites_[path] = sprite;  // a missing file is reported once, not every frame
     return sprite;
@@ -130,16 +138,19 @@ void UIServer::BuildOverlay(DrawList2D& out) {
     // Lay every label out first: new glyphs may grow the atlas, which changes its texture.
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        Walk(canvas->node(), Affine2D{}, Rect(), 1, [](Graphic& g, const Affine2D&, const Rect& rect, float) {
-            if (auto* t = dynamic_cast<Text*>(&g)) t->Layout(rect);
-        });
+        Walk(canvas->node(), Affine2D{}, Rect(), 1,
+             [](Graphic& g, const Affine2D&, const Rect& rect, float) {
+                 if (auto* t = dynamic_cast<Text*>(&g)) t->Layout(rect);
+             });
     }
     AtlasTexture();
     OverlayBuilder builder(out, Canvas::ScreenSize().y);
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        Walk(canvas->node(), Affine2D{}, Rect(), 1, [&](Graphic& g, const Affine2D& toScreen, const Rect& rect,
-                                                       float alpha) { g.Draw(builder, toScreen, rect, alpha); });
+        Walk(canvas->node(), Affine2D{}, Rect(), 1,
+             [&](Graphic& g, const Affine2D& toScreen, const Rect& rect, float alpha) {
+                 g.Draw(builder, toScreen, rect, alpha);
+             });
     }
 }
 

@@ -29,8 +29,10 @@ namespace {
 // Enumerations are written by name in layouts ("MiddleCenter"), so a typo names itself.
 template <class T, std::size_t N>
 struct NamedEnumCodec {
-    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key, const char* const (&names)[N]) {
-        if (!j.isString()) return ctx.Fail(key, std::string("expected a name, found ") + j.typeName());
+    static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key,
+                     const char* const (&names)[N]) {
+        if (!j.isString())
+            return ctx.Fail(key, std::string("expected a name, found ") + j.typeName());
         for (std::size_t i = 0; i < N; ++i)
             if (j.asString() == names[i]) {
                 v = static_cast<T>(i);
@@ -40,11 +42,14 @@ struct NamedEnumCodec {
         for (const char* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
         return ctx.Fail(key, "unknown value \"" + j.asString() + "\" (one of " + all + ")");
     }
-    static Json Write(T v, const char* const (&names)[N]) { return Json(names[static_cast<std::size_t>(v)]); }
+    static Json Write(T v, const char* const (&names)[N]) {
+        return Json(names[static_cast<std::size_t>(v)]);
+    }
 };
 
-constexpr const char* kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAnchors[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr const char* kFillMethods[] = {"None", "Horizontal", "Vertical", "Radial360"};
 constexpr const char* kFillOrigins[] = {"Bottom", "Right", "Top", "Left"};
 constexpr const char* kDirections[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
@@ -52,13 +57,15 @@ constexpr const char* kConstraints[] = {"Flexible", "FixedColumnCount", "FixedRo
 constexpr const char* kFits[] = {"Unconstrained", "PreferredSize"};
 }  // namespace
 
-#define WENDRY_UI_ENUM_CODEC(Type, names)                                                              \
-    template <>                                                                                        \
-    struct FieldCodec<Type> {                                                                          \
-        static bool Read(const Json& j, Type& v, ReadContext& ctx, const std::string& key) {           \
-            return NamedEnumCodec<Type, std::size(names)>::Read(j, v, ctx, key, names);                \
-        }                                                                                              \
-        static Json Write(Type v) { return NamedEnumCodec<Type, std::size(names)>::Write(v, names); } \
+#define WENDRY_UI_ENUM_CODEC(Type, names)                                                    \
+    template <>                                                                              \
+    struct FieldCodec<Type> {                                                                \
+        static bool Read(const Json& j, Type& v, ReadContext& ctx, const std::string& key) { \
+            return NamedEnumCodec<Type, std::size(names)>::Read(j, v, ctx, key, names);      \
+        }                                                                                    \
+        static Json Write(Type v) {                                                          \
+            return NamedEnumCodec<Type, std::size(names)>::Write(v, names);                  \
+        }                                                                                    \
     };
 
 WENDRY_UI_ENUM_CODEC(ui::TextAnchor, kAnchors)
@@ -88,12 +95,14 @@ struct FieldCodec<Rect> {
 // Sprites are named by resource path ("Image/lightA"); a missing one fails the layout.
 template <>
 struct FieldCodec<std::shared_ptr<ui::Sprite>> {
-    static bool Read(const Json& j, std::shared_ptr<ui::Sprite>& v, ReadContext& ctx, const std::string& key) {
+    static bool Read(const Json& j, std::shared_ptr<ui::Sprite>& v, ReadContext& ctx,
+                     const std::string& key) {
         if (j.isNull()) {
             v.reset();
             return true;
         }
-        if (!j.isString()) return ctx.Fail(key, std::string("expected a sprite path, found ") + j.typeName());
+        if (!j.isString())
+            return ctx.Fail(key, std::string("expected a sprite path, found ") + j.typeName());
         v = ui::UIServer::Get().LoadSprite(j.asString());
         if (!v) return ctx.Fail(key, "no sprite \"" + j.asString() + "\"");
         return true;
@@ -133,14 +142,14 @@ void UITypes::Register() {
             .Field("top", &SliceBorder::top);
         // Every graphic reads the same colour and hit-test flag.
         auto graphic = [](auto builder) {
-            return builder.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+            return builder.Field("color", &Graphic::color)
+                .Field("raycastTarget", &Graphic::raycastTarget);
         };
         graphic(TypeRegistry::Component<Image>("Image"))
             .Field("sprite", &Image::sprite_)
             .Field("fill", &Image::fill)
             .Field("slice", &Image::slice);
-        graphic(TypeRegistry::Component<RawImage>("RawImage"))
-            .Field("uvRect", &RawImage::uvRect);
+        graphic(TypeRegistry::Component<RawImage>("RawImage")).Field("uvRect", &RawImage::uvRect);
         graphic(TypeRegistry::Component<Text>("Text"))
             .Field("text", &Text::text_)
             .Field("fontSize", &Text::fontSize)
@@ -219,7 +228,9 @@ void UITypes::Register() {
             .Field("path", &UITrack::path)
             .Field("property", &UITrack::property)
             .Field("keys", &UITrack::keys);
-        TypeRegistry::Struct<UIClip>("UIClip").Field("name", &UIClip::name).Field("tracks", &UIClip::tracks);
+        TypeRegistry::Struct<UIClip>("UIClip")
+            .Field("name", &UIClip::name)
+            .Field("tracks", &UIClip::tracks);
         TypeRegistry::Component<UIAnimation>("UIAnimation").Field("clips", &UIAnimation::clips);
         return true;
     }();

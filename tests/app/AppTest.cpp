@@ -18,7 +18,9 @@ namespace {
 TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
     CommandLine ok;
     std::string error;
-    ASSERT_TRUE(ok.Parse({"--headless", "--seconds", "2.5", "--seed", "9", "--data-dir", "/tmp/x", "--trace", "t"}, error));
+    ASSERT_TRUE(ok.Parse(
+        {"--headless", "--seconds", "2.5", "--seed", "9", "--data-dir", "/tmp/x", "--trace", "t"},
+        error));
     EXPECT_TRUE(ok.headless);
     EXPECT_FLOAT_EQ(*ok.seconds, 2.5f);
     EXPECT_EQ(ok.seed, 9u);
@@ -26,7 +28,10 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
     ASSERT_TRUE(windowed.Parse({"--gles", "--seconds", "1"}, error)) << error;
     EXPECT_TRUE(windowed.gles);
 
-    struct Case { std::vector<std::string> args; const char* fragment; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
     const Case bad[] = {
         {{"--bogus"}, "unknown flag \"--bogus\""},
         {{"--seconds", "abc"}, "--seconds wants a positive number"},
@@ -47,9 +52,13 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
 }
 
 TEST(InputScript, ReportsTheFirstBadLineWithItsNumber) {
-    struct Case { const char* text; const char* fragment; };
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
     const Case bad[] = {
-        {"{\"at\": 1, \"key\": \"W\", \"down\": true}\n{\"at\": 0.5, \"tap\": \"F\"}", "s.jsonl:2: \"at\" goes back in time"},
+        {"{\"at\": 1, \"key\": \"W\", \"down\": true}\n{\"at\": 0.5, \"tap\": \"F\"}",
+         "s.jsonl:2: \"at\" goes back in time"},
         {"{\"key\": \"W\", \"down\": true}", "s.jsonl:1: \"at\""},
         {"{\"at\": 1, \"key\": \"Nope\", \"down\": true}", "unknown key \"Nope\""},
         {"{\"at\": 1, \"key\": \"W\"}", "needs \"down\""},
@@ -66,7 +75,9 @@ TEST(InputScript, ReportsTheFirstBadLineWithItsNumber) {
     }
     InputScript good;
     std::string err;
-    ASSERT_TRUE(good.Parse("{\"at\": 0, \"tap\": \"F\"}\n\n{\"at\": 2, \"look\": [0.5, -1]}\n{\"at\": 3}", "s", err)) << err;
+    ASSERT_TRUE(good.Parse(
+        "{\"at\": 0, \"tap\": \"F\"}\n\n{\"at\": 2, \"look\": [0.5, -1]}\n{\"at\": 3}", "s", err))
+        << err;
     EXPECT_EQ(good.actions().size(), 3u);
 }
 
@@ -109,12 +120,14 @@ protected:
 };
 
 TEST_F(HeadlessRun, BootsTheGameRootAndTracesEverySecondToTheEnd) {
-    std::ofstream(dir / "script.jsonl") << "{\"at\": 0.5, \"tap\": \"F\"}\n{\"at\": 2.5, \"quit\": true}\n";
+    std::ofstream(dir / "script.jsonl")
+        << "{\"at\": 0.5, \"tap\": \"F\"}\n{\"at\": 2.5, \"quit\": true}\n";
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(cl.Parse({"--headless", "--seconds", "5", "--seed", "4", "--data-dir", dir.string(), "--script",
-                          (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
-                         error));
+    ASSERT_TRUE(cl.Parse(
+        {"--headless", "--seconds", "5", "--seed", "4", "--data-dir", dir.string(), "--script",
+         (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
+        error));
     EXPECT_EQ(HeadlessRunner::Run(cl), 0);
     auto lines = ReadLines(dir / "trace.jsonl");
     ASSERT_GE(lines.size(), 4u);
@@ -128,7 +141,7 @@ TEST_F(HeadlessRun, BootsTheGameRootAndTracesEverySecondToTheEnd) {
         }
         if (kind == "log" && l.find("level")->asString() == "error") sawError = true;
     }
-    EXPECT_EQ(states, 3);  // t = 0, 1, 2 before the quit at 2.5
+    EXPECT_EQ(states, 3);    // t = 0, 1, 2 before the quit at 2.5
     EXPECT_TRUE(sawSelect);  // the game root came up with the title's window state
     EXPECT_FALSE(sawError);
     const engine::Json& end = lines.back();

@@ -61,9 +61,10 @@ TEST_F(EventManagerTest, DispatchWalksASnapshot) {
     EventKey selfKey{this, "self"};
     EventManager::Add("Wave", selfKey, [&] {
         log.push_back("self");
-        EventManager::Remove("Wave", selfKey);                  // removes itself
-        EventManager::Remove("Wave", &victim, &Listener::OnEvent);  // not yet reached: still runs now
-        EventManager::Add("Wave", &late, &Listener::OnEvent);   // waits for the next send
+        EventManager::Remove("Wave", selfKey);  // removes itself
+        EventManager::Remove("Wave", &victim,
+                             &Listener::OnEvent);              // not yet reached: still runs now
+        EventManager::Add("Wave", &late, &Listener::OnEvent);  // waits for the next send
     });
     EventManager::Add("Wave", &victim, &Listener::OnEvent);
     EventManager::Trigger("Wave");
@@ -83,7 +84,8 @@ TEST_F(EventManagerTest, TypedPayloadsAndReentrantSends) {
     EXPECT_EQ(log, (std::vector<std::string>{"A1", "A2"}));
 
     EventInfoT<int> record;
-    record.myAction.push_back(EventListener{EventKey::Of(&a, &Listener::OnValue), nullptr, nullptr});
+    record.myAction.push_back(
+        EventListener{EventKey::Of(&a, &Listener::OnValue), nullptr, nullptr});
     EventManager::RemoveT("DoorLock", typeid(int), record);
     log.clear();
     EventManager::Trigger<int>("DoorLock", 3);
@@ -92,7 +94,8 @@ TEST_F(EventManagerTest, TypedPayloadsAndReentrantSends) {
 
 TEST_F(EventManagerTest, MonitorSeesEverySend) {
     std::vector<std::string> seen;
-    EventManager::SetMonitor([&](const std::string& name, const std::string&) { seen.push_back(name); });
+    EventManager::SetMonitor(
+        [&](const std::string& name, const std::string&) { seen.push_back(name); });
     EventManager::Trigger("GameInit");
     EventManager::SetMonitor(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"GameInit"}));

@@ -15,13 +15,17 @@ std::vector<std::string> g_log;
 class TestState : public Unit_State_Base<UnitState> {
 public:
     TestState(UnitState id, std::string tag) : Unit_State_Base(id), tag_(std::move(tag)) {}
-    void Enter(UnitState old) override { g_log.push_back(tag_ + ".Enter(" + EnumText<UnitState>::Name(old) + ")"); }
+    void Enter(UnitState old) override {
+        g_log.push_back(tag_ + ".Enter(" + EnumText<UnitState>::Name(old) + ")");
+    }
     void In() override {}
     void LoginFrame() override {
         g_log.push_back(tag_ + ".Tick");
         if (next) Fsm()->Trans(*next);
     }
-    void Exit(UnitState nw) override { g_log.push_back(tag_ + ".Exit(" + EnumText<UnitState>::Name(nw) + ")"); }
+    void Exit(UnitState nw) override {
+        g_log.push_back(tag_ + ".Exit(" + EnumText<UnitState>::Name(nw) + ")");
+    }
     bool IsAction() override { return Fsm()->NowState() == this; }
     void Switch() override { g_log.push_back(tag_ + ".Switch"); }
     bool CanSwitch() override {
@@ -78,7 +82,8 @@ TEST_F(FsmTest, ATickThatTransitionsAsksTheNewState) {
     static const UnitState target = UnitState::Move;
     grand->next = &target;
     fsm->LoginFrame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"grand.Tick", "grand.Exit(Move)", "move.Enter(GRAND)", "move.CanSwitch"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"grand.Tick", "grand.Exit(Move)",
+                                               "move.Enter(GRAND)", "move.CanSwitch"}));
     EXPECT_EQ(fsm->OldId(), UnitState::GRAND);
     g_log.clear();
     fsm.reset();

@@ -26,9 +26,9 @@ protected:
 
 TEST_F(NavDisTest, WalksAroundWallsAndAddsTheGapOfAPartialPath) {
     engine::Node* map = engine::Node::Create("Map");
-    Box(map, {0, -0.5f, 0}, {20, 1, 20});       // floor
-    Box(map, {-2, 1.5f, 0}, {16, 3, 0.3f});     // wall across z = 0 with a gap at the east end
-    Box(map, {30, -0.5f, 0}, {4, 1, 4});        // an island nobody can walk to
+    Box(map, {0, -0.5f, 0}, {20, 1, 20});    // floor
+    Box(map, {-2, 1.5f, 0}, {16, 3, 0.3f});  // wall across z = 0 with a gap at the east end
+    Box(map, {30, -0.5f, 0}, {4, 1, 4});     // an island nobody can walk to
     map->AddComponent<engine::NavMeshSurface>();
 
     float straight = Tool::LoginDis(Vector3(-5, 0, -3), Vector3(-5, 0, 3));

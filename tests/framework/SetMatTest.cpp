@@ -49,8 +49,12 @@ TEST_F(SetMatTest, ABatchSpreadsTheFirstRenderersOverridesAndClearsAfter) {
     engine::PropertyBlock own;
     own.SetFloat("_Scale", 2.0f);
     a->SetPropertyBlock(own);
-    Tool::StartSetMat({a, b}).Set("_WhiteFocusOutline", 1).Set("TintColor", engine::Color(0.5f, 0.5f, 0.5f, 0.5f))
-        .Set("_MainTex_ST", Vec4{1, 1, 0.9f, 0}).Set("bad", std::string("x")).End();
+    Tool::StartSetMat({a, b})
+        .Set("_WhiteFocusOutline", 1)
+        .Set("TintColor", engine::Color(0.5f, 0.5f, 0.5f, 0.5f))
+        .Set("_MainTex_ST", Vec4{1, 1, 0.9f, 0})
+        .Set("bad", std::string("x"))
+        .End();
     engine::PropertyBlock got;
     b->GetPropertyBlock(got);
     EXPECT_FLOAT_EQ(got.GetFloat("_Scale"), 2.0f);  // taken over from the first renderer

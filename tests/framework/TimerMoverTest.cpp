@@ -214,8 +214,10 @@ TEST_F(GameRootTest, SecondRootDestroysItselfAndStateChangesAreLogged) {
     EXPECT_TRUE(engine::Log::Contains("游戏状态被设置为Game"));
 
     std::vector<int> heard;
-    int a = GameRoot::AddOnGameTypeChange([&](GameRoot::GameType t) { heard.push_back(10 + static_cast<int>(t)); });
-    GameRoot::AddOnGameTypeChange([&](GameRoot::GameType t) { heard.push_back(20 + static_cast<int>(t)); });
+    int a = GameRoot::AddOnGameTypeChange(
+        [&](GameRoot::GameType t) { heard.push_back(10 + static_cast<int>(t)); });
+    GameRoot::AddOnGameTypeChange(
+        [&](GameRoot::GameType t) { heard.push_back(20 + static_cast<int>(t)); });
     GameRoot::SetNowGameType(GameRoot::GameType::Normal);
     EXPECT_EQ(heard, (std::vector<int>{11, 21}));
     GameRoot::RemoveOnGameTypeChange(a);

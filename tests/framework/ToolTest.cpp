@@ -10,14 +10,26 @@ using engine::Vector3;
 namespace {
 
 TEST(Tool, Formatting) {
-    struct Case { std::string got, want; };
+    struct Case {
+        std::string got, want;
+    };
     const Case cases[] = {
-        {Tool::ToOrder(1), "1st"},       {Tool::ToOrder(3), "3rd"},        {Tool::ToOrder(12), "12th"},
-        {Tool::ToOrder(22), "22th"},     {Tool::IntToRoman(1994), "MCMXCIV"}, {Tool::IntToRoman(0), ""},
-        {Tool::IntToRoman(-4), ""},      {Tool::FillZero(7, 3), "007"},    {Tool::FillZero(1234, 3), "1234"},
-        {Tool::ToBase(255, 16), "ff"},   {Tool::ToBase(5, 2), "101"},      {Tool::ToBase(-1, 16), "ffffffff"},
-        {Tool::ToBase(-8, 10), "-8"},    {Tool::Ksegmentation(1234567.9f), "1,234,567"},
-        {Tool::Ksegmentation(-1234.5f), "-1,234"}, {Tool::Ksegmentation(999), "999"},
+        {Tool::ToOrder(1), "1st"},
+        {Tool::ToOrder(3), "3rd"},
+        {Tool::ToOrder(12), "12th"},
+        {Tool::ToOrder(22), "22th"},
+        {Tool::IntToRoman(1994), "MCMXCIV"},
+        {Tool::IntToRoman(0), ""},
+        {Tool::IntToRoman(-4), ""},
+        {Tool::FillZero(7, 3), "007"},
+        {Tool::FillZero(1234, 3), "1234"},
+        {Tool::ToBase(255, 16), "ff"},
+        {Tool::ToBase(5, 2), "101"},
+        {Tool::ToBase(-1, 16), "ffffffff"},
+        {Tool::ToBase(-8, 10), "-8"},
+        {Tool::Ksegmentation(1234567.9f), "1,234,567"},
+        {Tool::Ksegmentation(-1234.5f), "-1,234"},
+        {Tool::Ksegmentation(999), "999"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
     EXPECT_EQ(Tool::TextLength("ab中", 1), 2);
@@ -71,7 +83,8 @@ TEST(Tool, RandomPicks) {
     std::vector<KVP<std::string, float>> sure{{"a", 0.0f}, {"b", 5.0f}};
     for (int i = 0; i < 20; ++i) {
         std::string got = Tool::RandomTake(sure, 5.0f, index);
-        ASSERT_TRUE((got == "b" && index == 1) || (got == "a" && index == 0));  // r == total picks the first
+        ASSERT_TRUE((got == "b" && index == 1) ||
+                    (got == "a" && index == 0));  // r == total picks the first
     }
 
     std::vector<int> natural{10, 20, 30};
@@ -102,7 +115,8 @@ TEST(Tool, Geometry) {
     EXPECT_FLOAT_EQ(Tool::LineToLineDis({0, 0, 0}, {10, 0, 0}, {5, 0, 3}, {5, 0, 1}), 1.0f);
     EXPECT_FLOAT_EQ(Tool::PointToVectorDis({0, 0, 2}, {3, 0, -4}), 4.0f);
     EXPECT_FLOAT_EQ(Tool::PointToVectorDis({0, 0, 0}, {3, 0, -4}), 0.0f);
-    EXPECT_EQ(Tool::Mapping(Vector2(0, 0), Vector2(10, 20), Vector2(5, 5), Vector2(2, 4)), Vector2(1, 1));
+    EXPECT_EQ(Tool::Mapping(Vector2(0, 0), Vector2(10, 20), Vector2(5, 5), Vector2(2, 4)),
+              Vector2(1, 1));
     EXPECT_FLOAT_EQ(Tool::Mapping(45.5f, 160.5f, 103.0f, 1.0f), 0.5f);
     engine::Node n("A");
     n.SetEulerAngles({0, 90, 0});
@@ -116,9 +130,12 @@ TEST(Tool, Geometry) {
 TEST(Tool, RectLocPosShapes) {
     Vector2 size(100, 50), pivot(0.5f, 0.5f);
     EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(0.5f, 0.5f), ShapeType::Circle), Vector2(0, 0));
-    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0.5f), ShapeType::Circle), Vector2(37.5f, 0));
-    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0), ShapeType::Rectangle), Vector2(25, 12.5f));
-    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0.5f), ShapeType::Prismatic), Vector2(50, 0));
+    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0.5f), ShapeType::Circle),
+              Vector2(37.5f, 0));
+    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0), ShapeType::Rectangle),
+              Vector2(25, 12.5f));
+    EXPECT_EQ(Tool::RectLocPos(size, pivot, Vector2(1, 0.5f), ShapeType::Prismatic),
+              Vector2(50, 0));
     EXPECT_EQ(Tool::RectLocPos(size, pivot, 8, ShapeType::Rectangle), Vector2(25, -12.5f));
 }
 

@@ -21,7 +21,8 @@ namespace {
 class TestAudio : public AudioManaqerBase<TestAudio> {};
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds) {
-    return std::make_shared<engine::AudioClip>(name, 1, 1000, audiotest::Sine(seconds, 50, 1, 1000));
+    return std::make_shared<engine::AudioClip>(name, 1, 1000,
+                                               audiotest::Sine(seconds, 50, 1, 1000));
 }
 
 class AudioManaqerTest : public ::testing::Test {
@@ -204,7 +205,8 @@ TEST_F(AudioManaqerTest, MusicWhileBothPlayCutsBothAndStartsOnTheFirst) {
 }
 
 TEST_F(AudioManaqerTest, MusicByKeyComesFromTheMusicFolder) {
-    ASSERT_TRUE(audiotest::WriteTone(dir / "Audio/BGM/Night1.ogg", 1.0f, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(audiotest::WriteTone(dir / "Audio/BGM/Night1.ogg", 1.0f, 2,
+                                     SF_FORMAT_OGG | SF_FORMAT_VORBIS));
     TestAudio::PlayMusic("Night1");
     ASSERT_NE(Music(0)->clip(), nullptr);
     EXPECT_EQ(Music(0)->clip()->name(), "Night1");
@@ -223,9 +225,13 @@ TEST_F(AudioManaqerTest, MusicPlaysOnAcrossASceneLoad) {
 }
 
 TEST_F(AudioManaqerTest, StopMusicFadesInQuarterSecondStepsAndShortTimesStopAtOnce) {
-    struct Case { float time; int steps; };
+    struct Case {
+        float time;
+        int steps;
+    };
     // Steps are time x 4 rounded half to even; none at all means stop now.
-    const Case cases[] = {{5, 20}, {0.3f, 1}, {0.375f, 2}, {0.625f, 2}, {0.125f, 0}, {0.1f, 0}, {0, 0}, {-1, 0}};
+    const Case cases[] = {{5, 20},     {0.3f, 1}, {0.375f, 2}, {0.625f, 2},
+                          {0.125f, 0}, {0.1f, 0}, {0, 0},      {-1, 0}};
     for (const Case& c : cases) {
         TestAudio::StopMusic(0.0f);
         TestAudio::PlayMusic(Clip("BGM", 600));

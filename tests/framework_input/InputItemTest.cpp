@@ -26,16 +26,20 @@ TEST(InputItem, ReadsAuthoredBindings) {
     const Case cases[] = {
         {R"({"Window": "Game", "MainValue": "F", "SpareValue": ""})", 0, Key::F, 0, ""},
         {R"({"Window": "Select", "MainValue": "Escape"})", 2, Key::Escape, 0, ""},
-        {R"({"Window": 1, "MainValue": "Left Shift", "SpareValue": "Right Shift"})", 1, Key::LeftShift,
-         Key::RightShift, ""},
+        {R"({"Window": 1, "MainValue": "Left Shift", "SpareValue": "Right Shift"})", 1,
+         Key::LeftShift, Key::RightShift, ""},
         {R"({"Window": "Game", "MainValue": 9})", 0, Key::F, 0, ""},
-        {R"({"Window": "Lobby", "MainValue": "F"})", 0, 0, 0, "b.Window\": expected a window state"},
-        {R"({"Window": 3, "MainValue": "F"})", 0, 0, 0, "expected a window state (Game, Transition, Select), found 3"},
-        {R"({"Window": "Game", "MainValue": "Lft Shift"})", 0, 0, 0, "b.MainValue\": unknown key \"Lft Shift\""},
+        {R"({"Window": "Lobby", "MainValue": "F"})", 0, 0, 0,
+         "b.Window\": expected a window state"},
+        {R"({"Window": 3, "MainValue": "F"})", 0, 0, 0,
+         "expected a window state (Game, Transition, Select), found 3"},
+        {R"({"Window": "Game", "MainValue": "Lft Shift"})", 0, 0, 0,
+         "b.MainValue\": unknown key \"Lft Shift\""},
         {R"({"Window": "Game", "MainValue": ""})", 0, 0, 0, "needs a \"MainValue\""},
         {R"({"Window": "Game"})", 0, 0, 0, "needs a \"MainValue\""},
         {R"({"MainValue": "F"})", 0, 0, 0, "needs a \"Window\""},
-        {R"({"Window": "Game", "MainValue": "F", "Spare": "G"})", 0, 0, 0, "b.Spare\": unknown key"},
+        {R"({"Window": "Game", "MainValue": "F", "Spare": "G"})", 0, 0, 0,
+         "b.Spare\": unknown key"},
         {R"({"Window": "Game", "MainValue": 600})", 0, 0, 0, "key code 600 is out of range"},
         {R"("F")", 0, 0, 0, "expected a binding object"},
     };
@@ -54,7 +58,8 @@ TEST(InputItem, ReadsAuthoredBindings) {
             EXPECT_EQ(item.SpareValue, c.spare) << c.json;
         } else {
             EXPECT_FALSE(ok) << c.json;
-            EXPECT_NE(ctx.error.find(c.error), std::string::npos) << c.json << " gave: " << ctx.error;
+            EXPECT_NE(ctx.error.find(c.error), std::string::npos)
+                << c.json << " gave: " << ctx.error;
             EXPECT_NE(ctx.error.find("GameData/InputManager.json"), std::string::npos) << ctx.error;
         }
     }

@@ -54,7 +54,8 @@ protected:
 }  // namespace
 
 TEST_F(InputManagerBaseTest, ActionIsLiveOnlyInItsWindowState) {
-    TestBindings* m = Start({{Act::Jump, Bind(Screen::Play, Key::Space)}, {Act::Fire, Bind(Screen::Menu, Key::Space)}});
+    TestBindings* m = Start(
+        {{Act::Jump, Bind(Screen::Play, Key::Space)}, {Act::Fire, Bind(Screen::Menu, Key::Space)}});
     Input::SetKey(Key::Space, true);
     Frame();
     EXPECT_TRUE(TestBindings::Get(Act::Jump));
@@ -101,7 +102,8 @@ TEST_F(InputManagerBaseTest, RepeatedActionStopsTheFillingThere) {
     Start({{Act::Jump, Bind(Screen::Play, Key::Space)},
            {Act::Jump, Bind(Screen::Play, Key::Return)},
            {Act::Fire, Bind(Screen::Play, Key::F)}});
-    EXPECT_TRUE(engine::Log::Contains("action 0 is bound again at entry 1", engine::LogLevel::Error));
+    EXPECT_TRUE(
+        engine::Log::Contains("action 0 is bound again at entry 1", engine::LogLevel::Error));
     Input::SetKey(Key::Return, true);
     Input::SetKey(Key::F, true);
     Frame();

@@ -47,7 +47,8 @@ protected:
     static std::vector<InputState> Pressed() {
         std::vector<InputState> out;
         for (const EnumEntry& e : EnumText<InputState>::table)
-            if (InputManager::GetDown(static_cast<InputState>(e.value))) out.push_back(static_cast<InputState>(e.value));
+            if (InputManager::GetDown(static_cast<InputState>(e.value)))
+                out.push_back(static_cast<InputState>(e.value));
         return out;
     }
     std::filesystem::path dataDir;
@@ -59,7 +60,8 @@ protected:
 TEST_F(InputManagerTest, AuthoredBindingsAreReadInOrder) {
     const auto& list = manager->inputList;
     ASSERT_EQ(list.size(), 9u);
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(list[i].key), i);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(list[i].key), i);
     EXPECT_EQ(list[6].value.MainValue, Key::F);
     EXPECT_EQ(list[8].value.Window, static_cast<int>(WS::Select));
     EXPECT_FALSE(engine::Log::Contains("bound again", engine::LogLevel::Error));
@@ -73,19 +75,27 @@ TEST_F(InputManagerTest, EachKeyMeansItsActionOnlyInItsWindowState) {
         std::vector<InputState> pressed;
     };
     const Case cases[] = {
-        {WS::Game, Key::F, {S::Flashlight}},          {WS::Transition, Key::F, {}},
-        {WS::Select, Key::F, {}},                     {WS::Game, Key::Escape, {S::EscGame}},
-        {WS::Select, Key::Escape, {S::EscWnd}},       {WS::Transition, Key::Escape, {}},
-        {WS::Game, Key::LeftShift, {S::Shift}},       {WS::Game, Key::E, {S::E}},
-        {WS::Game, Key::W, {S::Front}},               {WS::Game, Key::S, {S::After}},
-        {WS::Game, Key::A, {S::Left}},                {WS::Game, Key::D, {S::Right}},
-        {WS::Game, Key::Q, {}},                       {WS::Game, Key::RightShift, {}},
+        {WS::Game, Key::F, {S::Flashlight}},
+        {WS::Transition, Key::F, {}},
+        {WS::Select, Key::F, {}},
+        {WS::Game, Key::Escape, {S::EscGame}},
+        {WS::Select, Key::Escape, {S::EscWnd}},
+        {WS::Transition, Key::Escape, {}},
+        {WS::Game, Key::LeftShift, {S::Shift}},
+        {WS::Game, Key::E, {S::E}},
+        {WS::Game, Key::W, {S::Front}},
+        {WS::Game, Key::S, {S::After}},
+        {WS::Game, Key::A, {S::Left}},
+        {WS::Game, Key::D, {S::Right}},
+        {WS::Game, Key::Q, {}},
+        {WS::Game, Key::RightShift, {}},
     };
     for (const Case& c : cases) {
         GameRoot::SetGameState(c.window);
         Input::SetKey(c.key, true);
         engine::Runtime::Step(0.02f);
-        EXPECT_EQ(Pressed(), c.pressed) << Input::KeyName(c.key) << " in " << EnumText<WS>::Name(c.window);
+        EXPECT_EQ(Pressed(), c.pressed)
+            << Input::KeyName(c.key) << " in " << EnumText<WS>::Name(c.window);
         Input::SetKey(c.key, false);
         engine::Runtime::Step(0.02f);
     }

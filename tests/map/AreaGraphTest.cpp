@@ -17,7 +17,8 @@ protected:
 TEST_F(AreaGraphTest, AreasInMapOrder) {
     const auto& areas = BattleManager::AreaPoint();
     ASSERT_EQ(areas.size(), 5u);
-    for (size_t i = 0; i < areas.size(); ++i) EXPECT_EQ(areas[i]->areaBaseName, "AreaPoint" + std::to_string(i + 1));
+    for (size_t i = 0; i < areas.size(); ++i)
+        EXPECT_EQ(areas[i]->areaBaseName, "AreaPoint" + std::to_string(i + 1));
     auto picked = BattleManager::StringToArea({"AreaPoint3", "AreaPoint1", "Nowhere"});
     ASSERT_EQ(picked.size(), 2u);
     EXPECT_EQ(picked[0], Area("AreaPoint1"));  // map order, not the order asked
@@ -29,22 +30,25 @@ TEST_F(AreaGraphTest, PassageCounts) {
         const char* to;
         int passages;
     };
-    const Case cases[] = {{"AreaPoint2", "AreaPoint2", 0}, {"AreaPoint1", "AreaPoint2", 1},
-                          {"AreaPoint1", "AreaPoint3", 2}, {"AreaPoint5", "AreaPoint3", 2},
+    const Case cases[] = {{"AreaPoint2", "AreaPoint2", 0},  {"AreaPoint1", "AreaPoint2", 1},
+                          {"AreaPoint1", "AreaPoint3", 2},  {"AreaPoint5", "AreaPoint3", 2},
                           {"AreaPoint1", "AreaPoint4", 99}, {"AreaPoint4", "AreaPoint1", 99}};
     for (const Case& c : cases) {
-        EXPECT_EQ(BattleManager::MoveDis(Area(c.from), Area(c.to)), c.passages) << c.from << " to " << c.to;
+        EXPECT_EQ(BattleManager::MoveDis(Area(c.from), Area(c.to)), c.passages)
+            << c.from << " to " << c.to;
         EXPECT_EQ(Area(c.from)->DisTo(Area(c.to)), c.passages) << c.from << " to " << c.to;
     }
 }
 
 TEST_F(AreaGraphTest, NextStepsTowardATarget) {
-    AreaPoint *a1 = Area("AreaPoint1"), *a2 = Area("AreaPoint2"), *a3 = Area("AreaPoint3"), *a5 = Area("AreaPoint5");
+    AreaPoint *a1 = Area("AreaPoint1"), *a2 = Area("AreaPoint2"), *a3 = Area("AreaPoint3"),
+              *a5 = Area("AreaPoint5");
     EXPECT_EQ(BattleManager::MoveToNext(a1, a1), std::vector<AreaPoint*>{a1});
     EXPECT_EQ(BattleManager::MoveToNext(a1, a3), std::vector<AreaPoint*>{a2});
     EXPECT_EQ(BattleManager::MoveToNext(a2, a3), std::vector<AreaPoint*>{a3});
     // Nobody reaches the store room: every neighbour ties at 99, in neighbour order.
-    EXPECT_EQ(BattleManager::MoveToNext(a2, Area("AreaPoint4")), (std::vector<AreaPoint*>{a1, a3, a5}));
+    EXPECT_EQ(BattleManager::MoveToNext(a2, Area("AreaPoint4")),
+              (std::vector<AreaPoint*>{a1, a3, a5}));
 }
 
 TEST_F(AreaGraphTest, WhereAreaPrefersTheFloorNearestInHeight) {

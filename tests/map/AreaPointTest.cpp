@@ -50,7 +50,8 @@ TEST_F(AreaPointTest, InAreaOnOutlines) {
     };
     for (const Case& c : cases) {
         a1->points = c.outline;
-        EXPECT_EQ(a1->InArea(c.p), c.inside) << c.p.x << "," << c.p.z << " of " << c.outline.size() << " points";
+        EXPECT_EQ(a1->InArea(c.p), c.inside)
+            << c.p.x << "," << c.p.z << " of " << c.outline.size() << " points";
     }
 }
 
@@ -84,7 +85,8 @@ TEST_F(AreaPointTest, EntryPoints) {
 }
 
 TEST_F(AreaPointTest, NeighboursAndPassages) {
-    AreaPoint *a1 = Area("AreaPoint1"), *a2 = Area("AreaPoint2"), *a3 = Area("AreaPoint3"), *a4 = Area("AreaPoint4");
+    AreaPoint *a1 = Area("AreaPoint1"), *a2 = Area("AreaPoint2"), *a3 = Area("AreaPoint3"),
+              *a4 = Area("AreaPoint4");
     EXPECT_EQ(a1->ArriveFurn(a2)->node()->name(), "Door12");
     engine::Log::ClearLines();
     EXPECT_EQ(a1->ArriveFurn(a3), nullptr);
@@ -95,7 +97,9 @@ TEST_F(AreaPointTest, NeighboursAndPassages) {
     EXPECT_EQ(a4->RandomAdjacent(), nullptr);
     EXPECT_EQ(a1->RandomAdjacent(), a2);
     EXPECT_EQ(a2->RandomAdjacentArea([&](const AreaPoint* a) { return a == a3; }), a3);
-    EXPECT_EQ(a2->RandomAdjacent([](const AreaPoint::AdjacentEntry& e) { return e.value == nullptr; }), nullptr);
+    EXPECT_EQ(
+        a2->RandomAdjacent([](const AreaPoint::AdjacentEntry& e) { return e.value == nullptr; }),
+        nullptr);
     EXPECT_TRUE(a2->Contain(a2->checkPoint[0].Get()));
     EXPECT_FALSE(a1->Contain(a2->checkPoint[0].Get()));
 }

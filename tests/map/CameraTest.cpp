@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "furniture/Furniture_Camera.h"
-#include "units/PlayerController.h"
-#include "units/StudentController.h"
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
 #include "tests/map/NightFixture.h"
+#include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 class CameraTest : public NightFixture {
 protected:
@@ -28,8 +28,10 @@ TEST_F(CameraTest, SwitchingSetsTheMonitorNoise) {
         float noise;
     };
     const Case cases[] = {
-        {GameRoot::GameType::Terror, false, false, 0.1f}, {GameRoot::GameType::Normal, false, false, 0},
-        {GameRoot::GameType::Normal, true, false, 1.5f},  {GameRoot::GameType::Normal, false, true, 1},
+        {GameRoot::GameType::Terror, false, false, 0.1f},
+        {GameRoot::GameType::Normal, false, false, 0},
+        {GameRoot::GameType::Normal, true, false, 1.5f},
+        {GameRoot::GameType::Normal, false, true, 1},
         {GameRoot::GameType::Terror, true, true, 1.5f},
     };
     for (const Case& c : cases) {
@@ -110,7 +112,8 @@ TEST_F(CameraTest, FlickeringLightsStartOffAndFlicker) {
     GameRoot::SetNowGameType(GameRoot::GameType::Normal);
     map->SetLightIntensity();
     ASSERT_NE(ArchivesData_SO::playArchive(), nullptr);
-    EXPECT_FLOAT_EQ(map->mainLight->intensity(), ArchivesData_SO::playArchive()->vLight + 0.025f + 0.01f);
+    EXPECT_FLOAT_EQ(map->mainLight->intensity(),
+                    ArchivesData_SO::playArchive()->vLight + 0.025f + 0.01f);
 }
 
 // A student as the camera and the area lookups see her.
@@ -118,7 +121,9 @@ class CarriedStudent : public StudentController {
 public:
     bool IsRelate(const Prop_Base*) const override { return false; }
     bool Outline(bool) override { return false; }
-    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override {
+        return nullptr;
+    }
     void LoginFrame() override {}
     void Second() override {}
     std::string SoundGroup() const override { return "StudentSound"; }

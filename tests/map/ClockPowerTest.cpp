@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/render/FogVolme.h"
 #include "engine/core/SceneManager.h"
-#include "furniture/Furniture_General.h"
+#include "engine/render/FogVolme.h"
 #include "framework/ArchivesData_SO.h"
+#include "furniture/Furniture_General.h"
 #include "tests/map/NightFixture.h"
 
 class ClockPowerTest : public NightFixture {
@@ -15,7 +15,8 @@ protected:
     }
     // Plays a night of these settings from its start.
     void Night(int startPower, int startTime = 12, int difficulty = 0) {
-        auto night = std::make_shared<OutpostData_SO>(*OutpostManager::GetOutpost(OutpostType::Basic, 1));
+        auto night =
+            std::make_shared<OutpostData_SO>(*OutpostManager::GetOutpost(OutpostType::Basic, 1));
         night->startPower = startPower;
         night->startTime = startTime;
         OutpostManager::SetOutpost(night, false);
@@ -70,7 +71,8 @@ TEST_F(ClockPowerTest, HoursShowOnTheTwelveHourClock) {
         Seconds(90);
         shown.push_back(Play().TimeNumText);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"12  PM", "1  AM", "2  AM", "3  AM", "4  AM", "5  AM"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"12  PM", "1  AM", "2  AM", "3  AM", "4  AM", "5  AM"}));
 }
 
 TEST_F(ClockPowerTest, JumpingToTheEndWinsWithinAGameMinute) {
@@ -103,7 +105,8 @@ TEST_F(ClockPowerTest, CostDisplay) {
         int shownTimes;
         const char* text;
     };
-    const Case cases[] = {{50, 0, ""}, {1200, 1, "-1200"}, {-10, 2, "+10"}, {99, 2, "+10"}, {100, 3, "-100"}};
+    const Case cases[] = {
+        {50, 0, ""}, {1200, 1, "-1200"}, {-10, 2, "+10"}, {99, 2, "+10"}, {100, 3, "-100"}};
     float power = Play().RemainPower;
     for (const Case& c : cases) {
         PlayWnd::CostPower(c.value);

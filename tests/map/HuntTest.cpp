@@ -36,8 +36,8 @@ public:
     std::vector<Line> lines;
     bool IsRelate(const Prop_Base*) const override { return false; }
     bool Outline(bool s) override { return s; }
-    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState state, float space, bool compulsory,
-                                                       bool dialogue) override {
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState state, float space,
+                                                       bool compulsory, bool dialogue) override {
         lines.push_back({state, space, compulsory, dialogue});
         return nullptr;
     }
@@ -73,7 +73,8 @@ protected:
         NightFixture::TearDown();
     }
 
-    HuntStudent* MakeStudent(const std::string& id, std::vector<StuFlagEnum> flags, Vector3 at = {0, 0, 3}) {
+    HuntStudent* MakeStudent(const std::string& id, std::vector<StuFlagEnum> flags,
+                             Vector3 at = {0, 0, 3}) {
         auto* s = engine::Node::Create(id)->AddComponent<HuntStudent>();
         s->node()->SetPosition(at);
         s->Identifier = id;
@@ -91,7 +92,8 @@ protected:
         std::string name;
         int playing = 0;
         for (const auto& slot : AudioManaqer::Instance()->audMusics)
-            if (slot.key && slot.key->isPlaying() && slot.key->clip()) name = slot.key->clip()->name(), ++playing;
+            if (slot.key && slot.key->isPlaying() && slot.key->clip())
+                name = slot.key->clip()->name(), ++playing;
         return playing == 1 ? name : "";
     }
     static BattleManager& Bm() { return *BattleManager::Instance(); }
@@ -119,7 +121,8 @@ TEST_F(HuntTest, TheBossHuntsFromTheStartAndTheOthersWaitTheirTurn) {
     // The boss keeps her numbers, and nobody withdraws for her.
     EXPECT_EQ(boss->attackMinCount, 1);
     EXPECT_FLOAT_EQ(boss->attackSpeed, 8);
-    for (HuntStudent* s : {plain, chaser, boss}) EXPECT_TRUE(s->node()->activeSelf()) << s->Identifier;
+    for (HuntStudent* s : {plain, chaser, boss})
+        EXPECT_TRUE(s->node()->activeSelf()) << s->Identifier;
 }
 
 TEST_F(HuntTest, WithoutABossTheNightStartsWithNoHunt) {
@@ -276,7 +279,8 @@ TEST_F(JumpKillTest, TheAngleDecidesBehindOrInFrontAndWhereTheKillerStands) {
         {{-3, 0, -3}, DeathMode::Crazy, DeathMode::Crazy, {-3, 0, -3}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.z << " mode " << static_cast<int>(c.given));
+        SCOPED_TRACE(::testing::Message()
+                     << c.at.x << "," << c.at.z << " mode " << static_cast<int>(c.given));
         player->node()->SetPosition({0, 0, 0});
         player->node()->SetRotation(engine::Quaternion::identity());
         attacker->node()->SetPosition(c.at);
@@ -289,7 +293,9 @@ TEST_F(JumpKillTest, TheAngleDecidesBehindOrInFrontAndWhereTheKillerStands) {
         if (c.expected != DeathMode::Crazy) {
             EXPECT_LT(Vector3::Distance(attacker->TargetPoint(), c.placed), 1e-3f);
             // She turns to face the player.
-            EXPECT_GT(Vector3::Dot(attacker->Forward(), (player->Pos() - attacker->Pos()).normalized()), 0.999f);
+            EXPECT_GT(
+                Vector3::Dot(attacker->Forward(), (player->Pos() - attacker->Pos()).normalized()),
+                0.999f);
         }
     }
 }
@@ -306,7 +312,8 @@ TEST_F(JumpKillTest, TheCountdownFadesThePictureAndLosesTheNight) {
     Seconds(0.2f);
     EXPECT_FLOAT_EQ(Bm().downCount, -1);
     EXPECT_EQ(PlayWnd::nightEnd, PlayWnd::NightEnd::Lose);
-    EXPECT_GT(Vector3::Dot(player->Forward(), (attacker->Pos() - player->Pos()).normalized()), 0.999f);
+    EXPECT_GT(Vector3::Dot(player->Forward(), (attacker->Pos() - player->Pos()).normalized()),
+              0.999f);
     Seconds(2.2f);
     EXPECT_NEAR(MapRoot::Instance()->mainLight->intensity(), 0.05f, 1e-5);
     EXPECT_NEAR(NamedMaterial::GetFloat("Blur", "Screen/Blur", "_BlurSize"), 16, 1e-4);

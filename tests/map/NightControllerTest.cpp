@@ -1,13 +1,13 @@
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "furniture/Furniture_General.h"
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/MapRoot.h"
-#include "units/PlayerController.h"
 #include "map/NamedMaterial.h"
 #include "tests/map/NightFixture.h"
+#include "units/PlayerController.h"
 
 // The player as the outage handling sees it: a carried item it must put aside for the call.
 struct HandedPlayer : TestUnit {
@@ -98,7 +98,8 @@ TEST_F(NightControllerTest, NightEndClearsTheNightsEvents) {
     ASSERT_GT(EventManager::Count("Blackout"), 0);
     EventManager::Trigger("GameEnd");
     EXPECT_TRUE(engine::Log::Contains("清空事件"));
-    for (const char* name : {"Blackout", "Blackin", "ApplySetting", "GameEnd_Stu"}) EXPECT_LE(EventManager::Count(name), 0) << name;
+    for (const char* name : {"Blackout", "Blackin", "ApplySetting", "GameEnd_Stu"})
+        EXPECT_LE(EventManager::Count(name), 0) << name;
 }
 
 TEST_F(NightControllerTest, NightItemsThatCannotBePlacedAreSkipped) {

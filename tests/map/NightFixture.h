@@ -43,7 +43,8 @@ protected:
         BattleManager::Player = {};
         render = std::make_unique<engine::RenderServer>(std::make_unique<engine::NullBackend>());
         events.clear();
-        EventManager::SetMonitor([this](const std::string& name, const std::string&) { events.push_back(name); });
+        EventManager::SetMonitor(
+            [this](const std::string& name, const std::string&) { events.push_back(name); });
         NightLauncher::EnsureServices();
         OutpostManager::SetOutpost(OutpostManager::GetOutpost(OutpostType::Basic, 1), false);
         engine::Runtime::Step(0);
@@ -57,7 +58,8 @@ protected:
     // Builds tests/map/fixtures/<name>.json as the night's scene.
     void LoadMap(const std::string& name = "SmallMap") {
         std::string text, error;
-        ASSERT_TRUE(engine::Resources::ReadFile(std::string(WENDRY_TEST_DIR) + "/fixtures/" + name + ".json", text));
+        ASSERT_TRUE(engine::Resources::ReadFile(
+            std::string(WENDRY_TEST_DIR) + "/fixtures/" + name + ".json", text));
         engine::Json j;
         ASSERT_TRUE(engine::Json::Parse(text, j, error)) << error;
         auto& sm = engine::SceneManager::Get();
@@ -79,7 +81,9 @@ protected:
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     static PlayWnd& Play() { return *PlayWnd::Instance(); }
 
-    int Sent(const std::string& name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
+    int Sent(const std::string& name) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), name));
+    }
 
     std::unique_ptr<engine::RenderServer> render;
     std::vector<std::string> events;

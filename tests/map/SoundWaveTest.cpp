@@ -8,7 +8,8 @@ class SoundWaveTest : public NightFixture {
 protected:
     void SetUp() override {
         NightFixture::SetUp();
-        EventManager::Add<Wave>("Wave_Stu", EventKey{this, "heard"}, [this](Wave w) { heard.push_back(w); });
+        EventManager::Add<Wave>("Wave_Stu", EventKey{this, "heard"},
+                                [this](Wave w) { heard.push_back(w); });
     }
     static Wave At(Vector3 p, float time, float range) {
         Wave w;
@@ -32,12 +33,12 @@ TEST_F(SoundWaveTest, PowerAndStrength) {
         float strength;
     };
     const Case cases[] = {
-        {16, 0, false, false, 0, 1, 16},        // 1 + 0.08, held at maxPower
-        {16, 8, true, false, 0, 0.54f, 8},      // 0.5 + 0.5 x 0.08
-        {16, 8, false, true, 0, 0, 0},          // nobody hears their own noise
-        {5, 9, false, false, 0, 0, 0},          // out of reach
-        {5, 9, false, false, 0.5f, 0.5f, 0},    // a broadcast is heard everywhere
-        {0, 0, false, false, 0.2f, 0.2f, 0},    // no reach at all: its floor, not a division by zero
+        {16, 0, false, false, 0, 1, 16},      // 1 + 0.08, held at maxPower
+        {16, 8, true, false, 0, 0.54f, 8},    // 0.5 + 0.5 x 0.08
+        {16, 8, false, true, 0, 0, 0},        // nobody hears their own noise
+        {5, 9, false, false, 0, 0, 0},        // out of reach
+        {5, 9, false, false, 0.5f, 0.5f, 0},  // a broadcast is heard everywhere
+        {0, 0, false, false, 0.2f, 0.2f, 0},  // no reach at all: its floor, not a division by zero
     };
     for (const Case& c : cases) {
         Wave w = At({0, 0, 0}, 2, c.range);
@@ -111,7 +112,8 @@ TEST_F(SoundWaveTest, ClearingStopsEveryPendingAnnouncement) {
 TEST_F(SoundWaveTest, ListenersMayStartWavesWhileOneIsAnnounced) {
     int echoes = 0;
     EventManager::Add<Wave>("Wave_Stu", EventKey{this, "echo"}, [&](Wave w) {
-        if (w.point.x == 0 && echoes++ < 3) AudioManaqer::StartWave(At({echoes * 5.0f, 0, 0}, 1, 3));
+        if (w.point.x == 0 && echoes++ < 3)
+            AudioManaqer::StartWave(At({echoes * 5.0f, 0, 0}, 1, 3));
     });
     AudioManaqer::StartWave(At({0, 0, 0}, 3, 10));
     Seconds(4);

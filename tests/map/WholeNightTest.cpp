@@ -35,7 +35,8 @@ TEST_P(WholeNightTest, PowerRunsOutTheGeneratorComesBackAndSixAMWins) {
 
     auto checkTemperatures = [] {
         for (AreaPoint* a : BattleManager::AreaPoint())
-            ASSERT_TRUE(a->temperature >= 16 && a->temperature <= 24) << a->areaBaseName << " " << a->temperature;
+            ASSERT_TRUE(a->temperature >= 16 && a->temperature <= 24)
+                << a->areaBaseName << " " << a->temperature;
     };
     while (Sent("Blackout") == 0 && Play().realTime < 540) {
         Frames(1);

@@ -59,7 +59,8 @@ TEST_F(BuildingFrame, PlayerSeesTheRoomAndTheFlashlightLightsIt) {
     player->SetFlashlight(false);
     const auto dark = Shot("building_dark");
     std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i < dark.size(); i += 4) colours.insert(dark[i] | dark[i + 1] << 8 | dark[i + 2] << 16);
+    for (std::size_t i = 0; i < dark.size(); i += 4)
+        colours.insert(dark[i] | dark[i + 1] << 8 | dark[i + 2] << 16);
     EXPECT_GT(colours.size(), 8u) << "the frame is blank or one colour";
     EXPECT_GT(window.server->LastFrame().draws, 100);
 

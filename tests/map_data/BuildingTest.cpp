@@ -48,15 +48,18 @@ TEST_F(PlayMapFixture, LoadsWithoutErrorsWithAreasInMapOrder) {
     ASSERT_GE(Areas().size(), 24u);
     for (size_t i = 0; i < Areas().size(); ++i) {
         EXPECT_EQ(Areas()[i]->areaBaseName, "AreaPoint" + std::to_string(i + 1));
-        EXPECT_EQ(Areas()[i]->node()->name(), Areas()[i]->areaBaseName + " - " + Areas()[i]->areaName);
+        EXPECT_EQ(Areas()[i]->node()->name(),
+                  Areas()[i]->areaBaseName + " - " + Areas()[i]->areaName);
         EXPECT_EQ(Areas()[i]->node()->position().y, 0);
     }
 }
 
 TEST_F(PlayMapFixture, HasTheRoomsTheRulesNameAndEveryKindOfRoom) {
-    for (const char* kind : {"教室", "走廊", "健身房", "食堂", "厕所", "宿舍", "音乐", "办公室", "发电机房"}) {
-        const bool found = std::any_of(Areas().begin(), Areas().end(),
-                                       [&](AreaPoint* a) { return a->areaName.find(kind) != std::string::npos; });
+    for (const char* kind :
+         {"教室", "走廊", "健身房", "食堂", "厕所", "宿舍", "音乐", "办公室", "发电机房"}) {
+        const bool found = std::any_of(Areas().begin(), Areas().end(), [&](AreaPoint* a) {
+            return a->areaName.find(kind) != std::string::npos;
+        });
         EXPECT_TRUE(found) << kind;
     }
     ASSERT_NE(ByName("教室"), nullptr);
@@ -67,7 +70,8 @@ TEST_F(PlayMapFixture, HasTheRoomsTheRulesNameAndEveryKindOfRoom) {
     ASSERT_NE(Area("AreaPoint1"), nullptr);
     ASSERT_NE(Area("AreaPoint4"), nullptr);
     bool bench = false;
-    for (auto* g : Checked<Furniture_General>(Area("AreaPoint4"))) bench = bench || g->FurnitureName() == "CookingBench";
+    for (auto* g : Checked<Furniture_General>(Area("AreaPoint4")))
+        bench = bench || g->FurnitureName() == "CookingBench";
     EXPECT_TRUE(bench);
 }
 
@@ -84,10 +88,13 @@ TEST_F(PlayMapFixture, GeneratorRunsInAreaPoint2) {
 
 TEST_F(PlayMapFixture, FitsTheMinimapAndSameHeightAreasDoNotOverlap) {
     for (AreaPoint* a : Areas())
-        for (const Vector2& p : WorldOutline(a)) EXPECT_TRUE(InMinimap(p.x, p.y)) << a->areaBaseName;
+        for (const Vector2& p : WorldOutline(a))
+            EXPECT_TRUE(InMinimap(p.x, p.y)) << a->areaBaseName;
     for (Collider* c : Root("Geometry")->GetComponentsInChildren<Collider>()) {
         const Vector3 p = c->WorldCenter(), s = c->node()->lossyScale();
-        EXPECT_TRUE(InMinimap(p.x - s.x / 2, p.z - s.z / 2) && InMinimap(p.x + s.x / 2, p.z + s.z / 2)) << c->node()->name();
+        EXPECT_TRUE(InMinimap(p.x - s.x / 2, p.z - s.z / 2) &&
+                    InMinimap(p.x + s.x / 2, p.z + s.z / 2))
+            << c->node()->name();
     }
     for (size_t i = 0; i < Areas().size(); ++i)
         for (size_t j = i + 1; j < Areas().size(); ++j)
@@ -162,7 +169,8 @@ TEST_F(PlayMapFixture, TenCamerasInDistinctAreasAfterThePlayersView) {
     ASSERT_NE(root, nullptr);
     ASSERT_GE(root->cameras.size(), 11u);
     ASSERT_NE(root->cameras[0].Get(), nullptr);
-    EXPECT_EQ(root->cameras[0]->camera.Get(), Root("PlayMap")->Find("Player/headRoot/Camera")->GetComponent<Camera>());
+    EXPECT_EQ(root->cameras[0]->camera.Get(),
+              Root("PlayMap")->Find("Player/headRoot/Camera")->GetComponent<Camera>());
     EXPECT_EQ(MapRoot::PlayerCamera(), root->cameras[0]->camera.Get());
     std::set<AreaPoint*> watched;
     for (size_t i = 1; i < root->cameras.size(); ++i) {
@@ -178,9 +186,11 @@ TEST_F(PlayMapFixture, TenCamerasInDistinctAreasAfterThePlayersView) {
         // The lens looks down into its own room: its view meets that room's floor.
         Node* lens = cam->camera->node();
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(lens->position(), lens->forward(), 40, Layers::Mask({"Ground"}), hit))
+        ASSERT_TRUE(
+            Physics::Raycast(lens->position(), lens->forward(), 40, Layers::Mask({"Ground"}), hit))
             << a->areaBaseName;
-        EXPECT_LT(std::fabs(hit.point.y), 0.01f) << a->areaBaseName << " looks at " << hit.node->name();
+        EXPECT_LT(std::fabs(hit.point.y), 0.01f)
+            << a->areaBaseName << " looks at " << hit.node->name();
         EXPECT_TRUE(a->InArea(hit.point)) << a->areaBaseName;
     }
     // The broadcast switch works only in a watched room.
@@ -194,7 +204,8 @@ TEST_F(PlayMapFixture, TenCamerasInDistinctAreasAfterThePlayersView) {
 TEST_F(PlayMapFixture, PlayerStartsInASafeRoomBesideTheBedDed) {
     Node* player = Root("PlayMap")->FindChild("Player");
     ASSERT_NE(player, nullptr);
-    for (const char* part : {"headRoot", "handRoot", "backRoot"}) EXPECT_NE(player->FindDeep(part), nullptr) << part;
+    for (const char* part : {"headRoot", "handRoot", "backRoot"})
+        EXPECT_NE(player->FindDeep(part), nullptr) << part;
     Node* cam = player->Find("headRoot/Camera");
     ASSERT_NE(cam, nullptr);
     ASSERT_GT(cam->childCount(), 0u);
@@ -226,7 +237,8 @@ TEST_F(PlayMapFixture, HoldsALateNightsPlacements) {
             const Vector3 w = a->ToWorld(p);
             EXPECT_EQ(BattleManager::WhereArea(w), a) << a->areaBaseName;
         }
-        for (const Vector3& p : a->specialFurnPoints) EXPECT_TRUE(a->InArea(a->node()->position() + p)) << a->areaBaseName;
+        for (const Vector3& p : a->specialFurnPoints)
+            EXPECT_TRUE(a->InArea(a->node()->position() + p)) << a->areaBaseName;
     }
     EXPECT_GE(shelves, 3u);
     EXPECT_GE(starts, 60u);

@@ -20,13 +20,16 @@ inline std::vector<Vector2> WorldOutline(const AreaPoint* a) {
     return out;
 }
 
-inline float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+inline float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Edges that cross each other's interiors; touching along a shared wall does not count.
 inline bool ProperCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
     const float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
     const float e = 1e-4f;
-    return ((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) && ((d3 > e && d4 < -e) || (d3 < -e && d4 > e));
+    return ((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) &&
+           ((d3 > e && d4 < -e) || (d3 < -e && d4 > e));
 }
 
 inline bool StrictlyInside(Vector2 p, const std::vector<Vector2>& poly) {
@@ -34,10 +37,12 @@ inline bool StrictlyInside(Vector2 p, const std::vector<Vector2>& poly) {
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const Vector2 a = poly[i], b = poly[j];
         // On an edge is not inside.
-        if (std::fabs(Cross(a, b, p)) < 1e-4f && std::min(a.x, b.x) - 1e-4f <= p.x && p.x <= std::max(a.x, b.x) + 1e-4f &&
-            std::min(a.y, b.y) - 1e-4f <= p.y && p.y <= std::max(a.y, b.y) + 1e-4f)
+        if (std::fabs(Cross(a, b, p)) < 1e-4f && std::min(a.x, b.x) - 1e-4f <= p.x &&
+            p.x <= std::max(a.x, b.x) + 1e-4f && std::min(a.y, b.y) - 1e-4f <= p.y &&
+            p.y <= std::max(a.y, b.y) + 1e-4f)
             return false;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
     }
     return in;
 }

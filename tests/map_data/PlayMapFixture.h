@@ -25,7 +25,9 @@ protected:
             if (l.level == engine::LogLevel::Error) out.push_back(l.text);
         return out;
     }
-    engine::Node* Root(const std::string& name) const { return scene ? scene->FindRoot(name) : nullptr; }
+    engine::Node* Root(const std::string& name) const {
+        return scene ? scene->FindRoot(name) : nullptr;
+    }
     static const std::vector<AreaPoint*>& Areas() { return BattleManager::AreaPoint(); }
 
     engine::Scene* scene = nullptr;

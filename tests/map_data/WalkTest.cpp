@@ -13,11 +13,16 @@ namespace {
 // A walk that ends where it was asked to, not at the nearest reachable spot.
 bool Walks(Vector3 from, Vector3 to, float* length = nullptr) {
     std::vector<Vector3> corners;
-    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete || corners.empty()) return false;
-    if (Vector3::HorizontalDistance(corners.back(), to) > 0.5f || std::fabs(corners.back().y - to.y) > 0.5f) return false;
+    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete ||
+        corners.empty())
+        return false;
+    if (Vector3::HorizontalDistance(corners.back(), to) > 0.5f ||
+        std::fabs(corners.back().y - to.y) > 0.5f)
+        return false;
     if (length) {
         *length = 0;
-        for (size_t i = 1; i < corners.size(); ++i) *length += Vector3::Distance(corners[i - 1], corners[i]);
+        for (size_t i = 1; i < corners.size(); ++i)
+            *length += Vector3::Distance(corners[i - 1], corners[i]);
     }
     return true;
 }
@@ -43,12 +48,14 @@ TEST_F(PlayMapFixture, EveryAreaIsReachableFromThePlayersStart) {
         if (!a->IsPipe()) origins.push_back(start);
         for (const auto& link : a->adjacent)
             if (a->IsPipe() && link.value->FurnitureName() == "Staircase") {
-                EXPECT_TRUE(Walks(start, link.value->node()->position())) << "to the staircase in " << link.key->areaBaseName;
+                EXPECT_TRUE(Walks(start, link.value->node()->position()))
+                    << "to the staircase in " << link.key->areaBaseName;
                 origins.push_back(link.value->node()->GetChild(0)->position());
             }
         ASSERT_FALSE(origins.empty());
         for (const Vector3& from : origins)
-            for (const Vector2& p : a->startPoints) EXPECT_TRUE(Walks(from, a->ToWorld(p))) << p.x << ", " << p.y;
+            for (const Vector2& p : a->startPoints)
+                EXPECT_TRUE(Walks(from, a->ToWorld(p))) << p.x << ", " << p.y;
         // Night-start furniture is set down where a walker can get to it.
         for (const Vector3& p : a->specialFurnPoints)
             EXPECT_TRUE(Walks(origins[0], a->node()->position() + p)) << p.x << ", " << p.z;
@@ -63,7 +70,8 @@ TEST_F(PlayMapFixture, WalkersChangeRoomsOnlyThroughDoors) {
         if (target->IsPipe()) continue;
         for (const Vector2& sp : target->startPoints) {
             std::vector<Vector3> corners;
-            ASSERT_EQ(NavigationServer::CalculatePath(start, target->ToWorld(sp), corners), PathStatus::Complete);
+            ASSERT_EQ(NavigationServer::CalculatePath(start, target->ToWorld(sp), corners),
+                      PathStatus::Complete);
             AreaPoint* was = outline::AreaAt(start, Areas());
             for (size_t i = 1; i < corners.size(); ++i) {
                 const float len = Vector3::Distance(corners[i - 1], corners[i]);
@@ -73,9 +81,10 @@ TEST_F(PlayMapFixture, WalkersChangeRoomsOnlyThroughDoors) {
                     if (!now || now == was) continue;
                     ++crossings;
                     Furniture_Base* door = was ? was->ArriveFurn(now) : nullptr;
-                    EXPECT_TRUE(door && Vector3::HorizontalDistance(p, door->node()->position()) < 1.0f)
-                        << "from " << (was ? was->areaBaseName : "nowhere") << " into " << now->areaBaseName << " at "
-                        << p.x << ", " << p.z;
+                    EXPECT_TRUE(door &&
+                                Vector3::HorizontalDistance(p, door->node()->position()) < 1.0f)
+                        << "from " << (was ? was->areaBaseName : "nowhere") << " into "
+                        << now->areaBaseName << " at " << p.x << ", " << p.z;
                     was = now;
                 }
             }

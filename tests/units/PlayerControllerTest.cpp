@@ -231,8 +231,11 @@ TEST_F(PlayerControllerTest, SeesAStudentOnlyNearOnAxisAndUnblocked) {
     const Case cases[] = {
         {"ahead", {0, 0, 20}, false, true},
         {"36 away in plain view", {0, 0, 36}, false, false},
-        {"20 degrees off axis", {20 * std::sin(20 * engine::Mathf::Deg2Rad), 0, 20 * std::cos(20 * engine::Mathf::Deg2Rad)},
-         false, false},
+        {"20 degrees off axis",
+         {20 * std::sin(20 * engine::Mathf::Deg2Rad), 0,
+          20 * std::cos(20 * engine::Mathf::Deg2Rad)},
+         false,
+         false},
         {"behind a wall", {0, 0, 20}, true, false},
     };
     for (const Case& c : cases) {

@@ -23,10 +23,12 @@
 #include "touch/AndroidInput.h"
 
 namespace {
-const bool kBattle = engine::TypeRegistry::Component<HuntingBattleManager>("HuntingBattleManager").Done();
+const bool kBattle =
+    engine::TypeRegistry::Component<HuntingBattleManager>("HuntingBattleManager").Done();
 
-const char* const kClips[] = {"Breathe",  "Run_03", "FootStep_01", "FootStep_02", "Heartbeat",    "Denied",
-                              "Lights_ShortL", "laugh", "Rain_L", "TerrorSound1", "TerrorSound2", "TerrorSound3",
+const char* const kClips[] = {"Breathe",      "Run_03",       "FootStep_01",   "FootStep_02",
+                              "Heartbeat",    "Denied",       "Lights_ShortL", "laugh",
+                              "Rain_L",       "TerrorSound1", "TerrorSound2",  "TerrorSound3",
                               "TerrorSound4", "TerrorSound5", "TerrorSound6"};
 
 engine::Node* BuildFile(const std::string& file) {
@@ -58,8 +60,8 @@ void PlayerFixture::SetUp() {
     BattleManager::ViewPad = false;
     ResManager::adDic().clear();
     for (const char* name : kClips)
-        ResManager::adDic()[std::string("Audio/Effect/") + name] = std::make_shared<engine::AudioClip>(
-            name, 1, 1000, std::vector<std::int16_t>(2000, 0));
+        ResManager::adDic()[std::string("Audio/Effect/") + name] =
+            std::make_shared<engine::AudioClip>(name, 1, 1000, std::vector<std::int16_t>(2000, 0));
 
     engine::Node::Create("GameRoot")->AddComponent<GameRoot>();
     GameRoot::SetGameState(GameRoot::WindowState::Game);
@@ -74,9 +76,11 @@ void PlayerFixture::SetUp() {
     ASSERT_NE(BuildFile(std::string(WENDRY_TEST_DIR) + "/fixtures/PipeMap.json"), nullptr);
     battle = dynamic_cast<HuntingBattleManager*>(BattleManager::Instance());
     ASSERT_NE(battle, nullptr);
-    EventManager::Add<AudioManaqer::WaveInfo>("Wave_Stu", EventKey{this, "waves"}, [this](AudioManaqer::WaveInfo w) {
-        if (w.time == static_cast<float>(w.lastTry)) waves.push_back(w);
-    });
+    EventManager::Add<AudioManaqer::WaveInfo>("Wave_Stu", EventKey{this, "waves"},
+                                              [this](AudioManaqer::WaveInfo w) {
+                                                  if (w.time == static_cast<float>(w.lastTry))
+                                                      waves.push_back(w);
+                                              });
     engine::Runtime::Step(0);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/OutpostManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/math/Vector3.h"
@@ -11,7 +12,6 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
-#include "campaign/OutpostManager.h"
 #include "ui/PlayWnd.h"
 #include "units/FurnitureOutline.h"
 #include "units/HeldProp.h"
@@ -72,7 +72,9 @@ public:
     bool outlined = false;
     bool IsRelate(const Prop_Base* p) const override { return p && p->propName == wants; }
     bool Outline(bool s) override { return outlined = s; }
-    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override {
+        return nullptr;
+    }
     void LoginFrame() override {}
     void Second() override {}
 

@@ -171,7 +171,9 @@ TEST_F(PlayerStateTest, DeathPlaysThePoseOfHowHeDies) {
         DeathMode mode;
         const char* pose;
     };
-    const Case cases[] = {{DeathMode::Jump, "Jump"}, {DeathMode::Assassin, "Assassin"}, {DeathMode::Crazy, "Crazy"},
+    const Case cases[] = {{DeathMode::Jump, "Jump"},
+                          {DeathMode::Assassin, "Assassin"},
+                          {DeathMode::Crazy, "Crazy"},
                           {DeathMode::None, "Grand"}};
     for (const Case& c : cases) {
         SetUp();
@@ -180,7 +182,8 @@ TEST_F(PlayerStateTest, DeathPlaysThePoseOfHowHeDies) {
         p->SetState(UnitState::JUMP);
         EXPECT_EQ(p->anim->CurrentStateName(0), c.pose);
         EXPECT_EQ(p->anim->CurrentStateName(2), "Grand");
-        EXPECT_TRUE(engine::Log::Contains(std::string("死因") + PlayerController::DeathModeName(c.mode)));
+        EXPECT_TRUE(
+            engine::Log::Contains(std::string("死因") + PlayerController::DeathModeName(c.mode)));
         EXPECT_EQ(engine::Log::Contains("播放Jump"), c.mode == DeathMode::Jump);
         TearDown();
     }

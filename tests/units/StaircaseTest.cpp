@@ -166,7 +166,8 @@ TEST_F(StaircaseTest, AStaircaseWithoutCarrierLeavesTheUnitAsItWas) {
     EXPECT_FALSE(p->InCrawl());
     bool named = false;
     for (const auto& l : engine::Log::Lines())
-        named = named || (l.level == engine::LogLevel::Error && l.text.find("carrier") != std::string::npos);
+        named = named ||
+                (l.level == engine::LogLevel::Error && l.text.find("carrier") != std::string::npos);
     EXPECT_TRUE(named);
 }
 

@@ -16,7 +16,9 @@ public:
     int seconds = 0;
     bool IsRelate(const Prop_Base*) const override { return false; }
     bool Outline(bool s) override { return s; }
-    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override { return nullptr; }
+    std::shared_ptr<const engine::AudioClip> PlayAudio(UnitAudioState, float, bool, bool) override {
+        return nullptr;
+    }
     void LoginFrame() override { ++ticks; }
     void Second() override { ++seconds; }
 
@@ -34,7 +36,8 @@ TEST_F(UnitControllerTest, LongFramesFireEachTickAtMostOncePerFrame) {
     };
     // 0.3 s frames: the 0.1 s tick keeps a growing remainder and still fires once a frame; the
     // second fires on the fourth frame, and the item cool-down runs on below 0.
-    const Expect after[] = {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 0}, {5, 1, 0}, {6, 1, 0}, {7, 2, -1}};
+    const Expect after[] = {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 0},
+                            {5, 1, 0}, {6, 1, 0}, {7, 2, -1}};
     for (const Expect& e : after) {
         Frames(1, 0.3f);
         EXPECT_EQ(unit->ticks, e.ticks);

@@ -26,21 +26,24 @@ struct Sample {
 // The trace's state lines of a run, in order.
 using Trace = std::vector<engine::Json>;
 
-std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr, const std::string& assets = "") {
+std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr,
+                         const std::string& assets = "") {
     const auto dir = std::filesystem::temp_directory_path() / ("wendry_walk_" + script);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string traceFile = (dir / "trace.jsonl").string();
     CommandLine cl;
     std::string error;
-    EXPECT_TRUE(cl.Parse({"--headless", "--night", "Basic:1", "--seed", "1", "--data-dir", (dir / "save").string(),
-                          "--script", std::string(WENDRY_TEST_DIR) + "/walks/" + script + ".jsonl", "--trace",
-                          traceFile},
-                         error))
+    EXPECT_TRUE(cl.Parse(
+        {"--headless", "--night", "Basic:1", "--seed", "1", "--data-dir", (dir / "save").string(),
+         "--script", std::string(WENDRY_TEST_DIR) + "/walks/" + script + ".jsonl", "--trace",
+         traceFile},
+        error))
         << error;
     std::vector<Sample> samples;
     const int hook = engine::Runtime::Get().AddHook(engine::FramePhase::EndFrame, [&samples] {
-        samples.push_back({engine::Time::time(), PlayerController::TraceState(), AndroidInput::Instance() != nullptr});
+        samples.push_back({engine::Time::time(), PlayerController::TraceState(),
+                           AndroidInput::Instance() != nullptr});
     });
     if (!assets.empty()) setenv("WENDRY_ASSETS", assets.c_str(), 1);
     EXPECT_EQ(HeadlessRunner::Run(cl), 0);
@@ -51,7 +54,8 @@ std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr, cons
         for (std::string line; std::getline(in, line);) {
             engine::Json j;
             if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
-            if (const engine::Json* kind = j.find("kind"); kind && kind->asString() == "state") trace->push_back(j);
+            if (const engine::Json* kind = j.find("kind"); kind && kind->asString() == "state")
+                trace->push_back(j);
         }
     }
     std::filesystem::remove_all(dir);
@@ -103,7 +107,8 @@ TEST(WalkTest, FromTheDormThroughItsDoorIntoTheCorridor) {
     if (const std::string m = Missing(samples); !m.empty()) GTEST_SKIP() << m;
     std::vector<std::string> areas;
     for (const auto& s : samples)
-        if (!s.player.isNull() && (areas.empty() || areas.back() != Area(s))) areas.push_back(Area(s));
+        if (!s.player.isNull() && (areas.empty() || areas.back() != Area(s)))
+            areas.push_back(Area(s));
     ASSERT_GE(areas.size(), 2u);
     EXPECT_EQ(areas.front(), "AreaPoint9");  // dorm A
     EXPECT_EQ(areas.back(), "AreaPoint12");  // the north corridor, west part

@@ -58,20 +58,33 @@ struct Look {
 // one room from the next under the flashlight.
 const std::map<std::string, Look>& Materials() {
     static const std::map<std::string, Look> m = {
-        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1, 1, 0.3f, 0.35f}},      {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
+        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1, 1, 0.3f, 0.35f}},
+        {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
         {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1, 2, 1.2f, 0.40f}},
-        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}},  {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
-        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}}, {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1, 1, 0.2f, 0.30f}},
-        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},      {"Plaster", {"Standard", 0.36f, 0.35f, 0.32f, 1}},
-        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1, 1, 0.6f, 0.20f}},  {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1, 1, 0.8f, 0.20f}},
-        {"Carpet", {"Standard", 0.34f, 0.10f, 0.10f, 1}},    {"OfficeCarpet", {"Standard", 0.20f, 0.24f, 0.32f, 1}},
-        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1, 1, 0.3f, 0.40f}}, {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1, 1, 0.2f, 0.35f}},
-        {"GreenPaint", {"Standard", 0.40f, 0.48f, 0.40f, 1}}, {"CreamPaint", {"Standard", 0.56f, 0.52f, 0.42f, 1}},
-        {"OxbloodPaint", {"Standard", 0.36f, 0.12f, 0.10f, 1}}, {"PaleBluePaint", {"Standard", 0.42f, 0.48f, 0.56f, 1}},
-        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1, 1, 1.0f, 0.40f}},   {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
-        {"Wallpaper", {"Standard", 0.56f, 0.42f, 0.42f, 1}}, {"Felt", {"Standard", 0.40f, 0.30f, 0.22f, 1}},
-        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}}, {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1, 1, 0.4f, 0.30f}},
-        {"HazardPaint", {"Standard", 0.52f, 0.42f, 0.08f, 1}}, {"RustMetal", {"Standard", 0.34f, 0.22f, 0.16f, 1}},
+        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}},
+        {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
+        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}},
+        {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1, 1, 0.2f, 0.30f}},
+        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},
+        {"Plaster", {"Standard", 0.36f, 0.35f, 0.32f, 1}},
+        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1, 1, 0.6f, 0.20f}},
+        {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1, 1, 0.8f, 0.20f}},
+        {"Carpet", {"Standard", 0.34f, 0.10f, 0.10f, 1}},
+        {"OfficeCarpet", {"Standard", 0.20f, 0.24f, 0.32f, 1}},
+        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1, 1, 0.3f, 0.40f}},
+        {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1, 1, 0.2f, 0.35f}},
+        {"GreenPaint", {"Standard", 0.40f, 0.48f, 0.40f, 1}},
+        {"CreamPaint", {"Standard", 0.56f, 0.52f, 0.42f, 1}},
+        {"OxbloodPaint", {"Standard", 0.36f, 0.12f, 0.10f, 1}},
+        {"PaleBluePaint", {"Standard", 0.42f, 0.48f, 0.56f, 1}},
+        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1, 1, 1.0f, 0.40f}},
+        {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
+        {"Wallpaper", {"Standard", 0.56f, 0.42f, 0.42f, 1}},
+        {"Felt", {"Standard", 0.40f, 0.30f, 0.22f, 1}},
+        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}},
+        {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1, 1, 0.4f, 0.30f}},
+        {"HazardPaint", {"Standard", 0.52f, 0.42f, 0.08f, 1}},
+        {"RustMetal", {"Standard", 0.34f, 0.22f, 0.16f, 1}},
         {"Stain", {"Standard", 0.30f, 0.29f, 0.26f, 1, 1, 0.6f, 0.35f}},
     };
     return m;
@@ -87,7 +100,7 @@ struct RoomKind {
     const char* ceiling;
 };
 constexpr RoomKind kRoomKinds[] = {
-    {"class", "Linoleum", "GreenPaint", "DarkWood", "Stain"},   // classrooms
+    {"class", "Linoleum", "GreenPaint", "DarkWood", "Stain"},  // classrooms
     {"art", "Linoleum", "GreenPaint", "DarkWood", "Stain"},
     {"c1", "Terrazzo", "CreamPaint", "OxbloodPaint", "Stain"},  // corridors
     {"c2", "Terrazzo", "CreamPaint", "OxbloodPaint", "Stain"},
@@ -108,7 +121,8 @@ constexpr RoomKind kRoomKinds[] = {
 const RoomKind* KindOf(const std::string& id) {
     const RoomKind* best = nullptr;
     for (const RoomKind& k : kRoomKinds)
-        if (id.rfind(k.prefix, 0) == 0 && (!best || std::strlen(k.prefix) > std::strlen(best->prefix)))
+        if (id.rfind(k.prefix, 0) == 0 &&
+            (!best || std::strlen(k.prefix) > std::strlen(best->prefix)))
             best = &k;
     return best;
 }
@@ -117,7 +131,11 @@ Json Renderer(const std::string& material) {
     const Look& l = Materials().at(material);
     Json c = Json::Array();
     for (float f : {l.r, l.g, l.b, l.a}) c.push_back(Num(f));
-    Json r = Obj({{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material}, {"shader", l.shader}, {"color", c}});
+    Json r = Obj({{"type", "MeshRenderer"},
+                  {"mesh", "Box"},
+                  {"material", material},
+                  {"shader", l.shader},
+                  {"color", c}});
     if (l.pattern) {
         r.set("pattern", Json(l.pattern));
         r.set("patternScale", Num(l.scale));
@@ -127,7 +145,8 @@ Json Renderer(const std::string& material) {
 }
 
 // A solid box: the node's scale is the size, so the unit box mesh and collider both fit it.
-Json Box(const std::string& name, const char* layer, Vector3 center, Vector3 size, const std::string& material) {
+Json Box(const std::string& name, const char* layer, Vector3 center, Vector3 size,
+         const std::string& material) {
     return Obj({{"name", name},
                 {"layer", layer},
                 {"position", V3(center.x, center.y, center.z)},
@@ -156,14 +175,17 @@ std::vector<std::pair<float, float>> Merge(std::vector<std::pair<float, float>> 
     std::sort(v.begin(), v.end());
     std::vector<std::pair<float, float>> out;
     for (const auto& s : v) {
-        if (!out.empty() && s.first <= out.back().second + 0.01f) out.back().second = std::max(out.back().second, s.second);
-        else out.push_back(s);
+        if (!out.empty() && s.first <= out.back().second + 0.01f)
+            out.back().second = std::max(out.back().second, s.second);
+        else
+            out.push_back(s);
     }
     return out;
 }
 
 // The parts of [from, to] left between door openings.
-std::vector<std::pair<float, float>> Cut(float from, float to, const std::vector<std::pair<float, float>>& openings) {
+std::vector<std::pair<float, float>> Cut(float from, float to,
+                                         const std::vector<std::pair<float, float>>& openings) {
     std::vector<std::pair<float, float>> pieces;
     for (const auto& o : openings) {
         if (o.second <= from || o.first >= to) continue;
@@ -200,15 +222,23 @@ struct DoorPlan {
 // What the steps of a bake share: the source, each area's node position, its furniture and
 // neighbours so far, the doors for the walls, the cameras, and the geometry nodes.
 struct Baking {
-    explicit Baking(const MapSource& s) : src(s), n(static_cast<int>(s.areas.size())), origin(n), names(n),
-                                          furniture(n, Json::Array()), adjacent(n, Json::Array()), furnCamera(n) {
+    explicit Baking(const MapSource& s)
+        : src(s),
+          n(static_cast<int>(s.areas.size())),
+          origin(n),
+          names(n),
+          furniture(n, Json::Array()),
+          adjacent(n, Json::Array()),
+          furnCamera(n) {
         for (int i = 0; i < n; ++i) {
             const Vector2 c = s.areas[i].rect.Center();
             origin[i] = {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
         }
     }
     // A world point relative to an area's node.
-    Json Rel(int area, Vector3 w) const { return V3(w.x - origin[area].x, w.y, w.z - origin[area].y); }
+    Json Rel(int area, Vector3 w) const {
+        return V3(w.x - origin[area].x, w.y, w.z - origin[area].y);
+    }
     // Both ends list the link with the same passage.
     void Link(int a, int c, const std::string& passage) {
         adjacent[a].push_back(Obj({{"key", MapBaker::AreaPath(c)}, {"value", passage}}));
@@ -236,7 +266,8 @@ bool PlaceDoors(Baking& b, std::string& error) {
         p.owner = b.src.AreaIndex(d.owner);
         p.other = b.src.AreaIndex(d.other);
         const Rect &ra = b.src.areas[p.owner].rect, &rb = b.src.areas[p.other].rect;
-        const std::string what = "door " + std::to_string(i) + " (" + d.owner + " / " + d.other + ")";
+        const std::string what =
+            "door " + std::to_string(i) + " (" + d.owner + " / " + d.other + ")";
         if (b.src.areas[p.owner].height > 0 || b.src.areas[p.other].height > 0) {
             error = what + ": pipes are entered by stairs, not doors";
             return false;
@@ -244,11 +275,13 @@ bool PlaceDoors(Baking& b, std::string& error) {
         const float h = dw * 0.5f;
         auto onVertical = [&](float x) {
             return (Near(x, ra.x0) || Near(x, ra.x1)) && (Near(x, rb.x0) || Near(x, rb.x1)) &&
-                   d.at.y - h >= std::max(ra.z0, rb.z0) - 0.01f && d.at.y + h <= std::min(ra.z1, rb.z1) + 0.01f;
+                   d.at.y - h >= std::max(ra.z0, rb.z0) - 0.01f &&
+                   d.at.y + h <= std::min(ra.z1, rb.z1) + 0.01f;
         };
         auto onHorizontal = [&](float z) {
             return (Near(z, ra.z0) || Near(z, ra.z1)) && (Near(z, rb.z0) || Near(z, rb.z1)) &&
-                   d.at.x - h >= std::max(ra.x0, rb.x0) - 0.01f && d.at.x + h <= std::min(ra.x1, rb.x1) + 0.01f;
+                   d.at.x - h >= std::max(ra.x0, rb.x0) - 0.01f &&
+                   d.at.x + h <= std::min(ra.x1, rb.x1) + 0.01f;
         };
         if (onVertical(d.at.x)) {
             p.alongX = false;
@@ -278,7 +311,8 @@ bool PlaceDoors(Baking& b, std::string& error) {
             barrier.set("active", false);
             barrier.set("scale", V3(dw, dh, 0.3));
             barrier.find("components")->push_back(Obj({{"type", "NavMeshObstacle"}}));
-            node.set("components", Arr({Obj({{"type", "Furniture_Door"}, {"relatedTrans", path + "/Barrier"}})}));
+            node.set("components",
+                     Arr({Obj({{"type", "Furniture_Door"}, {"relatedTrans", path + "/Barrier"}})}));
             node.set("children", Arr({barrier}));
         }
         b.furniture[p.owner].push_back(node);
@@ -308,35 +342,39 @@ bool PlaceStairs(Baking& b, std::string& error) {
             for (float dd = 0.1f; dd <= 5.0f; dd += 0.1f) {
                 const Vector2 q{stair.at.x + back.x * dd, stair.at.y + back.z * dd};
                 const Rect& r = pipe.rect;
-                if (q.x >= r.x0 + 0.8f && q.x <= r.x1 - 0.8f && q.y >= r.z0 + 0.5f && q.y <= r.z1 - 0.5f) {
+                if (q.x >= r.x0 + 0.8f && q.x <= r.x1 - 0.8f && q.y >= r.z0 + 0.5f &&
+                    q.y <= r.z1 - 0.5f) {
                     depth = dd;
                     break;
                 }
             }
             if (depth < 0) {
-                error = what + ": the pipe must start within 5 m behind the stairs (yaw " + std::to_string(stair.yaw) + ")";
+                error = what + ": the pipe must start within 5 m behind the stairs (yaw " +
+                        std::to_string(stair.yaw) + ")";
                 return false;
             }
             const std::string name = b.names[room].Take("Staircase");
-            Json node = Obj({{"name", name},
-                             {"layer", "Prop"},
-                             {"position", b.Rel(room, {stair.at.x, 0, stair.at.y})},
-                             {"rotation", V3(0, stair.yaw, 0)},
-                             {"components", Arr({Obj({{"type", "Furniture_General"},
-                                                      {"cfg", "Object/Data/FD_Staircase"},
-                                                      {"relatedTrans", B::AreaPath(pi)}}),
-                                                 Obj({{"type", "BoxCollider"},
-                                                      {"center", V3(0, 1.6, 0)},
-                                                      {"size", V3(1.0, 3.2, 0.6)}})})},
-                             // The first child carries the crawling unit.
-                             // The grip, just ahead of the carrier at pipe height, is what a crawler
-                             // inside the pipe aims at to climb back down.
-                             {"children", Arr({Obj({{"name", "Carrier"}, {"position", V3(0, pipe.height, -depth)}}),
-                                               Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}}),
-                                               Obj({{"name", "Grip"},
-                                                    {"position", V3(0, pipe.height + 0.5, -depth + 0.6)},
-                                                    {"components", Arr({Obj({{"type", "BoxCollider"},
-                                                                             {"size", V3(0.9, 0.8, 0.2)}})})}})})}});
+            Json node =
+                Obj({{"name", name},
+                     {"layer", "Prop"},
+                     {"position", b.Rel(room, {stair.at.x, 0, stair.at.y})},
+                     {"rotation", V3(0, stair.yaw, 0)},
+                     {"components", Arr({Obj({{"type", "Furniture_General"},
+                                              {"cfg", "Object/Data/FD_Staircase"},
+                                              {"relatedTrans", B::AreaPath(pi)}}),
+                                         Obj({{"type", "BoxCollider"},
+                                              {"center", V3(0, 1.6, 0)},
+                                              {"size", V3(1.0, 3.2, 0.6)}})})},
+                     // The first child carries the crawling unit.
+                     // The grip, just ahead of the carrier at pipe height, is what a crawler
+                     // inside the pipe aims at to climb back down.
+                     {"children",
+                      Arr({Obj({{"name", "Carrier"}, {"position", V3(0, pipe.height, -depth)}}),
+                           Obj({{"name", "Look"}, {"template", "Object/Looks/Ladder"}}),
+                           Obj({{"name", "Grip"},
+                                {"position", V3(0, pipe.height + 0.5, -depth + 0.6)},
+                                {"components", Arr({Obj({{"type", "BoxCollider"},
+                                                         {"size", V3(0.9, 0.8, 0.2)}})})}})})}});
             b.furniture[room].push_back(node);
             b.Link(room, pi, B::ObjectRootPath(room) + "/" + name);
         }
@@ -350,25 +388,26 @@ bool PlaceFurniture(Baking& b, std::string& error) {
     for (const MapSource::Placement& p : b.src.furniture) {
         const int a = b.src.AreaIndex(p.room);
         if (!b.src.areas[a].rect.Contains({p.at.x, p.at.z})) {
-            error = "furniture " + p.kind + " at (" + std::to_string(p.at.x) + ", " + std::to_string(p.at.z) +
-                    ") is outside its room " + p.room;
+            error = "furniture " + p.kind + " at (" + std::to_string(p.at.x) + ", " +
+                    std::to_string(p.at.z) + ") is outside its room " + p.room;
             return false;
         }
         const std::string name = b.names[a].Take(p.name.empty() ? p.kind : p.name);
         if (const MapSource::Footprint* f = b.src.BlockingFootprint(p.kind)) {
             const Vector3 fwd = Forward(p.yaw), right{fwd.z, 0, -fwd.x};
-            const Vector3 c = p.at + right * f->center.x + Vector3{0, f->center.y, 0} + fwd * f->center.z;
+            const Vector3 c =
+                p.at + right * f->center.x + Vector3{0, f->center.y, 0} + fwd * f->center.z;
             b.blockers.push_back(Obj({{"name", "Block_" + B::BaseName(a) + "_" + name},
-                                    {"layer", "Obstacle"},
-                                    {"position", V3(c.x, c.y, c.z)},
-                                    {"rotation", V3(0, p.yaw, 0)},
-                                    {"scale", V3(f->size.x, f->size.y, f->size.z)},
-                                    {"components", Arr({Obj({{"type", "BoxCollider"}})})}}));
+                                      {"layer", "Obstacle"},
+                                      {"position", V3(c.x, c.y, c.z)},
+                                      {"rotation", V3(0, p.yaw, 0)},
+                                      {"scale", V3(f->size.x, f->size.y, f->size.z)},
+                                      {"components", Arr({Obj({{"type", "BoxCollider"}})})}}));
         }
         b.furniture[a].push_back(Obj({{"name", name},
-                                    {"template", "Object/" + p.kind},
-                                    {"position", b.Rel(a, p.at)},
-                                    {"rotation", V3(0, p.yaw, 0)}}));
+                                      {"template", "Object/" + p.kind},
+                                      {"position", b.Rel(a, p.at)},
+                                      {"rotation", V3(0, p.yaw, 0)}}));
     }
     return true;
 }
@@ -378,17 +417,20 @@ bool PlaceCameras(Baking& b, std::string& error) {
         const MapSource::CameraSpot& c = b.src.cameras[i];
         const int a = b.src.AreaIndex(c.room);
         if (!b.furnCamera[a].empty() || !b.src.areas[a].rect.Contains({c.at.x, c.at.z})) {
-            error = "camera " + std::to_string(i) + ": one camera per room, inside it (" + c.room + ")";
+            error =
+                "camera " + std::to_string(i) + ": one camera per room, inside it (" + c.room + ")";
             return false;
         }
         const std::string name = b.names[a].Take("Camera" + std::to_string(i + 1));
         b.furnCamera[a] = B::ObjectRootPath(a) + "/" + name;
         b.camPaths.push_back(b.furnCamera[a]);
-        b.furniture[a].push_back(Obj({{"name", name},
-                                    {"template", "Object/Camera"},
-                                    {"position", b.Rel(a, c.at)},
-                                    {"rotation", V3(c.pitch, c.yaw, 0)},
-                                    {"components", Arr({Obj({{"type", "Furniture_Camera"}, {"area", B::AreaPath(a)}})})}}));
+        b.furniture[a].push_back(
+            Obj({{"name", name},
+                 {"template", "Object/Camera"},
+                 {"position", b.Rel(a, c.at)},
+                 {"rotation", V3(c.pitch, c.yaw, 0)},
+                 {"components",
+                  Arr({Obj({{"type", "Furniture_Camera"}, {"area", B::AreaPath(a)}})})}}));
     }
 
     return true;
@@ -400,8 +442,8 @@ Json AreaNodes(const Baking& b) {
         const MapSource::Area& a = b.src.areas[i];
         const Rect& r = a.rect;
         const float ox = b.origin[i].x, oz = b.origin[i].y;
-        Json outline = Arr({V2(r.x0 - ox, r.z0 - oz), V2(r.x1 - ox, r.z0 - oz), V2(r.x1 - ox, r.z1 - oz),
-                            V2(r.x0 - ox, r.z1 - oz)});
+        Json outline = Arr({V2(r.x0 - ox, r.z0 - oz), V2(r.x1 - ox, r.z0 - oz),
+                            V2(r.x1 - ox, r.z1 - oz), V2(r.x0 - ox, r.z1 - oz)});
         Json starts = Json::Array();
         for (const Vector2& p : a.startPoints) starts.push_back(V2(p.x - ox, p.y - oz));
         Json special = Json::Array();
@@ -423,10 +465,11 @@ Json AreaNodes(const Baking& b) {
                          {"allowStart", a.allowStart},
                          {"workTime", V2(0, 6)},
                          {"areaType", Num(a.type)}});
-        areaNodes.push_back(Obj({{"name", B::BaseName(i)},
-                                 {"position", V3(ox, 0, oz)},
-                                 {"components", Arr({comp})},
-                                 {"children", Arr({Obj({{"name", "ObjectRoot"}, {"children", b.furniture[i]}})})}}));
+        areaNodes.push_back(Obj(
+            {{"name", B::BaseName(i)},
+             {"position", V3(ox, 0, oz)},
+             {"components", Arr({comp})},
+             {"children", Arr({Obj({{"name", "ObjectRoot"}, {"children", b.furniture[i]}})})}}));
     }
 
     return areaNodes;
@@ -449,26 +492,35 @@ void BuildGeometry(Baking& b) {
         if (a.height > 0) {
             // A crawl tunnel on top of the ceilings: floor, four sides and a lid.
             const float hgt = a.height, cl = b.src.pipeClearance, k = 0.1f;
-            b.geo.push_back(Box("PipeFloor_" + B::BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y}, {r.Width(), k, r.Depth()}, "RustMetal"));
-            b.geo.push_back(Box("PipeLid_" + B::BaseName(i), "Ground", {c.x, hgt + cl + k * 0.5f, c.y},
-                              {r.Width() + 2 * k, k, r.Depth() + 2 * k}, "Metal"));
+            b.geo.push_back(Box("PipeFloor_" + B::BaseName(i), "Ground", {c.x, hgt - k * 0.5f, c.y},
+                                {r.Width(), k, r.Depth()}, "RustMetal"));
+            b.geo.push_back(Box("PipeLid_" + B::BaseName(i), "Ground",
+                                {c.x, hgt + cl + k * 0.5f, c.y},
+                                {r.Width() + 2 * k, k, r.Depth() + 2 * k}, "Metal"));
             const float y = hgt + cl * 0.5f;
-            b.geo.push_back(Box("PipeSideS_" + B::BaseName(i), "Ground", {c.x, y, r.z0 - k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
-            b.geo.push_back(Box("PipeSideN_" + B::BaseName(i), "Ground", {c.x, y, r.z1 + k * 0.5f}, {r.Width() + 2 * k, cl, k}, "Metal"));
-            b.geo.push_back(Box("PipeSideW_" + B::BaseName(i), "Ground", {r.x0 - k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
-            b.geo.push_back(Box("PipeSideE_" + B::BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y}, {k, cl, r.Depth()}, "Metal"));
+            b.geo.push_back(Box("PipeSideS_" + B::BaseName(i), "Ground", {c.x, y, r.z0 - k * 0.5f},
+                                {r.Width() + 2 * k, cl, k}, "Metal"));
+            b.geo.push_back(Box("PipeSideN_" + B::BaseName(i), "Ground", {c.x, y, r.z1 + k * 0.5f},
+                                {r.Width() + 2 * k, cl, k}, "Metal"));
+            b.geo.push_back(Box("PipeSideW_" + B::BaseName(i), "Ground", {r.x0 - k * 0.5f, y, c.y},
+                                {k, cl, r.Depth()}, "Metal"));
+            b.geo.push_back(Box("PipeSideE_" + B::BaseName(i), "Ground", {r.x1 + k * 0.5f, y, c.y},
+                                {k, cl, r.Depth()}, "Metal"));
             continue;
         }
         const RoomKind& kind = *KindOf(a.id);
-        b.geo.push_back(Box("Floor_" + B::BaseName(i), "Ground", {c.x, -st * 0.5f, c.y}, {r.Width(), st, r.Depth()},
+        b.geo.push_back(Box("Floor_" + B::BaseName(i), "Ground", {c.x, -st * 0.5f, c.y},
+                            {r.Width(), st, r.Depth()},
                             a.floorMaterial.empty() ? kind.floor : a.floorMaterial));
-        b.geo.push_back(Box("Ceiling_" + B::BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y}, {r.Width(), st, r.Depth()}, kind.ceiling));
+        b.geo.push_back(Box("Ceiling_" + B::BaseName(i), "Ground", {c.x, wh + st * 0.5f, c.y},
+                            {r.Width(), st, r.Depth()}, kind.ceiling));
         line(true, r.z0).spans.push_back({r.x0, r.x1});
         line(true, r.z1).spans.push_back({r.x0, r.x1});
         line(false, r.x0).spans.push_back({r.z0, r.z1});
         line(false, r.x1).spans.push_back({r.z0, r.z1});
     }
-    for (const DoorPlan& d : b.doors) line(d.alongX, d.coord).openings.push_back({d.mid - dw * 0.5f, d.mid + dw * 0.5f});
+    for (const DoorPlan& d : b.doors)
+        line(d.alongX, d.coord).openings.push_back({d.mid - dw * 0.5f, d.mid + dw * 0.5f});
     int wallNo = 0;
     for (auto& [key, l] : lines) {
         auto at = [&](float along, float y) {
@@ -481,15 +533,19 @@ void BuildGeometry(Baking& b) {
         for (const auto& span : Merge(l.spans)) {
             // Walls reach half a thickness past their ends so corners close; never into an opening.
             for (const auto& pc : Cut(span.first - t * 0.5f, span.second + t * 0.5f, l.openings))
-                b.geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground", at((pc.first + pc.second) * 0.5f, wh * 0.5f),
-                                  size(pc.second - pc.first, wh, t), "Plaster"));
+                b.geo.push_back(Box("Wall" + std::to_string(++wallNo), "Ground",
+                                    at((pc.first + pc.second) * 0.5f, wh * 0.5f),
+                                    size(pc.second - pc.first, wh, t), "Plaster"));
         }
         for (const auto& o : l.openings) {
             const float mid = (o.first + o.second) * 0.5f;
             const std::string tag = std::to_string(++wallNo);
-            b.geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f), size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
-            b.geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
-            b.geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f), size(0.1f, dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Box("DoorHead" + tag, "Ground", at(mid, (dh + wh) * 0.5f),
+                                size(dw + 0.2f, wh - dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Trim("DoorJambA" + tag, at(o.first - 0.05f, dh * 0.5f),
+                                 size(0.1f, dh, t + 0.06f), "DarkWood"));
+            b.geo.push_back(Trim("DoorJambB" + tag, at(o.second + 0.05f, dh * 0.5f),
+                                 size(0.1f, dh, t + 0.06f), "DarkWood"));
         }
     }
     // Each room's own paint: thin skins on the inner faces of its walls, a dado below the rail and
@@ -505,8 +561,10 @@ void BuildGeometry(Baking& b) {
             float coord, from, to, inward;
             const char* tag;
         };
-        const Side sides[] = {{true, r.z0, r.x0, r.x1, 1, "S"}, {true, r.z1, r.x0, r.x1, -1, "N"},
-                              {false, r.x0, r.z0, r.z1, 1, "W"}, {false, r.x1, r.z0, r.z1, -1, "E"}};
+        const Side sides[] = {{true, r.z0, r.x0, r.x1, 1, "S"},
+                              {true, r.z1, r.x0, r.x1, -1, "N"},
+                              {false, r.x0, r.z0, r.z1, 1, "W"},
+                              {false, r.x1, r.z0, r.z1, -1, "E"}};
         for (const Side& sd : sides) {
             const WallLine& l = line(sd.alongX, sd.coord);
             int piece = 0;
@@ -514,8 +572,9 @@ void BuildGeometry(Baking& b) {
                 const float mid = (pc.first + pc.second) * 0.5f, len = pc.second - pc.first;
                 auto face = [&](float depth, float y, float hgt) {
                     const float off = sd.coord + sd.inward * (t * 0.5f + depth * 0.5f);
-                    return std::pair{sd.alongX ? Vector3{mid, y, off} : Vector3{off, y, mid},
-                                     sd.alongX ? Vector3{len, hgt, depth} : Vector3{depth, hgt, len}};
+                    return std::pair{
+                        sd.alongX ? Vector3{mid, y, off} : Vector3{off, y, mid},
+                        sd.alongX ? Vector3{len, hgt, depth} : Vector3{depth, hgt, len}};
                 };
                 const std::string tag = B::BaseName(i) + "_" + sd.tag + std::to_string(++piece);
                 const auto [dc, ds] = face(rail, dado * 0.5f, dado);
@@ -525,13 +584,14 @@ void BuildGeometry(Baking& b) {
             }
         }
     }
-
 }
 
 bool NightRoot(const Baking& b, const Json& areaNodes, Json& night, std::string& error) {
     const int playerArea = b.src.AreaIndex(b.src.playerRoom);
-    if (!b.src.areas[playerArea].rect.Contains(b.src.playerAt) || b.src.areas[playerArea].type != 0) {
-        error = "the player must start inside a safe room (\"type\": \"Safety\"), not in " + b.src.playerRoom;
+    if (!b.src.areas[playerArea].rect.Contains(b.src.playerAt) ||
+        b.src.areas[playerArea].type != 0) {
+        error = "the player must start inside a safe room (\"type\": \"Safety\"), not in " +
+                b.src.playerRoom;
         return false;
     }
     Json cameras = Arr({Json("MapRoot/PlayerView")});
@@ -541,13 +601,14 @@ bool NightRoot(const Baking& b, const Json& areaNodes, Json& night, std::string&
         const Vector3& p = b.src.flickerLights[i];
         const std::string name = "Light" + std::to_string(i + 1);
         lights.push_back(Json("Lights/" + name));
-        lightNodes.push_back(Obj({{"name", name},
-                                  {"position", V3(p.x, p.y, p.z)},
-                                  {"components", Arr({Obj({{"type", "Light"},
-                                                           {"lightType", 1},
-                                                           {"color", Arr({Num(1), Num(0.85), Num(0.7), Num(1)})},
-                                                           {"intensity", Num(1)},
-                                                           {"range", Num(8)}})})}}));
+        lightNodes.push_back(
+            Obj({{"name", name},
+                 {"position", V3(p.x, p.y, p.z)},
+                 {"components", Arr({Obj({{"type", "Light"},
+                                          {"lightType", 1},
+                                          {"color", Arr({Num(1), Num(0.85), Num(0.7), Num(1)})},
+                                          {"intensity", Num(1)},
+                                          {"range", Num(8)}})})}}));
     }
     // The player (body, head camera with the flashlight as its first child, carry points) is the
     // units folder's own template.
@@ -555,28 +616,32 @@ bool NightRoot(const Baking& b, const Json& areaNodes, Json& night, std::string&
                        {"template", "Player"},
                        {"position", V3(b.src.playerAt.x, 0, b.src.playerAt.y)},
                        {"rotation", V3(0, b.src.playerYaw, 0)}});
-    night = Obj(
-        {{"name", "PlayMap"},
-         {"children",
-          Arr({Obj({{"name", "BattleManager"},
-                    {"components", Arr({Obj({{"type", "BattleManager"}})})},
-                    {"children", Arr({Obj({{"name", "Areas"}, {"children", areaNodes}})})}}),
-               Obj({{"name", "MapRoot"},
-                    {"components", Arr({Obj({{"type", "MapRoot"},
-                                             {"cameras", cameras},
-                                             {"mainLight", "MainLight"},
-                                             {"lights", lights},
-                                             {"studentRoot", "Students"}})})},
-                    {"children", Arr({Obj({{"name", "PlayerView"},
-                                           {"components", Arr({Obj({{"type", "Furniture_Camera"},
-                                                                    {"camera", "Player/headRoot/Camera"}})})}})})}}),
-               Obj({{"name", "MainLight"},
-                    {"rotation", V3(50, 30, 0)},
-                    {"components", Arr({Obj({{"type", "Light"},
-                                             {"lightType", 0},
-                                             {"color", Arr({Num(0.55), Num(0.6), Num(0.75), Num(1)})},
-                                             {"intensity", Num(0.1)}})})}}),
-               Obj({{"name", "Lights"}, {"children", lightNodes}}), player, Obj({{"name", "Students"}})})}});
+    night =
+        Obj({{"name", "PlayMap"},
+             {"children",
+              Arr({Obj({{"name", "BattleManager"},
+                        {"components", Arr({Obj({{"type", "BattleManager"}})})},
+                        {"children", Arr({Obj({{"name", "Areas"}, {"children", areaNodes}})})}}),
+                   Obj({{"name", "MapRoot"},
+                        {"components", Arr({Obj({{"type", "MapRoot"},
+                                                 {"cameras", cameras},
+                                                 {"mainLight", "MainLight"},
+                                                 {"lights", lights},
+                                                 {"studentRoot", "Students"}})})},
+                        {"children",
+                         Arr({Obj({{"name", "PlayerView"},
+                                   {"components",
+                                    Arr({Obj({{"type", "Furniture_Camera"},
+                                              {"camera", "Player/headRoot/Camera"}})})}})})}}),
+                   Obj({{"name", "MainLight"},
+                        {"rotation", V3(50, 30, 0)},
+                        {"components",
+                         Arr({Obj({{"type", "Light"},
+                                   {"lightType", 0},
+                                   {"color", Arr({Num(0.55), Num(0.6), Num(0.75), Num(1)})},
+                                   {"intensity", Num(0.1)}})})}}),
+                   Obj({{"name", "Lights"}, {"children", lightNodes}}), player,
+                   Obj({{"name", "Students"}})})}});
 
     return true;
 }
@@ -590,8 +655,10 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
         if (a.height > 0) continue;
         if (!KindOf(a.id)) {
             std::string known;
-            for (const RoomKind& k : kRoomKinds) known += std::string(known.empty() ? "" : ", ") + k.prefix;
-            error = "area " + a.id + ": its id names no room kind (ids start with one of " + known + ")";
+            for (const RoomKind& k : kRoomKinds)
+                known += std::string(known.empty() ? "" : ", ") + k.prefix;
+            error = "area " + a.id + ": its id names no room kind (ids start with one of " + known +
+                    ")";
             return false;
         }
         if (!a.floorMaterial.empty() && !Materials().count(a.floorMaterial)) {
@@ -601,16 +668,18 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
     }
     Baking b(src);
     Json night;
-    if (!PlaceDoors(b, error) || !PlaceStairs(b, error) || !PlaceFurniture(b, error) || !PlaceCameras(b, error))
+    if (!PlaceDoors(b, error) || !PlaceStairs(b, error) || !PlaceFurniture(b, error) ||
+        !PlaceCameras(b, error))
         return false;
     const Json areaNodes = AreaNodes(b);
     BuildGeometry(b);
     if (!NightRoot(b, areaNodes, night, error)) return false;
     for (const Json& blocker : b.blockers.items()) b.geo.push_back(blocker);
     Json settings = Obj({{"cellSize", Num(src.cellSize)}, {"agentRadius", Num(src.agentRadius)}});
-    Json geometry = Obj({{"name", "Geometry"},
-                         {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},
-                         {"children", b.geo}});
+    Json geometry =
+        Obj({{"name", "Geometry"},
+             {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},
+             {"children", b.geo}});
     scene = Obj({{"nodes", Arr({geometry, night})}});
     return true;
 }

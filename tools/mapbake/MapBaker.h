@@ -14,8 +14,12 @@ public:
     // The text written to data/Scenes/PlayMap.json.
     static std::string Text(const engine::Json& scene);
 
-    static std::string BaseName(int areaIndex) { return "AreaPoint" + std::to_string(areaIndex + 1); }
+    static std::string BaseName(int areaIndex) {
+        return "AreaPoint" + std::to_string(areaIndex + 1);
+    }
     // Node paths from the PlayMap root.
-    static std::string AreaPath(int areaIndex) { return "BattleManager/Areas/" + BaseName(areaIndex); }
+    static std::string AreaPath(int areaIndex) {
+        return "BattleManager/Areas/" + BaseName(areaIndex);
+    }
     static std::string ObjectRootPath(int areaIndex) { return AreaPath(areaIndex) + "/ObjectRoot"; }
 };

@@ -84,7 +84,8 @@ bool Vec3(const Json* j, const Where& w, engine::Vector3& v, std::string& error)
 }
 
 // Every key of an entry must be known: a typo would otherwise silently drop a setting.
-bool KnownKeys(const Json& j, const Where& w, std::initializer_list<const char*> keys, std::string& error) {
+bool KnownKeys(const Json& j, const Where& w, std::initializer_list<const char*> keys,
+               std::string& error) {
     if (!j.isObject()) {
         error = w.Say("expected an object");
         return false;
@@ -116,13 +117,15 @@ bool Entries(const Json& doc, const char* key, const Where& w, std::string& erro
 // n points spread over the rectangle shrunk by inset, row by row.
 std::vector<engine::Vector2> Spread(const MapSource::Rect& r, int n, float inset) {
     std::vector<engine::Vector2> out;
-    const float w = std::max(r.Width() - 2 * inset, 0.0f), d = std::max(r.Depth() - 2 * inset, 0.0f);
+    const float w = std::max(r.Width() - 2 * inset, 0.0f),
+                d = std::max(r.Depth() - 2 * inset, 0.0f);
     int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * (w + 0.01f) / (d + 0.01f)))));
     cols = std::min(cols, n);
     const int rows = (n + cols - 1) / cols;
     for (int i = 0; i < n; ++i) {
         const int c = i % cols, row = i / cols;
-        out.push_back({r.x0 + inset + w * (c + 0.5f) / cols, r.z0 + inset + d * (row + 0.5f) / rows});
+        out.push_back(
+            {r.x0 + inset + w * (c + 0.5f) / cols, r.z0 + inset + d * (row + 0.5f) / rows});
     }
     return out;
 }
@@ -130,15 +133,18 @@ std::vector<engine::Vector2> Spread(const MapSource::Rect& r, int n, float inset
 bool ReadStairs(const Json& j, const Where& w, MapSource::Area& a, std::string& error);
 
 bool ReadArea(const Json& j, const Where& w, MapSource::Area& a, std::string& error) {
-    if (!KnownKeys(j, w, {"id", "name", "rect", "height", "type", "allowStart", "devices", "startPoints",
-                          "specialFurnPoints", "stairs", "floor"},
+    if (!KnownKeys(j, w,
+                   {"id", "name", "rect", "height", "type", "allowStart", "devices", "startPoints",
+                    "specialFurnPoints", "stairs", "floor"},
                    error))
         return false;
-    if (!Text(j.find("id"), w.At("id"), a.id, error, true) || !Text(j.find("name"), w.At("name"), a.name, error, true))
+    if (!Text(j.find("id"), w.At("id"), a.id, error, true) ||
+        !Text(j.find("name"), w.At("name"), a.name, error, true))
         return false;
     float r[4];
     if (!Floats(j.find("rect"), w.At("rect"), 4, r, error)) return false;
-    a.rect = {std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]), std::max(r[1], r[3])};
+    a.rect = {std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]),
+              std::max(r[1], r[3])};
     if (a.rect.Width() < 1 || a.rect.Depth() < 1) {
         error = w.At("rect").Say("an area must be at least 1 x 1");
         return false;
@@ -166,11 +172,15 @@ bool ReadArea(const Json& j, const Where& w, MapSource::Area& a, std::string& er
         }
         for (size_t i = 0; i < d->size(); ++i) {
             const std::string name = (*d)[i].isString() ? (*d)[i].asString() : "";
-            if (name == "airCond") a.canAirCond = true;
-            else if (name == "lockDoor") a.canLockDoor = true;
-            else if (name == "broadcast") a.canBroadcast = true;
+            if (name == "airCond")
+                a.canAirCond = true;
+            else if (name == "lockDoor")
+                a.canLockDoor = true;
+            else if (name == "broadcast")
+                a.canBroadcast = true;
             else {
-                error = w.At("devices").At(i).Say("expected \"airCond\", \"lockDoor\" or \"broadcast\"");
+                error = w.At("devices").At(i).Say(
+                    "expected \"airCond\", \"lockDoor\" or \"broadcast\"");
                 return false;
             }
         }
@@ -195,8 +205,10 @@ bool ReadArea(const Json& j, const Where& w, MapSource::Area& a, std::string& er
         // A count takes the room's corners, a metre in from the walls.
         if (s->isNumber() && s->asInt() >= 0 && s->asInt() <= 4) {
             const MapSource::Rect& r = a.rect;
-            const engine::Vector3 corners[4] = {
-                {r.x0 + 1, 0, r.z0 + 1}, {r.x1 - 1, 0, r.z1 - 1}, {r.x1 - 1, 0, r.z0 + 1}, {r.x0 + 1, 0, r.z1 - 1}};
+            const engine::Vector3 corners[4] = {{r.x0 + 1, 0, r.z0 + 1},
+                                                {r.x1 - 1, 0, r.z1 - 1},
+                                                {r.x1 - 1, 0, r.z0 + 1},
+                                                {r.x0 + 1, 0, r.z1 - 1}};
             a.specialFurnPoints.assign(corners, corners + s->asInt());
             return ReadStairs(j, w, a, error);
         }
@@ -234,8 +246,8 @@ bool ReadStairs(const Json& j, const Where& w, MapSource::Area& a, std::string& 
 }
 
 // "at" is one [x, z] / [x, y, z] or a list of them: a row of desks is one entry.
-bool ReadSpots(const Json* at, const Where& w, MapSource::Placement p, std::vector<MapSource::Placement>& out,
-               std::string& error) {
+bool ReadSpots(const Json* at, const Where& w, MapSource::Placement p,
+               std::vector<MapSource::Placement>& out, std::string& error) {
     std::vector<const Json*> spots;
     if (at && at->isArray() && at->size() > 0 && (*at)[0].isArray())
         for (size_t k = 0; k < at->size(); ++k) spots.push_back(&(*at)[k]);
@@ -295,14 +307,16 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
     const std::string dir = dataDir + "/Map/";
     Json map, areaDoc, doorDoc, furnDoc, camDoc;
     if (!ReadFile(dir + "map.json", map, error) || !ReadFile(dir + "areas.json", areaDoc, error) ||
-        !ReadFile(dir + "doors.json", doorDoc, error) || !ReadFile(dir + "furniture.json", furnDoc, error) ||
+        !ReadFile(dir + "doors.json", doorDoc, error) ||
+        !ReadFile(dir + "furniture.json", furnDoc, error) ||
         !ReadFile(dir + "cameras.json", camDoc, error))
         return false;
 
     const Where mw{dir + "map.json", ""};
     if (!KnownKeys(map, mw,
-                   {"wallHeight", "wallThickness", "slabThickness", "doorWidth", "doorHeight", "pipeClearance",
-                    "player", "flickerLights", "navCellSize", "navAgentRadius", "blockingKinds"},
+                   {"wallHeight", "wallThickness", "slabThickness", "doorWidth", "doorHeight",
+                    "pipeClearance", "player", "flickerLights", "navCellSize", "navAgentRadius",
+                    "blockingKinds"},
                    error))
         return false;
     if (!Number(map.find("wallHeight"), mw.At("wallHeight"), wallHeight, error) ||
@@ -361,7 +375,9 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
     };
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t s = 0; s < areas[i].stairs.size(); ++s)
-            if (!knownArea(areas[i].stairs[s].room, aw.At("areas").At(i).At("stairs").At(s).At("room"))) return false;
+            if (!knownArea(areas[i].stairs[s].room,
+                           aw.At("areas").At(i).At("stairs").At(s).At("room")))
+                return false;
     if (!knownArea(playerRoom, mw.At("player.room"))) return false;
 
     return Entries(doorDoc, "doors", {dir + "doors.json", ""}, error,
@@ -369,14 +385,15 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
                        Door d;
                        if (!KnownKeys(j, w, {"rooms", "at", "kind"}, error)) return false;
                        const Json* rooms = j.find("rooms");
-                       if (!rooms || !rooms->isArray() || rooms->size() != 2 || !(*rooms)[0].isString() ||
-                           !(*rooms)[1].isString()) {
+                       if (!rooms || !rooms->isArray() || rooms->size() != 2 ||
+                           !(*rooms)[0].isString() || !(*rooms)[1].isString()) {
                            error = w.At("rooms").Say("expected [owner room, other room]");
                            return false;
                        }
                        d.owner = (*rooms)[0].asString();
                        d.other = (*rooms)[1].asString();
-                       if (!knownArea(d.owner, w.At("rooms")) || !knownArea(d.other, w.At("rooms")) ||
+                       if (!knownArea(d.owner, w.At("rooms")) ||
+                           !knownArea(d.other, w.At("rooms")) ||
                            !Vec2(j.find("at"), w.At("at"), d.at, error) ||
                            !Text(j.find("kind"), w.At("kind"), d.kind, error, false))
                            return false;
@@ -387,21 +404,25 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
                    [&](const Json& j, const Where& w) {
                        Placement p;
                        if (!KnownKeys(j, w, {"room", "kind", "name", "at", "yaw"}, error) ||
-                           !Text(j.find("room"), w.At("room"), p.room, error, true) || !knownArea(p.room, w.At("room")) ||
+                           !Text(j.find("room"), w.At("room"), p.room, error, true) ||
+                           !knownArea(p.room, w.At("room")) ||
                            !Text(j.find("kind"), w.At("kind"), p.kind, error, true) ||
                            !Text(j.find("name"), w.At("name"), p.name, error, false) ||
                            !Number(j.find("yaw"), w.At("yaw"), p.yaw, error))
                            return false;
                        return ReadSpots(j.find("at"), w, p, furniture, error);
                    }) &&
-           Entries(camDoc, "cameras", {dir + "cameras.json", ""}, error, [&](const Json& j, const Where& w) {
-               CameraSpot c;
-               if (!KnownKeys(j, w, {"room", "at", "yaw", "pitch"}, error) ||
-                   !Text(j.find("room"), w.At("room"), c.room, error, true) || !knownArea(c.room, w.At("room")) ||
-                   !Vec3(j.find("at"), w.At("at"), c.at, error) || !Number(j.find("yaw"), w.At("yaw"), c.yaw, error) ||
-                   !Number(j.find("pitch"), w.At("pitch"), c.pitch, error))
-                   return false;
-               cameras.push_back(c);
-               return true;
-           });
+           Entries(camDoc, "cameras", {dir + "cameras.json", ""}, error,
+                   [&](const Json& j, const Where& w) {
+                       CameraSpot c;
+                       if (!KnownKeys(j, w, {"room", "at", "yaw", "pitch"}, error) ||
+                           !Text(j.find("room"), w.At("room"), c.room, error, true) ||
+                           !knownArea(c.room, w.At("room")) ||
+                           !Vec3(j.find("at"), w.At("at"), c.at, error) ||
+                           !Number(j.find("yaw"), w.At("yaw"), c.yaw, error) ||
+                           !Number(j.find("pitch"), w.At("pitch"), c.pitch, error))
+                           return false;
+                       cameras.push_back(c);
+                       return true;
+                   });
 }

@@ -14,7 +14,9 @@ public:
         float Width() const { return x1 - x0; }
         float Depth() const { return z1 - z0; }
         engine::Vector2 Center() const { return {(x0 + x1) * 0.5f, (z0 + z1) * 0.5f}; }
-        bool Contains(engine::Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= z0 && p.y <= z1; }
+        bool Contains(engine::Vector2 p) const {
+            return p.x >= x0 && p.x <= x1 && p.y >= z0 && p.y <= z1;
+        }
     };
     // A pipe entrance standing in a room, facing into it; the pipe lies behind it.
     struct Stair {
@@ -32,7 +34,7 @@ public:
         std::vector<engine::Vector2> startPoints;        // world (x, z)
         std::vector<engine::Vector3> specialFurnPoints;  // world
         std::vector<Stair> stairs;                       // pipes only
-        std::string floorMaterial;  // empty: the room kind's own floor
+        std::string floorMaterial;                       // empty: the room kind's own floor
     };
     struct Door {
         std::string owner, other;  // the owner room keeps the door and locks it

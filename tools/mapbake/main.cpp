@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
     bool check = false;
     std::string dataDir = WENDRY_SOURCE_DATA_DIR;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check") == 0) check = true;
-        else dataDir = argv[i];
+        if (std::strcmp(argv[i], "--check") == 0)
+            check = true;
+        else
+            dataDir = argv[i];
     }
     MapSource src;
     engine::Json scene;

@@ -20,7 +20,8 @@ AnimController DoorController() {
                    {"Exit", "Door_Exit", 1, false, "", {{1.0f, "CloseAnim"}, {0.0f, "Begin"}}}};
     AnimLayer upper;
     upper.defaultState = "Empty";
-    upper.states = {{"Walk", "Walk", 1, true, "Speed", {{0.25f, "Step"}}}, {"Empty", "", 1, false, "", {}}};
+    upper.states = {{"Walk", "Walk", 1, true, "Speed", {{0.25f, "Step"}}},
+                    {"Empty", "", 1, false, "", {}}};
     c.layers = {base, upper};
     return c;
 }
@@ -29,7 +30,8 @@ AnimController DoorController() {
 std::vector<std::string> Names(const std::vector<AnimFired>& fired, int layer) {
     std::vector<std::string> out;
     for (const auto& f : fired)
-        if (f.layer == layer) out.push_back(f.state + ":" + (f.function.empty() ? "<end>" : f.function));
+        if (f.layer == layer)
+            out.push_back(f.state + ":" + (f.function.empty() ? "<end>" : f.function));
     return out;
 }
 
@@ -82,7 +84,8 @@ TEST(AnimPlayback, EventsAndClipEndFireOnceInOrderWhenPassed) {
 
     p.Play("Exit", 0, 0.0f);  // replaying from the start fires again
     p.Advance(3.0f, fired);
-    EXPECT_EQ(Names(fired, 0), (std::vector<std::string>{"Exit:Begin", "Exit:CloseAnim", "Exit:<end>"}));
+    EXPECT_EQ(Names(fired, 0),
+              (std::vector<std::string>{"Exit:Begin", "Exit:CloseAnim", "Exit:<end>"}));
 }
 
 TEST(AnimPlayback, LoopingStateFiresEveryLapAndScalesByParameter) {
@@ -90,7 +93,8 @@ TEST(AnimPlayback, LoopingStateFiresEveryLapAndScalesByParameter) {
     std::vector<AnimFired> fired;
     p.Play("Walk", 1);
     p.Advance(1.0f, fired);  // 0.5 s clip: two laps
-    EXPECT_EQ(Names(fired, 1), (std::vector<std::string>{"Walk:Step", "Walk:<end>", "Walk:Step", "Walk:<end>"}));
+    EXPECT_EQ(Names(fired, 1),
+              (std::vector<std::string>{"Walk:Step", "Walk:<end>", "Walk:Step", "Walk:<end>"}));
     EXPECT_FLOAT_EQ(p.NormalizedTime(1), 2.0f);
     EXPECT_NEAR(p.ClipTime(1), 0.0f, 1e-6f);
 
@@ -144,8 +148,13 @@ TEST(AnimController, ValidateNamesTheFault) {
     };
     const Case cases[] = {
         {"sound", [](AnimController&) {}, ""},
-        {"zero clip", [](AnimController& c) { c.clips[0].length = 0; }, "clip \"Door_Entry\" needs a positive length"},
-        {"twice", [](AnimController& c) { c.clips.push_back({"Walk", 1}); }, "clip \"Walk\" is listed twice"},
+        {"zero clip", [](AnimController& c) { c.clips[0].length = 0; },
+         "clip \"Door_Entry\" needs a positive length"},
+        {"twice",
+         [](AnimController& c) {
+             c.clips.push_back({"Walk", 1});
+         },
+         "clip \"Walk\" is listed twice"},
         {"clip", [](AnimController& c) { c.layers[0].states[1].clip = "Gone"; },
          "layer 0 state \"Entry\" uses unknown clip \"Gone\""},
         {"param", [](AnimController& c) { c.parameters.clear(); },

@@ -86,7 +86,10 @@ TEST_F(AnimatorTest, HoldsWhilePausedUnlessUnscaledAndWhileNodeInactive) {
 
 TEST_F(AnimatorTest, DestroyingFromAHandlerStopsDelivery) {
     int calls = 0;
-    anim->AddEventListener("CloseAnim", [&] { ++calls; Object::Destroy(node); });
+    anim->AddEventListener("CloseAnim", [&] {
+        ++calls;
+        Object::Destroy(node);
+    });
     anim->AddEventListener("CloseAnim", [&] { ++calls; });
     anim->Play("Exit");
     Runtime::Step(1.0f);
@@ -124,7 +127,8 @@ TEST_F(AnimatorTest, BadInputIsReportedWithTheNodeName) {
     AnimController broken = Door();
     broken.clips[0].length = -1;
     EXPECT_FALSE(anim->SetController(broken));
-    EXPECT_TRUE(Log::Contains("Animator on \"Door\": clip \"Door_Entry\" needs a positive length", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("Animator on \"Door\": clip \"Door_Entry\" needs a positive length",
+                              LogLevel::Error));
     EXPECT_EQ(anim->LayerCount(), 0);
     EXPECT_EQ(anim->CurrentStateName(), "");
 }
@@ -158,7 +162,8 @@ TEST_F(AnimatorTest, ReadsItsControllerFromATemplate) {
     EXPECT_FLOAT_EQ(a->NormalizedTime(1), 0.25f);
 
     ASSERT_TRUE(Json::Parse(R"({"name": "Bad", "components": [{"type": "Animator",
-        "controller": {"layers": [{"states": [{"name": "A", "lenght": 1}]}]}}]})", j, error));
+        "controller": {"layers": [{"states": [{"name": "A", "lenght": 1}]}]}}]})",
+                            j, error));
     EXPECT_EQ(Template::Build(j, "Object/Bad.json", nullptr, nullptr, error), nullptr);
     EXPECT_NE(error.find("Object/Bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("lenght"), std::string::npos) << error;

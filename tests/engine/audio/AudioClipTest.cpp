@@ -15,7 +15,8 @@ namespace {
 // Points the resource root at a scratch folder for one test.
 class ScratchRoot {
 public:
-    explicit ScratchRoot(const std::string& name) : dir(audiotest::ScratchDir(name)), old_(engine::Resources::Root()) {
+    explicit ScratchRoot(const std::string& name)
+        : dir(audiotest::ScratchDir(name)), old_(engine::Resources::Root()) {
         engine::Resources::SetRoot(dir.string());
     }
     ~ScratchRoot() {
@@ -31,7 +32,11 @@ private:
 }  // namespace
 
 TEST(AudioClip, LoadFindsEachShippedFormatByResourcePath) {
-    struct Case { const char* ext; int format; int channels; };
+    struct Case {
+        const char* ext;
+        int format;
+        int channels;
+    };
     const Case cases[] = {
         {".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1},
         {".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
@@ -39,8 +44,9 @@ TEST(AudioClip, LoadFindsEachShippedFormatByResourcePath) {
     };
     for (const Case& c : cases) {
         ScratchRoot root(std::string("fmt") + (c.ext + 1));
-        ASSERT_TRUE(audiotest::WriteTone(root.dir / "Audio/Effect" / (std::string("Beep_01") + c.ext), 0.5f,
-                                         c.channels, c.format, 22050));
+        ASSERT_TRUE(
+            audiotest::WriteTone(root.dir / "Audio/Effect" / (std::string("Beep_01") + c.ext), 0.5f,
+                                 c.channels, c.format, 22050));
         const long reads = engine::Resources::readCount();
         auto clip = AudioClip::Load("Audio/Effect/Beep_01");
         ASSERT_NE(clip, nullptr) << c.ext;

@@ -17,7 +17,8 @@ const bool kNoDriver = [] { return ::setenv("ALSOFT_DRIVERS", "no-such-driver", 
 TEST(AudioFallback, WithoutAnOutputDeviceTheGameRunsSilentButTimed) {
     ASSERT_TRUE(kNoDriver);
     auto id = AudioServer::CreateSource();
-    AudioServer::SetClip(id, std::make_shared<engine::AudioClip>("c", 1, 1000, audiotest::Sine(1, 50, 1, 1000)));
+    AudioServer::SetClip(
+        id, std::make_shared<engine::AudioClip>("c", 1, 1000, audiotest::Sine(1, 50, 1, 1000)));
     AudioServer::Play(id);
     engine::Log::ClearLines();
     EXPECT_EQ(AudioServer::Init(AudioServer::Backend::OpenAL), AudioServer::Backend::Null);

@@ -68,10 +68,14 @@ TEST_F(AudioServerNull, NoClipPlaysNothingAndChangingClipStops) {
 }
 
 TEST_F(AudioServerNull, LinearRolloffBlendedBySpatialBlend) {
-    struct Case { float blend; float distance; float heard; };
+    struct Case {
+        float blend;
+        float distance;
+        float heard;
+    };
     const Case cases[] = {
-        {1, 0, 1},  {1, 1, 1}, {1, 13, 0.5f}, {1, 25, 0}, {1, 40, 0},
-        {0, 40, 1}, {0.5f, 25, 0.5f}, {0.8f, 13, 0.6f},
+        {1, 0, 1},  {1, 1, 1},  {1, 13, 0.5f},    {1, 25, 0},
+        {1, 40, 0}, {0, 40, 1}, {0.5f, 25, 0.5f}, {0.8f, 13, 0.6f},
     };
     auto id = AudioServer::CreateSource();
     AudioServer::SetMaxDistance(id, 25);

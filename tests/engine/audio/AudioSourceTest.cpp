@@ -114,7 +114,9 @@ TEST_F(AudioSourceNode, TemplatesAuthorTheSourceAndNameTheirMistakes) {
     std::string error;
     ASSERT_TRUE(Json::Parse(R"({"name": "Generator", "components": [{"type": "AudioSource",
         "clip": "Audio/Effect/Generator", "volume": 0.4, "loop": true, "spatialBlend": 0.9,
-        "maxDistance": 20, "outputAudioMixerGroup": "Sound"}]})", j, error)) << error;
+        "maxDistance": 20, "outputAudioMixerGroup": "Sound"}]})",
+                            j, error))
+        << error;
     Node* built = Template::Build(j, "Generator.json", nullptr, nullptr, error);
     ASSERT_NE(built, nullptr) << error;
     auto* s = built->GetComponent<AudioSource>();
@@ -128,7 +130,8 @@ TEST_F(AudioSourceNode, TemplatesAuthorTheSourceAndNameTheirMistakes) {
     EXPECT_EQ(s->outputAudioMixerGroup(), sound);
 
     ASSERT_TRUE(Json::Parse(R"({"name": "Broken", "components": [{"type": "AudioSource",
-        "clip": "Audio/Effect/Missing"}]})", j, error));
+        "clip": "Audio/Effect/Missing"}]})",
+                            j, error));
     EXPECT_EQ(Template::Build(j, "Broken.json", nullptr, nullptr, error), nullptr);
     EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Audio/Effect/Missing"), std::string::npos) << error;

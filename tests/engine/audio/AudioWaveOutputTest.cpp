@@ -22,8 +22,9 @@ const std::filesystem::path kOut = kDir / "out.wav";
 
 // OpenAL reads its configuration once, at its first use: point it at the file writer before then.
 const bool kConfigured = [] {
-    std::ofstream(kDir / "alsoft.conf") << "[general]\nfrequency = 44100\nchannels = stereo\n[wave]\nfile = "
-                                        << kOut.string() << "\n";
+    std::ofstream(kDir / "alsoft.conf")
+        << "[general]\nfrequency = 44100\nchannels = stereo\n[wave]\nfile = " << kOut.string()
+        << "\n";
     return ::setenv("ALSOFT_CONF", (kDir / "alsoft.conf").c_str(), 1) == 0 &&
            ::setenv("ALSOFT_DRIVERS", "wave", 1) == 0;
 }();
@@ -42,7 +43,8 @@ struct Recording {
     int rate = 0;
     // Root mean square over [from, to) seconds of the file.
     float Rms(float from, float to) const {
-        const size_t a = static_cast<size_t>(from * rate), b = std::min(mono.size(), static_cast<size_t>(to * rate));
+        const size_t a = static_cast<size_t>(from * rate),
+                     b = std::min(mono.size(), static_cast<size_t>(to * rate));
         double sum = 0;
         for (size_t i = a; i < b; ++i) sum += mono[i] * mono[i];
         return b > a ? static_cast<float>(std::sqrt(sum / (b - a))) : -1.0f;
@@ -58,11 +60,14 @@ Recording Read(const std::filesystem::path& path) {
     sf_readf_float(f, frames.data(), info.frames);
     sf_close(f);
     r.rate = info.samplerate;
-    for (sf_count_t i = 0; i < info.frames; ++i) r.mono.push_back(frames[static_cast<size_t>(i) * info.channels]);
+    for (sf_count_t i = 0; i < info.frames; ++i)
+        r.mono.push_back(frames[static_cast<size_t>(i) * info.channels]);
     return r;
 }
 
-float Since(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
+float Since(Clock::time_point start) {
+    return std::chrono::duration<float>(Clock::now() - start).count();
+}
 
 }  // namespace
 

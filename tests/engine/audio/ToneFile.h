@@ -39,7 +39,8 @@ inline bool WriteTone(const std::filesystem::path& path, float seconds, int chan
 }
 
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("wendry_audio_" + name + "_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("wendry_audio_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

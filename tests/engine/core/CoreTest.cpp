@@ -18,11 +18,16 @@ std::vector<std::string> g_calls;
 
 class Probe : public Behaviour {
 public:
-    explicit Probe(std::string tag = "p", int order = 0) : tag_(std::move(tag)) { SetExecutionOrder(order); }
+    explicit Probe(std::string tag = "p", int order = 0) : tag_(std::move(tag)) {
+        SetExecutionOrder(order);
+    }
     void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
     void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
     void Start() override { g_calls.push_back(tag_ + ".Start"); }
-    void Update() override { g_calls.push_back(tag_ + ".Update"); if (onUpdate) onUpdate(); }
+    void Update() override {
+        g_calls.push_back(tag_ + ".Update");
+        if (onUpdate) onUpdate();
+    }
     void LateUpdate() override { g_calls.push_back(tag_ + ".LateUpdate"); }
     void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
@@ -65,7 +70,8 @@ TEST_F(CoreTest, ExecutionOrderThenCreationOrder) {
     std::vector<std::string> updates;
     for (auto& c : g_calls)
         if (c.find(".Update") != std::string::npos) updates.push_back(c);
-    EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "second.Update", "mid.Update", "late.Update"}));
+    EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "second.Update", "mid.Update",
+                                                 "late.Update"}));
 }
 
 TEST_F(CoreTest, InactiveNodesWaitForAwakeAndGetNoUpdates) {

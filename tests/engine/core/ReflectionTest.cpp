@@ -22,7 +22,8 @@ struct NightAsset {
     Kind kind = Kind::B;
 };
 
-const bool kSpot = TypeRegistry::Struct<Spot>("Spot").Field("x", &Spot::x).Field("label", &Spot::label).Done();
+const bool kSpot =
+    TypeRegistry::Struct<Spot>("Spot").Field("x", &Spot::x).Field("label", &Spot::label).Done();
 const bool kNight = TypeRegistry::Asset<NightAsset>("NightAsset")
                         .Field("day", &NightAsset::day)
                         .Field("startHour", &NightAsset::startHour)
@@ -41,8 +42,9 @@ TEST(Reflection, ReadsAssetsAndWritesFieldsInDeclaredOrder) {
     EXPECT_EQ(night->spot.label, "gym");
     EXPECT_EQ(night->kind, Kind::B);  // missing keys keep their value
     night->startHour = 0.1f;
-    EXPECT_EQ(TypeRegistry::Of<NightAsset>()->Write(night.get()).Dump(),
-              R"({"day":3,"startHour":0.1,"names":["Ann","Bo"],"spot":{"x":4,"label":"gym"},"kind":1})");
+    EXPECT_EQ(
+        TypeRegistry::Of<NightAsset>()->Write(night.get()).Dump(),
+        R"({"day":3,"startHour":0.1,"names":["Ann","Bo"],"spot":{"x":4,"label":"gym"},"kind":1})");
     EXPECT_EQ(Resources::LoadAssets<NightAsset>("Prop").size(), 1u);
 }
 

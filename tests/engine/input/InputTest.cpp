@@ -70,7 +70,10 @@ TEST_F(InputTest, FirstHeldKeyScansCodesInOrder) {
 }
 
 TEST_F(InputTest, KeyNamesRoundTrip) {
-    struct Case { const char* name; engine::KeyCode code; };
+    struct Case {
+        const char* name;
+        engine::KeyCode code;
+    };
     for (Case c : {Case{"W", Key::W}, Case{"F", Key::F}, Case{"Left Shift", Key::LeftShift},
                    Case{"Escape", Key::Escape}, Case{"Q", Key::Q}, Case{"K", Key::K}}) {
         EXPECT_EQ(Input::KeyFromName(c.name), c.code) << c.name;
@@ -86,7 +89,8 @@ TEST_F(InputTest, PointerPositionDeltaAndButtons) {
     Input::PointerDown({100, 50});
     Input::BeginFrame();
     EXPECT_EQ(Input::PointerPosition(), Vector2(100, 50));
-    EXPECT_EQ(Input::PointerDelta(), Vector2(0, 0)) << "the first report is no jump from the origin";
+    EXPECT_EQ(Input::PointerDelta(), Vector2(0, 0))
+        << "the first report is no jump from the origin";
     EXPECT_TRUE(Input::GetPointerButtonDown(Input::Left));
     EXPECT_TRUE(Input::GetPointerButton(Input::Left));
     EXPECT_FALSE(Input::GetPointerButton(Input::Right));
@@ -164,7 +168,8 @@ TEST_F(InputTest, DesktopKeysAndPointerDriveTheSticks) {
     Input::SetStick(Input::Stick::Move, {0.3f, 0.3f});
     Input::SetPointerPosition({0, 0});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0.3f, 0.3f)) << "no key held: the set stick shows";
+    EXPECT_EQ(Input::GetStick(Input::Stick::Move), Vector2(0.3f, 0.3f))
+        << "no key held: the set stick shows";
     Input::SetKey(Key::W, true);
     Input::SetKey(Key::A, true);
     Input::SetPointerPosition({10, -5});  // right and up on screen

@@ -21,13 +21,13 @@ TEST(Quaternion, PositiveYawTurnsForwardToTheRightAndPitchLooksDown) {
 }
 
 TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{-10, 30, 0}, {350, 30, 0}},
-        {{-90, 90, 0}, {270, 90, 0}},     // looking straight up keeps the yaw
-        {{20, 400, -15}, {20, 40, 345}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},      {{-10, 30, 0}, {350, 30, 0}},
+        {{-90, 90, 0}, {270, 90, 0}},  // looking straight up keeps the yaw
+        {{20, 400, -15}, {20, 40, 345}}, {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         Vector3 e = Quaternion::Euler(c.in).eulerAngles();

@@ -95,13 +95,15 @@ TEST_F(NavTest, PathGoesAroundAWallWithCorners) {
     for (int tileSize : {96, 20}) {
         Bake(tileSize);
         std::vector<Vector3> corners;
-        ASSERT_EQ(NavigationServer::CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners), PathStatus::Complete)
+        ASSERT_EQ(NavigationServer::CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners),
+                  PathStatus::Complete)
             << "tile size " << tileSize;
         ASSERT_GE(corners.size(), 4u);
         EXPECT_LT(Flat(corners.front(), {-5, 0, -3}), 0.01f);
         EXPECT_LT(Flat(corners.back(), {-5, 0, 3}), 0.01f);
         // It turns round the wall's end, keeping the agent radius clear of it.
-        EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return c.x > 6.2f && c.x < 7.5f; }));
+        EXPECT_TRUE(std::any_of(corners.begin(), corners.end(),
+                                [](Vector3 c) { return c.x > 6.2f && c.x < 7.5f; }));
         EXPECT_GT(PathLength(corners), 2 * std::sqrt(11.0f * 11.0f + 3.0f * 3.0f));
         EXPECT_LT(PathLength(corners), 25.0f);
         for (Vector3 c : corners) EXPECT_NEAR(c.y, 0, 0.2f);
@@ -117,7 +119,8 @@ TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
     Box({-3, 1.5f, 6}, {0.3f, 3, 6});
     Bake();
     std::vector<Vector3> corners;
-    ASSERT_EQ(NavigationServer::CalculatePath({5, 0, -5}, {-6, 0, 6}, corners), PathStatus::Partial);
+    ASSERT_EQ(NavigationServer::CalculatePath({5, 0, -5}, {-6, 0, 6}, corners),
+              PathStatus::Partial);
     ASSERT_GE(corners.size(), 2u);
     // It ends outside the cell, at the reachable floor nearest the goal: beside the south or
     // east wall, the wall's thickness and the agent radius away.
@@ -308,7 +311,8 @@ TEST_F(NavTest, LowerPriorityGivesWayInACorridor) {
         EXPECT_GT(closest, 0.6f);
         const float yielder = c.northPriority > c.southPriority ? northSwerve : southSwerve;
         const float keeper = c.northPriority > c.southPriority ? southSwerve : northSwerve;
-        EXPECT_GT(yielder, keeper + 0.2f) << "north " << c.northPriority << " south " << c.southPriority;
+        EXPECT_GT(yielder, keeper + 0.2f)
+            << "north " << c.northPriority << " south " << c.southPriority;
         Object::Destroy(north->node());
         Object::Destroy(south->node());
         Runtime::Step(kDt);
@@ -319,7 +323,7 @@ TEST_F(NavTest, ObstacleBlocksWhileItsNodeIsShown) {
     Floor();
     Box({-5.75f, 1.5f, 0}, {8.5f, 3, 0.3f});  // wall from x = -10 to -1.5
     Box({5.75f, 1.5f, 0}, {8.5f, 3, 0.3f});   // and from 1.5 to 10
-    Bake(20);  // the doorway straddles a tile seam
+    Bake(20);                                 // the doorway straddles a tile seam
     Node* door = Node::Create("LockBarrier");
     door->SetPosition({0, 1.25f, 0});
     auto* obstacle = door->AddComponent<NavMeshObstacle>();

@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { Runtime::Get().Reset(); }
 
-    static Node* Box(const char* name, Vector3 pos, Vector3 size, int layer, Node* parent = nullptr) {
+    static Node* Box(const char* name, Vector3 pos, Vector3 size, int layer,
+                     Node* parent = nullptr) {
         Node* n = Node::Create(name, parent);
         n->SetPosition(pos);
         n->SetLayer(layer);
@@ -78,9 +79,9 @@ TEST_F(PhysicsTest, EachPrimitiveIsHitOnItsSurface) {
     } cases[] = {
         {{0, 0, 0}, {0, 0, 1}, s, 9.0f, {0, 0, -1}},
         {{0, 5, 10}, {0, -1, 0}, s, 4.0f, {0, 1, 0}},
-        {{10, 5, 0.8f}, {0, -1, 0}, c, 4.5f, {0, 1, 0}},           // side of the cylinder
-        {{10, 0, -5}, {0, 0, 1}, c, 3.5f, {0, 0, -1}},             // tip of a cap
-        {{10, 5, 1.3f}, {0, -1, 0}, c, 4.6f, {0, 0.8f, 0.6f}},   // over a cap
+        {{10, 5, 0.8f}, {0, -1, 0}, c, 4.5f, {0, 1, 0}},        // side of the cylinder
+        {{10, 0, -5}, {0, 0, 1}, c, 3.5f, {0, 0, -1}},          // tip of a cap
+        {{10, 5, 1.3f}, {0, -1, 0}, c, 4.6f, {0, 0.8f, 0.6f}},  // over a cap
         {{-10, 0, -5}, {0, 0, 1}, b, 5 - std::sqrt(2.0f), {}},  // onto the turned edge
     };
     for (const Case& k : cases) {
@@ -92,7 +93,8 @@ TEST_F(PhysicsTest, EachPrimitiveIsHitOnItsSurface) {
         if (k.node != b) ExpectNear(hit.normal, k.normal);  // the box is met on an edge
     }
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast({10, 0.6f, -5}, {0, 0, 1}, 20, Layers::All, hit)) << "passes beside the capsule";
+    EXPECT_FALSE(Physics::Raycast({10, 0.6f, -5}, {0, 0, 1}, 20, Layers::All, hit))
+        << "passes beside the capsule";
 }
 
 TEST_F(PhysicsTest, MasksSelectLayers) {
@@ -226,10 +228,10 @@ TEST_F(PhysicsTest, ClosestPointOfEachShape) {
         Vector3 point;
         Vector3 expected;
     } cases[] = {
-        {box, {0, 0, 20}, {0, 0, 11}},       // beyond the far end
-        {box, {5, 0, 9}, {1, 0, 9}},         // off the side
+        {box, {0, 0, 20}, {0, 0, 11}},            // beyond the far end
+        {box, {5, 0, 9}, {1, 0, 9}},              // off the side
         {box, {0.2f, 0.3f, 8}, {0.2f, 0.3f, 8}},  // inside
-        {sphere, {10, 0, 0}, {6, 0, 0}},     // radius scaled by the largest axis
+        {sphere, {10, 0, 0}, {6, 0, 0}},          // radius scaled by the largest axis
         {sphere, {5.5f, 0, 0}, {5.5f, 0, 0}},
         {capsule, {0, 5, 0}, {0, 1.5f, 0}},  // above the cap
         {capsule, {3, 0.5f, 0}, {0.5f, 0.5f, 0}},

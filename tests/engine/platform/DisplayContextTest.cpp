@@ -67,7 +67,9 @@ TEST(DisplayContext, EachChoiceOpensTheKindItNamesAndReopensCleanly) {
     };
     // Automatic keeps the desktop game on desktop GL; one Display reopened across kinds must not
     // carry the last kind's attributes over.
-    const Case cases[] = {{GLContextKind::ES, true}, {GLContextKind::Desktop, false}, {GLContextKind::Automatic, false},
+    const Case cases[] = {{GLContextKind::ES, true},
+                          {GLContextKind::Desktop, false},
+                          {GLContextKind::Automatic, false},
                           {GLContextKind::ES, true}};
     Display d;
     for (const Case& c : cases) {
@@ -102,7 +104,8 @@ TEST(DisplayContext, TheRoomDrawsThroughESAsItDoesThroughDesktopGL) {
     EXPECT_EQ(esError, "");
 
     std::map<std::uint32_t, int> colours;
-    for (std::size_t i = 0; i + 3 < es.size(); i += 4) ++colours[es[i] | es[i + 1] << 8 | es[i + 2] << 16];
+    for (std::size_t i = 0; i + 3 < es.size(); i += 4)
+        ++colours[es[i] | es[i + 1] << 8 | es[i + 2] << 16];
     EXPECT_GT(colours.size(), 200u) << "the ES frame is blank or flat";
 
     // The ES variants are the same maths at the same precision: a dark room, not a different picture.
@@ -140,7 +143,8 @@ TEST(DisplayContextDeathTest, FallsBackOnlyWhenAutomaticAndNamesEveryKindTried) 
          "outcome none: no OpenGL context could be made; tried desktop OpenGL 3.3 core \\([^)]+\\)\n"},
         {"3.0", "2.0", GLContextKind::Automatic, "none",
          "tried desktop OpenGL 3.3 core \\(.+\\); OpenGL ES 3.0 \\(.+\\)"},
-        {nullptr, "2.0", GLContextKind::ES, "none", "outcome none: no OpenGL context could be made; tried OpenGL ES 3.0 \\(.+\\)"},
+        {nullptr, "2.0", GLContextKind::ES, "none",
+         "outcome none: no OpenGL context could be made; tried OpenGL ES 3.0 \\(.+\\)"},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(
@@ -155,7 +159,8 @@ TEST(DisplayContextDeathTest, FallsBackOnlyWhenAutomaticAndNamesEveryKindTried) 
                 std::exit(outcome == c.outcome && ok == error.empty() ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), c.expectStderr)
-            << "desktop cap " << (c.capDesktop ? c.capDesktop : "-") << ", ES cap " << (c.capES ? c.capES : "-");
+            << "desktop cap " << (c.capDesktop ? c.capDesktop : "-") << ", ES cap "
+            << (c.capES ? c.capES : "-");
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include <map>
 
+#include "GLTestWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
-#include "GLTestWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthCamera.h"
 #include "engine/render/Showcase.h"
@@ -73,7 +73,8 @@ TEST(DepthCameraGL, ShowsItsCamerasDepthThroughItsMaterialUntilDisabled) {
     const FrameLook seen = shot();
     EXPECT_GT(seen.greyShare, 0.99) << "the screen is not the depth picture";
     EXPECT_GT(seen.shades, 20u);
-    EXPECT_GT(seen.bottom, seen.middle + 20) << "the floor at the feet should be nearer, so brighter";
+    EXPECT_GT(seen.bottom, seen.middle + 20)
+        << "the floor at the feet should be nearer, so brighter";
     // The target is square, as asked, whatever the screen.
     const glm::mat4 proj = server.ProjectionMatrix(cam->id());
     EXPECT_NEAR(proj[0][0], proj[1][1], 1e-4f);

@@ -9,7 +9,8 @@ using namespace engine;
 
 namespace {
 
-ViewDraw At(const Material& m, std::uint32_t mesh, float depth, const PropertyBlock* overrides = nullptr) {
+ViewDraw At(const Material& m, std::uint32_t mesh, float depth,
+            const PropertyBlock* overrides = nullptr) {
     ViewDraw d;
     d.material = &m;
     d.mesh = mesh;

@@ -1,12 +1,12 @@
 // Real frames from the OpenGL backend, read back. Needs an X display (scripts/test provides Xvfb).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "GLTestWindow.h"
 
@@ -37,7 +37,8 @@ protected:
         server->CreateRenderer(floor);
         RendererDesc wall{box, wallMat, {{0, 2, 8}, {}, {10, 4, 0.2f}}, true, 1, {}};
         server->CreateRenderer(wall);
-        RendererDesc crate{box, boxMat, {{0, 0.5f, 4}, Quaternion::Euler(0, 30, 0), {1, 1, 1}}, true, 1, {}};
+        RendererDesc crate{box,  boxMat, {{0, 0.5f, 4}, Quaternion::Euler(0, 30, 0), {1, 1, 1}},
+                           true, 1,      {}};
         boxRenderer = server->CreateRenderer(crate);
         LightDesc sun;
         sun.type = LightType::Directional;
@@ -84,9 +85,11 @@ protected:
         return sum / ((x1 - x0) * (y1 - y0));
     }
 
-    static double Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    static double Difference(const std::vector<std::uint8_t>& a,
+                             const std::vector<std::uint8_t>& b) {
         double sum = 0;
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            sum += std::abs(int(a[i]) - int(b[i]));
         return sum / a.size();
     }
 
@@ -99,7 +102,8 @@ protected:
 TEST_F(GLRender, SceneFrameIsNeitherBlankNorOneColour) {
     auto px = Frame();
     std::map<std::uint32_t, int> colours;
-    for (std::size_t i = 0; i < px.size(); i += 4) ++colours[px[i] | px[i + 1] << 8 | px[i + 2] << 16];
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        ++colours[px[i] | px[i + 1] << 8 | px[i + 2] << 16];
     int commonest = 0;
     for (auto& [c, n] : colours) commonest = std::max(commonest, n);
     EXPECT_GT(colours.size(), 3u);
@@ -118,7 +122,8 @@ TEST_F(GLRender, FogShadedInLooksLikeTheFogPass) {
     server->AddScreenPass(fog, 1);
     const auto shadedIn = Frame();
     std::uint32_t before = server->CreateMaterial("Screen/Monitor");
-    server->GetMaterial(before)->SetFloat("_Scale", -1);  // no sweep on screen: a pass that changes nothing
+    server->GetMaterial(before)->SetFloat("_Scale",
+                                          -1);  // no sweep on screen: a pass that changes nothing
     server->AddScreenPass(before, 0);
     const auto asPass = Frame();
     EXPECT_GT(Difference(clear, shadedIn), 20) << "the fog did not show";
@@ -140,7 +145,8 @@ TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
     auto mainView = Frame();
     // The tablet: the camera picture as a full-screen overlay quad over the main view.
     DrawList2D tablet;
-    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.vertices = {
+        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
     tablet.indices = {0, 1, 2, 0, 2, 3};
     tablet.commands = {{tex, 0, 6}};
     server->RequestRender(cam);
@@ -173,7 +179,8 @@ TEST_F(GLRender, SkyFillsEveryPixelTheBoxesLeaveOpen) {
     close.antiAliasing = 2;
     const std::uint32_t cam = server->CreateCamera(close);
     DrawList2D tablet;  // the close camera's picture over the whole screen
-    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.vertices = {
+        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
     tablet.indices = {0, 1, 2, 0, 2, 3};
     tablet.commands = {{server->CameraTexture(cam), 0, 6}};
     auto magentaPixels = [&](bool picture) {
@@ -183,7 +190,8 @@ TEST_F(GLRender, SkyFillsEveryPixelTheBoxesLeaveOpen) {
         }
         const auto px = Frame();
         int n = 0;
-        for (std::size_t i = 0; i < px.size(); i += 4) n += px[i] > px[i + 1] + 60 && px[i + 2] > px[i + 1] + 60;
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            n += px[i] > px[i + 1] + 60 && px[i + 2] > px[i + 1] + 60;
         return n;
     };
     // Without a sky the open parts show the clear colour: both views do look out.
@@ -203,7 +211,8 @@ TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
     std::uint32_t cam = server->CreateCamera(twin);
     auto mainView = Frame();
     DrawList2D tablet;
-    tablet.vertices = {{0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.vertices = {
+        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
     tablet.indices = {0, 1, 2, 0, 2, 3};
     tablet.commands = {{server->CameraTexture(cam), 0, 6}};
     server->RequestRender(cam);
@@ -219,7 +228,9 @@ TEST_F(GLRender, ScaledViewStillFillsTheScreen) {
     // The same picture, only softer: every quarter of the screen keeps its brightness.
     for (int q = 0; q < 4; ++q) {
         int x0 = (q % 2) * kW / 2, y0 = (q / 2) * kH / 2;
-        EXPECT_NEAR(Mean(full, x0, y0, x0 + kW / 2, y0 + kH / 2), Mean(half, x0, y0, x0 + kW / 2, y0 + kH / 2), 4.0) << q;
+        EXPECT_NEAR(Mean(full, x0, y0, x0 + kW / 2, y0 + kH / 2),
+                    Mean(half, x0, y0, x0 + kW / 2, y0 + kH / 2), 4.0)
+            << q;
     }
     EXPECT_GT(Difference(full, half), 0.05) << "the lower resolution shows";
 }
@@ -235,8 +246,10 @@ TEST_F(GLRender, GlobalFogVeilsTheFarMoreThanTheNear) {
             for (int x = x0; x < x1; ++x) sum += px[(y * kW + x) * 4];
         return sum / ((x1 - x0) * (y1 - y0));
     };
-    double far = red(fog, kW / 3, kH / 8, kW * 2 / 3, kH / 4) - red(clear, kW / 3, kH / 8, kW * 2 / 3, kH / 4);
-    double near = red(fog, kW / 3, kH * 7 / 8, kW * 2 / 3, kH) - red(clear, kW / 3, kH * 7 / 8, kW * 2 / 3, kH);
+    double far = red(fog, kW / 3, kH / 8, kW * 2 / 3, kH / 4) -
+                 red(clear, kW / 3, kH / 8, kW * 2 / 3, kH / 4);
+    double near = red(fog, kW / 3, kH * 7 / 8, kW * 2 / 3, kH) -
+                  red(clear, kW / 3, kH * 7 / 8, kW * 2 / 3, kH);
     EXPECT_GT(far, 30);
     EXPECT_GT(far, near * 1.5);
 }
@@ -247,7 +260,8 @@ TEST_F(GLRender, FlashlightBrightensWhatItPointsAt) {
     server->GetLight(id)->enabled = true;
     auto on = Frame();
     // The centre of the view (the crate) gains light; the corners outside the cone barely change.
-    double centreGain = Mean(on, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5) - Mean(off, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5);
+    double centreGain = Mean(on, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5) -
+                        Mean(off, kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5);
     double cornerGain = Mean(on, 0, 0, kW / 8, kH / 8) - Mean(off, 0, 0, kW / 8, kH / 8);
     EXPECT_GT(centreGain, 20.0);
     EXPECT_LT(cornerGain, centreGain / 4);
@@ -314,15 +328,22 @@ TEST_P(GLMaterialProperty, ChangingItChangesTheFrame) {
     } else if (shader == "Skybox") {
         std::uint32_t id = server->CreateMaterial(shader);
         server->SetSkybox(id);
-        server->GetCamera(mainCam)->pose.rotation = Quaternion::Euler(-30, 0, 0);  // look up over the wall
+        server->GetCamera(mainCam)->pose.rotation =
+            Quaternion::Euler(-30, 0, 0);  // look up over the wall
         m = server->GetMaterial(id);
     } else if (shader == "Halo") {
         std::uint32_t id = server->CreateMaterial(shader);
-        RendererDesc halo{server->PrimitiveMesh(RenderServer::Primitive::Quad), id, {{0, 1.5f, 3}, {}, {1.5f, 1.5f, 1}}, true, 1, {}};
+        RendererDesc halo{server->PrimitiveMesh(RenderServer::Primitive::Quad),
+                          id,
+                          {{0, 1.5f, 3}, {}, {1.5f, 1.5f, 1}},
+                          true,
+                          1,
+                          {}};
         server->CreateRenderer(halo);
         m = server->GetMaterial(id);
     } else if (std::string(c.property).rfind("_Pattern", 0) == 0) {
-        m = server->GetMaterial(wallMat);  // seams show best over the floor and wall filling the view
+        m = server->GetMaterial(
+            wallMat);  // seams show best over the floor and wall filling the view
     } else {
         // A checker texture on the crate, so tiling and offsets show.
         std::vector<std::uint8_t> checker(8 * 8 * 4);
@@ -344,16 +365,34 @@ TEST_P(GLMaterialProperty, ChangingItChangesTheFrame) {
 }
 
 const PropertyCase kPropertyCases[] = {
-    {"Screen/Monitor", "_Color", {}, [](Material& m) { m.SetColor("_Color", {0.3f, 1, 0.3f, 1}); }},
-    {"Screen/Monitor", "_NoiseIntensity", {}, [](Material& m) { m.SetFloat("_NoiseIntensity", 1); }},
+    {"Screen/Monitor",
+     "_Color",
+     {},
+     [](Material& m) {
+         m.SetColor("_Color", {0.3f, 1, 0.3f, 1});
+     }},
+    {"Screen/Monitor",
+     "_NoiseIntensity",
+     {},
+     [](Material& m) { m.SetFloat("_NoiseIntensity", 1); }},
     {"Screen/Monitor", "_Luminosity", {}, [](Material& m) { m.SetFloat("_Luminosity", 0.5f); }},
     {"Screen/Monitor", "_UseBar", {}, [](Material& m) { m.SetFloat("_UseBar", 1); }},
     {"Screen/Monitor", "_UseFlowLight", {}, [](Material& m) { m.SetFloat("_UseFlowLight", 1); }},
-    {"Screen/Monitor", "_Top1", [](Material& m) { m.SetFloat("_Down1", 0.2f); }, [](Material& m) { m.SetFloat("_Top1", 0.6f); }},
-    {"Screen/Monitor", "_Down1", [](Material& m) { m.SetFloat("_Top1", 0.6f); m.SetFloat("_Down1", 0.6f); },
+    {"Screen/Monitor", "_Top1", [](Material& m) { m.SetFloat("_Down1", 0.2f); },
+     [](Material& m) { m.SetFloat("_Top1", 0.6f); }},
+    {"Screen/Monitor", "_Down1",
+     [](Material& m) {
+         m.SetFloat("_Top1", 0.6f);
+         m.SetFloat("_Down1", 0.6f);
+     },
      [](Material& m) { m.SetFloat("_Down1", 0.2f); }},
-    {"Screen/Monitor", "_Top2", [](Material& m) { m.SetFloat("_Down2", 0.2f); }, [](Material& m) { m.SetFloat("_Top2", 0.6f); }},
-    {"Screen/Monitor", "_Down2", [](Material& m) { m.SetFloat("_Top2", 0.6f); m.SetFloat("_Down2", 0.6f); },
+    {"Screen/Monitor", "_Top2", [](Material& m) { m.SetFloat("_Down2", 0.2f); },
+     [](Material& m) { m.SetFloat("_Top2", 0.6f); }},
+    {"Screen/Monitor", "_Down2",
+     [](Material& m) {
+         m.SetFloat("_Top2", 0.6f);
+         m.SetFloat("_Down2", 0.6f);
+     },
      [](Material& m) { m.SetFloat("_Down2", 0.2f); }},
     {"Screen/Monitor", "_Scale", {}, [](Material& m) { m.SetFloat("_Scale", 1); }},
     {"Screen/DarkLight", "_LightValue", {}, [](Material& m) { m.SetFloat("_LightValue", 0.4f); }},
@@ -362,27 +401,58 @@ const PropertyCase kPropertyCases[] = {
     {"Screen/Blur", "_BlurSize", {}, [](Material& m) { m.SetFloat("_BlurSize", 2.4f); }},
     {"Screen/Fog", "_FogIntensity", {}, [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); }},
     {"Screen/Fog", "_FogColor", [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); },
-     [](Material& m) { m.SetColor("_FogColor", {0.2f, 0.3f, 0.8f, 1}); }},
+     [](Material& m) {
+         m.SetColor("_FogColor", {0.2f, 0.3f, 0.8f, 1});
+     }},
     {"Screen/Fog", "_FogDistance", [](Material& m) { m.SetFloat("_FogIntensity", 0.8f); },
      [](Material& m) { m.SetFloat("_FogDistance", 3); }},
     {"Skybox", "_Exposure", {}, [](Material& m) { m.SetFloat("_Exposure", 3); }},
     {"Halo", "_Scale", {}, [](Material& m) { m.SetFloat("_Scale", 0.05f); }},
     {"Standard", "_WhiteFocusOutline", {}, [](Material& m) { m.SetInt("_WhiteFocusOutline", 1); }},
-    {"Standard", "_TintColor", {}, [](Material& m) { m.SetColor("_TintColor", {0.3f, 0.3f, 0.3f, 0.5f}); }},
-    {"Standard", "TintColor", {}, [](Material& m) { m.SetColor("TintColor", {0.5f, 0.5f, 0.5f, 0.5f}); }},
-    {"Standard", "_MainTex_ST", {}, [](Material& m) { m.SetVector("_MainTex_ST", 1, 1, 0.25f, 0); }},
-    {"Standard", "_BaseMap_ST", {}, [](Material& m) { m.SetVector("_BaseMap_ST", 1, 1, 0.25f, 0); }},
-    {"Standard", "_Pattern", [](Material& m) { m.SetFloat("_PatternScale", 0.1f); m.SetFloat("_PatternDepth", 0.9f); },
+    {"Standard",
+     "_TintColor",
+     {},
+     [](Material& m) {
+         m.SetColor("_TintColor", {0.3f, 0.3f, 0.3f, 0.5f});
+     }},
+    {"Standard",
+     "TintColor",
+     {},
+     [](Material& m) {
+         m.SetColor("TintColor", {0.5f, 0.5f, 0.5f, 0.5f});
+     }},
+    {"Standard",
+     "_MainTex_ST",
+     {},
+     [](Material& m) { m.SetVector("_MainTex_ST", 1, 1, 0.25f, 0); }},
+    {"Standard",
+     "_BaseMap_ST",
+     {},
+     [](Material& m) { m.SetVector("_BaseMap_ST", 1, 1, 0.25f, 0); }},
+    {"Standard", "_Pattern",
+     [](Material& m) {
+         m.SetFloat("_PatternScale", 0.1f);
+         m.SetFloat("_PatternDepth", 0.9f);
+     },
      [](Material& m) { m.SetInt("_Pattern", 1); }},
-    {"Standard", "_PatternScale", [](Material& m) { m.SetInt("_Pattern", 1); m.SetFloat("_PatternDepth", 0.9f); },
+    {"Standard", "_PatternScale",
+     [](Material& m) {
+         m.SetInt("_Pattern", 1);
+         m.SetFloat("_PatternDepth", 0.9f);
+     },
      [](Material& m) { m.SetFloat("_PatternScale", 0.1f); }},
-    {"Standard", "_PatternDepth", [](Material& m) { m.SetInt("_Pattern", 1); m.SetFloat("_PatternScale", 0.1f); },
+    {"Standard", "_PatternDepth",
+     [](Material& m) {
+         m.SetInt("_Pattern", 1);
+         m.SetFloat("_PatternScale", 0.1f);
+     },
      [](Material& m) { m.SetFloat("_PatternDepth", 0.9f); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryGameProperty, GLMaterialProperty, ::testing::ValuesIn(kPropertyCases),
                          [](const auto& info) {
-                             std::string n = std::string(info.param.shader) + "_" + info.param.property;
+                             std::string n =
+                                 std::string(info.param.shader) + "_" + info.param.property;
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
@@ -398,7 +468,8 @@ TEST_F(GLRender, RendererOverrideChangesOnlyThatRenderer) {
     auto b = Frame();
     // The left crate changed, the right one (boxRenderer at x=0, centre of view) did not.
     EXPECT_GT(Difference(a, b), 0.3);
-    EXPECT_NEAR(Mean(a, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5), Mean(b, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5), 0.5);
+    EXPECT_NEAR(Mean(a, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5),
+                Mean(b, kW * 9 / 20, kH / 2, kW * 11 / 20, kH * 3 / 5), 0.5);
     EXPECT_EQ(server->GetMaterial(boxMat)->GetColor("_Color"), Color(0.8f, 0.2f, 0.1f, 1));
 }
 

@@ -30,14 +30,15 @@ protected:
 };
 
 TEST_F(Looks, EveryFurnitureKindBuildsVisibleShapesAndUnknownKindsAreNamed) {
-    for (const char* kind : {"Bed", "Wardrobe", "Table", "Chair", "Bookshelf", "Generator", "CoffeeMachine", "Camera",
-                             "Door", "GlassDoor", "Pipe"}) {
+    for (const char* kind : {"Bed", "Wardrobe", "Table", "Chair", "Bookshelf", "Generator",
+                             "CoffeeMachine", "Camera", "Door", "GlassDoor", "Pipe"}) {
         Node* n = Node::Create(kind);
         Node* look = FurnitureLook::Build(n, kind);
         ASSERT_NE(look, nullptr) << kind;
         auto renderers = look->GetComponentsInChildren<MeshRenderer>();
         EXPECT_GE(renderers.size(), 3u) << kind;
-        for (MeshRenderer* r : renderers) ASSERT_NE(r->sharedMaterial(), nullptr) << kind << " " << r->node()->Path();
+        for (MeshRenderer* r : renderers)
+            ASSERT_NE(r->sharedMaterial(), nullptr) << kind << " " << r->node()->Path();
     }
     Log::ClearLines();
     EXPECT_EQ(FurnitureLook::Build(Node::Create("X"), "Sofa"), nullptr);
@@ -53,7 +54,8 @@ TEST_F(Looks, IdentifiersGetStableDistinctStyles) {
         EXPECT_FLOAT_EQ(a.height, b.height);
         EXPECT_GE(a.height, 0.9f);
         EXPECT_LE(a.height, 1.1f);
-        seen.insert(std::to_string(a.uniform.r) + std::to_string(a.uniform.g) + std::to_string(a.height) + std::to_string(a.hair));
+        seen.insert(std::to_string(a.uniform.r) + std::to_string(a.uniform.g) +
+                    std::to_string(a.height) + std::to_string(a.hair));
     }
     EXPECT_EQ(seen.size(), std::size(ids));
 
@@ -75,12 +77,14 @@ TEST_F(Looks, StatesPoseTheJointsDifferently) {
         for (const char* j : {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR", "KneeL"}) {
             Node* n = fig->FindDeep(j);
             Vector3 e = n->localEulerAngles();
-            s += std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) + "," + std::to_string(int(e.z)) + ";";
+            s += std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) + "," +
+                 std::to_string(int(e.z)) + ";";
         }
         return s + std::to_string(int(fig->FindChild("Hips")->localPosition().y * 100));
     };
     std::set<std::string> poses;
-    for (const char* st : {"Grand", "Move", "Crawl", "Attack", "Flee", "Look", "Jump"}) poses.insert(snapshot(st));
+    for (const char* st : {"Grand", "Move", "Crawl", "Attack", "Flee", "Look", "Jump"})
+        poses.insert(snapshot(st));
     EXPECT_EQ(poses.size(), 7u);
     EXPECT_EQ(snapshot("Assassin"), snapshot("Jump"));
     EXPECT_EQ(snapshot("Grand_Crawl"), snapshot("Crawl"));

@@ -8,14 +8,18 @@ namespace {
 
 TEST(Material, EveryPropertyTheGameWritesExistsOnItsShader) {
     const std::pair<const char*, std::vector<const char*>> table[] = {
-        {"Screen/Monitor", {"_Color", "_NoiseIntensity", "_Luminosity", "_UseBar", "_UseFlowLight", "_Top1", "_Down1", "_Top2", "_Down2", "_Scale"}},
+        {"Screen/Monitor",
+         {"_Color", "_NoiseIntensity", "_Luminosity", "_UseBar", "_UseFlowLight", "_Top1", "_Down1",
+          "_Top2", "_Down2", "_Scale"}},
         {"Screen/DarkLight", {"_LightValue", "_UseLight", "_Luminosity"}},
         {"Screen/Blur", {"_BlurSize"}},
         {"Screen/Fog", {"_FogColor", "_FogIntensity", "_FogDistance", "_FogHigh"}},
         {"Skybox", {"_Exposure"}},
         {"Halo", {"_Scale"}},
-        {"Standard", {"_WhiteFocusOutline", "_TintColor", "TintColor", "_MainTex_ST", "_BaseMap_ST"}},
-        {"Transparent", {"_WhiteFocusOutline", "_TintColor", "TintColor", "_MainTex_ST", "_BaseMap_ST"}},
+        {"Standard",
+         {"_WhiteFocusOutline", "_TintColor", "TintColor", "_MainTex_ST", "_BaseMap_ST"}},
+        {"Transparent",
+         {"_WhiteFocusOutline", "_TintColor", "TintColor", "_MainTex_ST", "_BaseMap_ST"}},
     };
     for (const auto& [shader, props] : table) {
         Material m(shader);

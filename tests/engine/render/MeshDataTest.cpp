@@ -8,7 +8,9 @@ using namespace engine;
 
 namespace {
 
-struct Bounds { Vector3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f}; };
+struct Bounds {
+    Vector3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
+};
 
 Bounds Measure(const MeshData& m) {
     Bounds b;
@@ -56,8 +58,10 @@ TEST(MeshData, SphereNormalsPointOutwards) {
 // outwards: its geometric normal agrees with its vertices' normals.
 TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
     const std::pair<const char*, MeshData> cases[] = {
-        {"box", MeshData::Box({2, 1, 3})},       {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
-        {"capsule", MeshData::Capsule(0.5f, 2)}, {"sphere", MeshData::Sphere(1, 9, 5)},
+        {"box", MeshData::Box({2, 1, 3})},
+        {"cylinder", MeshData::Cylinder(0.5f, 2, 7)},
+        {"capsule", MeshData::Capsule(0.5f, 2)},
+        {"sphere", MeshData::Sphere(1, 9, 5)},
         {"pointed capsule", MeshData::Capsule(0.5f, 2, 6, 1)},
         {"four-sided pointed capsule", MeshData::Capsule(0.5f, 2, 4, 1)},
         {"octahedron", MeshData::Sphere(1, 4, 2)},
@@ -67,9 +71,11 @@ TEST(MeshData, ClosedPrimitivesWindEveryTriangleOutwards) {
     for (const auto& [name, m] : cases) {
         EXPECT_TRUE(m.closed) << name;
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                             &c = m.vertices[m.indices[i + 2]];
             Vector3 pa{a.px, a.py, a.pz};
-            Vector3 n = Vector3::Cross(Vector3{b.px, b.py, b.pz} - pa, Vector3{c.px, c.py, c.pz} - pa);
+            Vector3 n =
+                Vector3::Cross(Vector3{b.px, b.py, b.pz} - pa, Vector3{c.px, c.py, c.pz} - pa);
             ASSERT_GT(n.magnitude(), 1e-6f) << name << " triangle " << i / 3 << " has no area";
             Vector3 vn{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
             ASSERT_GT(Vector3::Dot(n, vn), 0) << name << " triangle " << i / 3 << " winds inwards";
@@ -82,7 +88,8 @@ TEST(MeshData, BoxBuildsOnlyTheFacesAskedFor) {
     const MeshData m = MeshData::Box({2, 1, 3}, 0b011001);  // +x, -y, +z
     EXPECT_EQ(m.indices.size(), 3u * 2 * 3);
     for (const MeshVertex& v : m.vertices) {
-        const bool asked = (v.nx == 1 && v.ny == 0 && v.nz == 0) || (v.nx == 0 && v.ny == -1 && v.nz == 0) ||
+        const bool asked = (v.nx == 1 && v.ny == 0 && v.nz == 0) ||
+                           (v.nx == 0 && v.ny == -1 && v.nz == 0) ||
                            (v.nx == 0 && v.ny == 0 && v.nz == 1);
         EXPECT_TRUE(asked) << v.nx << " " << v.ny << " " << v.nz;
     }
@@ -91,11 +98,14 @@ TEST(MeshData, BoxBuildsOnlyTheFacesAskedFor) {
 TEST(MeshData, FromJsonReadsATriangleAndFillsNormals) {
     MeshData m;
     std::string error;
-    ASSERT_TRUE(MeshData::FromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2]})", m, error)) << error;
+    ASSERT_TRUE(
+        MeshData::FromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2]})", m, error))
+        << error;
     ASSERT_EQ(m.vertices.size(), 3u);
     EXPECT_NEAR(std::abs(m.vertices[0].ny), 1, 1e-5f);  // a flat triangle's normal is vertical
     EXPECT_FALSE(m.closed);
-    ASSERT_TRUE(MeshData::FromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2], "closed": true})", m, error));
+    ASSERT_TRUE(MeshData::FromJson(
+        R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,2], "closed": true})", m, error));
     EXPECT_TRUE(m.closed);
 }
 
@@ -105,11 +115,16 @@ TEST(MeshData, FromJsonNamesWhatIsWrong) {
         {R"({"indices": [0,1,2]})", "no \"positions\""},
         {R"({"positions": [0,0], "indices": [0,0,0]})", "\"positions\""},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,3]})", "index 3"},
-        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,-1]})", "not a whole non-negative"},
-        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,1e12]})", "not a whole non-negative"},
-        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})", "\"normals\" has 1"},
-        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0,"a",1,1,1], "indices": [0,1,2]})", "not a number"},
-        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "closed": 1})", "\"closed\" must be true or false"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,-1]})",
+         "not a whole non-negative"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,1e12]})",
+         "not a whole non-negative"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})",
+         "\"normals\" has 1"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0,"a",1,1,1], "indices": [0,1,2]})",
+         "not a number"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "closed": 1})",
+         "\"closed\" must be true or false"},
     };
     for (const auto& [text, fragment] : cases) {
         MeshData m;

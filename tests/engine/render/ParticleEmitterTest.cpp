@@ -7,7 +7,8 @@ using namespace engine;
 namespace {
 
 TEST(ParticleEmitter, EachKindEmitsAtItsRateAndDiesOutOnceStopped) {
-    for (ParticleKind kind : {ParticleKind::Fire, ParticleKind::Smoke, ParticleKind::Water, ParticleKind::Censer}) {
+    for (ParticleKind kind :
+         {ParticleKind::Fire, ParticleKind::Smoke, ParticleKind::Water, ParticleKind::Censer}) {
         ParticleEmitter e(kind);
         const float step = 0.02f;
         for (int i = 0; i < 10; ++i) e.Update(step);  // shorter than any lifetime: nothing died yet

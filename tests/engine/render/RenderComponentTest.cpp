@@ -1,9 +1,9 @@
 // Components on scene nodes driving the server through the frame loop, headless.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -188,7 +188,8 @@ TEST_F(RenderComponents, EffectTemplatesEmitThenStopAndRemoveThemselves) {
         Frames(static_cast<int>(emitFor / 0.05f) + 1);
         ASSERT_TRUE(fx) << path << " went while still emitting";
         EXPECT_FALSE(ps->isEmitting()) << path;
-        EXPECT_GT(ps->particleCount(), 0) << path << " cut off its particles instead of letting them fade";
+        EXPECT_GT(ps->particleCount(), 0)
+            << path << " cut off its particles instead of letting them fade";
         Frames(static_cast<int>((lifetime - emitFor) / 0.05f) + 2);
         EXPECT_FALSE(fx) << path << " is still there";
     }
@@ -201,7 +202,8 @@ TEST_F(RenderComponents, EffectLifetimeShorterThanItsEmissionIsReported) {
     life->lifetime = 1;
     Log::ClearLines();
     Frames(1);
-    EXPECT_TRUE(Log::Contains("Puff: EffectLifetime needs 0 <= emitFor <= lifetime", LogLevel::Error));
+    EXPECT_TRUE(
+        Log::Contains("Puff: EffectLifetime needs 0 <= emitFor <= lifetime", LogLevel::Error));
     Frames(41);  // it still goes, after its emission
     EXPECT_FALSE(n);
 }

@@ -17,12 +17,18 @@ namespace {
 class RecordingBackend : public NullBackend {
 public:
     bool DrawsViews() const override { return true; }
-    void CreateTexture(std::uint32_t id, int, int, const std::uint8_t*) override { created.push_back(id); }
-    void UpdateTexture(std::uint32_t id, int, int, int, int, const std::uint8_t*) override { updated.push_back(id); }
+    void CreateTexture(std::uint32_t id, int, int, const std::uint8_t*) override {
+        created.push_back(id);
+    }
+    void UpdateTexture(std::uint32_t id, int, int, int, int, const std::uint8_t*) override {
+        updated.push_back(id);
+    }
     void CreateRenderTarget(std::uint32_t id, int, int) override { targets.push_back(id); }
     void CreateMesh(std::uint32_t id, const MeshData& m) override { meshes[id] = m; }
     void DrawView(const ViewPacket& v) override { views.push_back(v); }
-    void DrawOverlay(const DrawList2D& list, int, int) override { overlayCommands = list.commands.size(); }
+    void DrawOverlay(const DrawList2D& list, int, int) override {
+        overlayCommands = list.commands.size();
+    }
     std::vector<std::uint32_t> created, updated, targets;
     std::vector<ViewPacket> views;
     std::map<std::uint32_t, MeshData> meshes;
@@ -49,7 +55,7 @@ TEST_F(Server, TexturesGetDistinctNonZeroIdsAndRejectBadUpdates) {
     EXPECT_NE(a, b);
     EXPECT_EQ(server->CreateTexture(0, 4, px), 0u);
     server->UpdateTexture(a, 1, 1, 1, 1, px);
-    server->UpdateTexture(a, 1, 1, 2, 1, px);   // runs off the right edge
+    server->UpdateTexture(a, 1, 1, 2, 1, px);  // runs off the right edge
     server->UpdateTexture(a, -1, 0, 1, 1, px);
     server->UpdateTexture(999, 0, 0, 1, 1, px);
     server->UpdateTexture(a, 0, 0, 1, 1, nullptr);
@@ -85,7 +91,12 @@ TEST_F(Server, TextureCamerasDrawOnlyWhenAskedAndAfterTheMainViewUnlessItShowsTh
     // A screen in the room showing the picture needs it drawn first.
     std::uint32_t screen = server->CreateMaterial("Standard");
     server->GetMaterial(screen)->SetTexture("_MainTex", tex);
-    RendererDesc tv{server->PrimitiveMesh(RenderServer::Primitive::Quad), screen, {{0, 0, 3}, {}, {1, 1, 1}}, true, 1, {}};
+    RendererDesc tv{server->PrimitiveMesh(RenderServer::Primitive::Quad),
+                    screen,
+                    {{0, 0, 3}, {}, {1, 1, 1}},
+                    true,
+                    1,
+                    {}};
     std::uint32_t tvRenderer = server->CreateRenderer(tv);
     rec->views.clear();
     server->RequestRender(cam);
@@ -116,9 +127,13 @@ TEST_F(Server, AntiAliasingLevelsBecomeSampleCounts) {
 }
 
 TEST_F(Server, QualityLevelsSetRenderScaleAndShaderDetail) {
-    const struct { int level; float scale; int lod; } cases[] = {
-        {0, 0.5f, 280}, {1, 0.75f, 290}, {2, 1.0f, 300}, {3, 1.0f, 300}, {4, 0.5f, 270}, {5, 0.5f, 260},
-        {-3, 0.5f, 280}, {9, 0.5f, 260},
+    const struct {
+        int level;
+        float scale;
+        int lod;
+    } cases[] = {
+        {0, 0.5f, 280}, {1, 0.75f, 290}, {2, 1.0f, 300},  {3, 1.0f, 300},
+        {4, 0.5f, 270}, {5, 0.5f, 260},  {-3, 0.5f, 280}, {9, 0.5f, 260},
     };
     for (const auto& c : cases) {
         server->SetQualityLevel(c.level);
@@ -156,7 +171,7 @@ TEST_F(Server, LightsArePickedByKindThenNearnessUpToTheDetailCeiling) {
     ASSERT_EQ(lights.size(), 8u);
     EXPECT_EQ(lights[0].type, LightType::Directional);
     EXPECT_EQ(lights[1].type, LightType::Spot);
-    EXPECT_FLOAT_EQ(lights[1].position.z, 3);  // the flashlight rides on the camera
+    EXPECT_FLOAT_EQ(lights[1].position.z, 3);   // the flashlight rides on the camera
     EXPECT_FLOAT_EQ(lights[2].position.z, 10);  // nearest point light first
 
     server->SetShaderLod(260);
@@ -173,7 +188,8 @@ TEST_F(Server, LightsArePickedByKindThenNearnessUpToTheDetailCeiling) {
 }
 
 TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
-    std::uint32_t blur = server->CreateMaterial("Screen/Blur"), fog = server->CreateMaterial("Screen/Fog");
+    std::uint32_t blur = server->CreateMaterial("Screen/Blur"),
+                  fog = server->CreateMaterial("Screen/Fog");
     std::uint32_t surface = server->CreateMaterial("Standard");
     server->GetMaterial(blur)->SetFloat("_BlurSize", 1);
     server->GetMaterial(fog)->SetFloat("_FogIntensity", 0.5f);
@@ -207,7 +223,8 @@ TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
     server->GetMaterial(fog)->SetFloat("_FogIntensity", 0);
     server->GetMaterial(fog)->SetColor("_FogColor", {1, 0, 0, 1});
     server->GetMaterial(blur)->SetFloat("_BlurSize", 0);
-    std::uint32_t monitor = server->CreateMaterial("Screen/Monitor"), dark = server->CreateMaterial("Screen/DarkLight");
+    std::uint32_t monitor = server->CreateMaterial("Screen/Monitor"),
+                  dark = server->CreateMaterial("Screen/DarkLight");
     server->AddScreenPass(monitor, 7);
     server->AddScreenPass(dark, 8);
     server->GetMaterial(dark)->SetInt("_UseLight", 0);  // written, but still the default
@@ -230,7 +247,8 @@ TEST_F(Server, ScreenPassesRunInOrderAndSkipDisabledMateriallessOrIdle) {
 TEST_F(Server, RenderersAreCulledByVisibilityLayerAndSortedByBlend) {
     std::uint32_t mesh = server->PrimitiveMesh(RenderServer::Primitive::Box);
     EXPECT_EQ(server->PrimitiveMesh(RenderServer::Primitive::Box), mesh);
-    std::uint32_t solid = server->CreateMaterial("Standard"), glass = server->CreateMaterial("Transparent");
+    std::uint32_t solid = server->CreateMaterial("Standard"),
+                  glass = server->CreateMaterial("Transparent");
     EXPECT_EQ(server->CreateMaterial("Nope"), 0u);
     RendererDesc r;
     r.mesh = mesh;
@@ -270,14 +288,15 @@ TEST_F(Server, ShapesOutsideTheViewAreDropped) {
         return server->CreateRenderer(r);
     };
     add(sphere, {0, 0, 5}, Vector3::one());
-    add(sphere, {0, 0, -5}, Vector3::one());   // behind the camera
-    add(sphere, {50, 0, 5}, Vector3::one());   // far off to the side
-    add(box, {6, 0, 5}, {4, 1, 1});            // its centre is out of view, its end is not
+    add(sphere, {0, 0, -5}, Vector3::one());  // behind the camera
+    add(sphere, {50, 0, 5}, Vector3::one());  // far off to the side
+    add(box, {6, 0, 5}, {4, 1, 1});           // its centre is out of view, its end is not
     server->RenderFrame(1280, 720);
     const ViewPacket& v = rec->views.back();
     ASSERT_EQ(v.opaque.size(), 2u);
     EXPECT_EQ(v.opaque[0].mesh, sphere);
-    EXPECT_EQ(v.opaque[1].model[3], glm::vec4(6, 0, 5, 1));  // the box (drawn with its faces toward the eye)
+    EXPECT_EQ(v.opaque[1].model[3],
+              glm::vec4(6, 0, 5, 1));  // the box (drawn with its faces toward the eye)
     EXPECT_EQ(server->LastFrame().draws, 2);
 }
 
@@ -290,20 +309,47 @@ TEST_F(Server, SmallRoundShapesDrawWithFewerTriangles) {
         Vector3 at, scale;
         int triangles;  // two per lathe cell, one next to the poles
     };
-    const int sphere = 16 * 8 * 2 - 2 * 16, coarseSphere = 8 * 5 * 2 - 2 * 8, tinySphere = 6 * 3 * 2 - 2 * 6,
-              microSphere = 4 * 2 * 2 - 2 * 4;
-    const int capsule = 12 * 7 * 2 - 2 * 12, tinyCapsule = 6 * 3 * 2 - 2 * 6, microCapsule = 4 * 3 * 2 - 2 * 4;
+    const int sphere = 16 * 8 * 2 - 2 * 16, coarseSphere = 8 * 5 * 2 - 2 * 8,
+              tinySphere = 6 * 3 * 2 - 2 * 6, microSphere = 4 * 2 * 2 - 2 * 4;
+    const int capsule = 12 * 7 * 2 - 2 * 12, tinyCapsule = 6 * 3 * 2 - 2 * 6,
+              microCapsule = 4 * 3 * 2 - 2 * 4;
     const Case cases[] = {
-        {"sphere near, ~60 px of girth", RenderServer::Primitive::Sphere, {0, 0, 5}, Vector3::one(), sphere},
-        {"sphere at 20, ~16 px", RenderServer::Primitive::Sphere, {0, 0, 20}, Vector3::one(), coarseSphere},
-        {"sphere at 60, ~5 px", RenderServer::Primitive::Sphere, {0, 0, 60}, Vector3::one(), tinySphere},
-        {"sphere at 150, ~2 px", RenderServer::Primitive::Sphere, {0, 0, 150}, Vector3::one(), microSphere},
+        {"sphere near, ~60 px of girth",
+         RenderServer::Primitive::Sphere,
+         {0, 0, 5},
+         Vector3::one(),
+         sphere},
+        {"sphere at 20, ~16 px",
+         RenderServer::Primitive::Sphere,
+         {0, 0, 20},
+         Vector3::one(),
+         coarseSphere},
+        {"sphere at 60, ~5 px",
+         RenderServer::Primitive::Sphere,
+         {0, 0, 60},
+         Vector3::one(),
+         tinySphere},
+        {"sphere at 150, ~2 px",
+         RenderServer::Primitive::Sphere,
+         {0, 0, 150},
+         Vector3::one(),
+         microSphere},
         {"fat capsule near", RenderServer::Primitive::Capsule, {0, 0, 5}, Vector3::one(), capsule},
-        {"long thin capsule: its length does not count", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.1f, 3, 0.1f},
+        {"long thin capsule: its length does not count",
+         RenderServer::Primitive::Capsule,
+         {0, 0, 8},
+         {0.1f, 3, 0.1f},
          tinyCapsule},
-        {"thinner still", RenderServer::Primitive::Capsule, {0, 0, 8}, {0.05f, 3, 0.05f}, microCapsule},
-        {"boxes keep their detail (the three faces toward the eye)", RenderServer::Primitive::Box, {0, 0, 60},
-         Vector3::one(), 6},
+        {"thinner still",
+         RenderServer::Primitive::Capsule,
+         {0, 0, 8},
+         {0.05f, 3, 0.05f},
+         microCapsule},
+        {"boxes keep their detail (the three faces toward the eye)",
+         RenderServer::Primitive::Box,
+         {0, 0, 60},
+         Vector3::one(),
+         6},
     };
     RendererDesc r;
     r.material = server->CreateMaterial("Standard");
@@ -323,7 +369,8 @@ TEST_F(Server, BoxesAreDrawnWithTheFacesTowardTheEyeAlone) {
     struct Case {
         const char* what;
         Vector3 at, euler, scale;
-        std::optional<glm::vec3> lookFrom;  // a view given by custom matrices, from here down onto the box
+        std::optional<glm::vec3>
+            lookFrom;  // a view given by custom matrices, from here down onto the box
     };
     const Case cases[] = {
         {"straight ahead", {0, 0, 5}, {0, 0, 0}, Vector3::one(), {}},
@@ -345,7 +392,8 @@ TEST_F(Server, BoxesAreDrawnWithTheFacesTowardTheEyeAlone) {
         if (c.lookFrom) {
             eye = *c.lookFrom;
             cam->customWorldToCamera = glm::lookAtLH(eye, glm::vec3(0, 0, 5), glm::vec3(0, 0, 1));
-            cam->customProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9, 0.2f, 100.0f);
+            cam->customProjection =
+                glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9, 0.2f, 100.0f);
         }
         rec->views.clear();
         server->RenderFrame(1280, 720);
@@ -361,8 +409,10 @@ TEST_F(Server, BoxesAreDrawnWithTheFacesTowardTheEyeAlone) {
             for (float side : {-1.0f, 1.0f}) {
                 if (local[axis] * side <= 0.5f) continue;  // the eye is behind this face
                 bool found = false;
-                for (const MeshVertex& v : drawn.vertices) found = found || glm::vec3(v.nx, v.ny, v.nz)[axis] == side;
-                EXPECT_TRUE(found) << c.what << ": the face at " << side << " on axis " << axis << " is missing";
+                for (const MeshVertex& v : drawn.vertices)
+                    found = found || glm::vec3(v.nx, v.ny, v.nz)[axis] == side;
+                EXPECT_TRUE(found)
+                    << c.what << ": the face at " << side << " on axis " << axis << " is missing";
             }
         }
         server->DestroyRenderer(id);
@@ -390,7 +440,7 @@ TEST_F(Server, EachShapeIsShadedOnlyByTheLightsThatReachIt) {
     RendererDesc r;
     r.material = server->CreateMaterial("Standard");
     r.mesh = server->PrimitiveMesh(RenderServer::Primitive::Box);
-    r.pose.position = {0, 0, 6};   // under the bulb
+    r.pose.position = {0, 0, 6};  // under the bulb
     server->CreateRenderer(r);
     r.pose.position = {0, 0, 30};  // far out of its reach
     server->CreateRenderer(r);
@@ -441,7 +491,8 @@ TEST_F(Server, CustomMatricesReplaceThePoseUntilReset) {
     server->RenderFrame(200, 100);
     EXPECT_EQ(rec->views.at(0).view, server->WorldToCameraMatrix(ref));
     m->customProjection.reset();  // one alone is not enough: both are needed to replace the pose
-    EXPECT_EQ(server->WorldToCameraMatrix(main), glm::mat4(1));  // the main camera sits at the origin
+    EXPECT_EQ(server->WorldToCameraMatrix(main),
+              glm::mat4(1));  // the main camera sits at the origin
 }
 
 TEST_F(Server, MeshesFromDataLoadOnceAndBadFilesSayWhy) {

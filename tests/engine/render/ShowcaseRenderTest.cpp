@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "GLTestWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
-#include "GLTestWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/JumpScareShot.h"
 #include "engine/render/Showcase.h"
@@ -52,7 +52,8 @@ protected:
 TEST_F(ShowcaseRender, TheRoomIsDrawnWithManyColoursAndNoShaderErrors) {
     auto px = Shot("showcase");
     std::map<std::uint32_t, int> colours;
-    for (std::size_t i = 0; i < px.size(); i += 4) ++colours[px[i] | px[i + 1] << 8 | px[i + 2] << 16];
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        ++colours[px[i] | px[i + 1] << 8 | px[i + 2] << 16];
     EXPECT_GT(colours.size(), 200u);
     EXPECT_GT(server->LastFrame().draws, 200);
 }
@@ -67,7 +68,9 @@ TEST_F(ShowcaseRender, JumpScareFillsTheViewWithTheFace) {
     // With the figure gone most of the picture changes: the face covered it.
     int changed = 0;
     for (std::size_t i = 0; i < scare.size(); i += 4)
-        if (std::abs(scare[i] - empty[i]) + std::abs(scare[i + 1] - empty[i + 1]) + std::abs(scare[i + 2] - empty[i + 2]) > 12)
+        if (std::abs(scare[i] - empty[i]) + std::abs(scare[i + 1] - empty[i + 1]) +
+                std::abs(scare[i + 2] - empty[i + 2]) >
+            12)
             ++changed;
     EXPECT_GT(changed, kW * kH / 2);
 }

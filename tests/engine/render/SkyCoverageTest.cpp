@@ -36,16 +36,18 @@ struct Scene {
 
 // A room 10 x 3 x 12 of slabs 0.2 thick; with a window, the wall ahead has a 2 x 1 hole.
 std::vector<Box> Room(bool window) {
-    std::vector<Box> b = {{{0, -0.1f, 6}, {10.4f, 0.2f, 12.4f}}, {{0, 3.1f, 6}, {10.4f, 0.2f, 12.4f}},
-                          {{-5.1f, 1.5f, 6}, {0.2f, 3, 12}},      {{5.1f, 1.5f, 6}, {0.2f, 3, 12}},
+    std::vector<Box> b = {{{0, -0.1f, 6}, {10.4f, 0.2f, 12.4f}},
+                          {{0, 3.1f, 6}, {10.4f, 0.2f, 12.4f}},
+                          {{-5.1f, 1.5f, 6}, {0.2f, 3, 12}},
+                          {{5.1f, 1.5f, 6}, {0.2f, 3, 12}},
                           {{0, 1.5f, -0.1f}, {10, 3, 0.2f}}};
     if (!window) {
         b.push_back({{0, 1.5f, 12.1f}, {10, 3, 0.2f}});
     } else {
-        b.push_back({{-3, 1.5f, 12.1f}, {4, 3, 0.2f}});   // left of the hole
-        b.push_back({{3, 1.5f, 12.1f}, {4, 3, 0.2f}});    // right of it
-        b.push_back({{0, 0.5f, 12.1f}, {2, 1, 0.2f}});    // below
-        b.push_back({{0, 2.5f, 12.1f}, {2, 1, 0.2f}});    // above
+        b.push_back({{-3, 1.5f, 12.1f}, {4, 3, 0.2f}});  // left of the hole
+        b.push_back({{3, 1.5f, 12.1f}, {4, 3, 0.2f}});   // right of it
+        b.push_back({{0, 0.5f, 12.1f}, {2, 1, 0.2f}});   // below
+        b.push_back({{0, 2.5f, 12.1f}, {2, 1, 0.2f}});   // above
     }
     return b;
 }
@@ -53,8 +55,10 @@ std::vector<Box> Room(bool window) {
 void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 glm::mat4 ViewProj(const Scene& s) {
-    glm::vec3 up = glm::vec3(glm::rotate(glm::mat4(1), glm::radians(s.roll), s.target - s.eye) * glm::vec4(0, 1, 0, 0));
-    return glm::perspectiveLH_NO(glm::radians(60.0f), float(s.width) / s.height, s.nearClip, s.farClip) *
+    glm::vec3 up = glm::vec3(glm::rotate(glm::mat4(1), glm::radians(s.roll), s.target - s.eye) *
+                             glm::vec4(0, 1, 0, 0));
+    return glm::perspectiveLH_NO(glm::radians(60.0f), float(s.width) / s.height, s.nearClip,
+                                 s.farClip) *
            glm::lookAtLH(s.eye, s.target, up);
 }
 
@@ -87,14 +91,58 @@ bool Covered(const Scene& s, const glm::mat4& viewProj, glm::vec2 pixel) {
 }
 
 const Scene kScenes[] = {
-    {"closed room, looking into a corner, rolled", {0.5f, 1.6f, 2}, {4, 0.5f, 11}, 12, 0.2f, 100, 160, 96, Room(false), 0.2f},
-    {"closed room at a camera picture's size", {4.5f, 2.7f, 0.5f}, {-2, 0.8f, 9}, 0, 0.2f, 100, 512, 288, Room(false), 0.2f},
+    {"closed room, looking into a corner, rolled",
+     {0.5f, 1.6f, 2},
+     {4, 0.5f, 11},
+     12,
+     0.2f,
+     100,
+     160,
+     96,
+     Room(false),
+     0.2f},
+    {"closed room at a camera picture's size",
+     {4.5f, 2.7f, 0.5f},
+     {-2, 0.8f, 9},
+     0,
+     0.2f,
+     100,
+     512,
+     288,
+     Room(false),
+     0.2f},
     {"window ahead", {0.3f, 1.6f, 1.5f}, {0, 1.4f, 12}, 0, 0.2f, 100, 150, 101, Room(true), 1.0f},
-    {"against the left wall, the near plane through it", {-4.89f, 1.2f, 3}, {-4.7f, 1.3f, 9}, -5, 0.2f, 100, 128, 72,
-     Room(true), 1.0f},
-    {"far plane short of the back wall", {0, 1.5f, 1}, {0, 1.5f, 12}, 0, 0.2f, 8, 120, 80, Room(false), 1.0f},
-    {"turned and stretched boxes in the open", {0, 2, -4}, {0, 0.5f, 3}, 20, 0.2f, 50, 160, 90,
-     {{{0, 0, 2}, {6, 0.3f, 6}, 35, 0}, {{-1, 1, 3}, {1.5f, 2, 0.5f}, -20, 40}, {{2, 0.6f, 1}, {-1, 1.2f, 1}, 70, 0},
+    {"against the left wall, the near plane through it",
+     {-4.89f, 1.2f, 3},
+     {-4.7f, 1.3f, 9},
+     -5,
+     0.2f,
+     100,
+     128,
+     72,
+     Room(true),
+     1.0f},
+    {"far plane short of the back wall",
+     {0, 1.5f, 1},
+     {0, 1.5f, 12},
+     0,
+     0.2f,
+     8,
+     120,
+     80,
+     Room(false),
+     1.0f},
+    {"turned and stretched boxes in the open",
+     {0, 2, -4},
+     {0, 0.5f, 3},
+     20,
+     0.2f,
+     50,
+     160,
+     90,
+     {{{0, 0, 2}, {6, 0.3f, 6}, 35, 0},
+      {{-1, 1, 3}, {1.5f, 2, 0.5f}, -20, 40},
+      {{2, 0.6f, 1}, {-1, 1.2f, 1}, 70, 0},
       {{0, 2, -6}, {3, 3, 3}}},
      1.0f},
 };
@@ -106,24 +154,28 @@ TEST_P(SkyCoverageScenes, EverySampleNoBoxCoversIsLeftOpen) {
     const glm::mat4 viewProj = ViewProj(s);
     SkyCoverage cover;
     cover.Reset(viewProj, s.width, s.height);
-    for (const Box& b : s.boxes) cover.AddBox(b.Model(), glm::vec3(glm::inverse(b.Model()) * glm::vec4(s.eye, 1)));
+    for (const Box& b : s.boxes)
+        cover.AddBox(b.Model(), glm::vec3(glm::inverse(b.Model()) * glm::vec4(s.eye, 1)));
     const std::vector<glm::ivec4> open = cover.Open();
 
     std::vector<char> inRects(static_cast<std::size_t>(s.width) * s.height, 0);
     long openArea = 0;
     for (const glm::ivec4& r : open) {
-        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.z <= s.width && r.w <= s.height && r.x < r.z && r.y < r.w);
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.z <= s.width && r.w <= s.height && r.x < r.z &&
+                    r.y < r.w);
         openArea += static_cast<long>(r.z - r.x) * (r.w - r.y);
         for (int y = r.y; y < r.w; ++y)
             for (int x = r.x; x < r.z; ++x) inRects[y * s.width + x] = 1;
     }
     // Where four samples of a multisampled pixel lie, and its centre.
-    const glm::vec2 samples[] = {{0.5f, 0.5f}, {0.125f, 0.375f}, {0.375f, 0.875f}, {0.625f, 0.125f}, {0.875f, 0.625f}};
+    const glm::vec2 samples[] = {
+        {0.5f, 0.5f}, {0.125f, 0.375f}, {0.375f, 0.875f}, {0.625f, 0.125f}, {0.875f, 0.625f}};
     int missed = 0, uncovered = 0;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             bool any = false;
-            for (const glm::vec2& o : samples) any = any || !Covered(s, viewProj, glm::vec2(x, y) + o);
+            for (const glm::vec2& o : samples)
+                any = any || !Covered(s, viewProj, glm::vec2(x, y) + o);
             uncovered += any;
             missed += any && !inRects[y * s.width + x];
         }

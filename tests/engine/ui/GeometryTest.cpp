@@ -18,10 +18,12 @@ float Area(const std::vector<ImageVertex>& tris) {
     return a;
 }
 
-bool AllInside(const std::vector<ImageVertex>& tris, const Rect& r, float minX, float maxX, float minY, float maxY) {
+bool AllInside(const std::vector<ImageVertex>& tris, const Rect& r, float minX, float maxX,
+               float minY, float maxY) {
     for (const ImageVertex& v : tris)
-        if (v.position.x < minX - 1e-3f || v.position.x > maxX + 1e-3f || v.position.y < minY - 1e-3f ||
-            v.position.y > maxY + 1e-3f || v.position.x < r.xMin() - 1e-3f || v.position.x > r.xMax() + 1e-3f)
+        if (v.position.x < minX - 1e-3f || v.position.x > maxX + 1e-3f ||
+            v.position.y < minY - 1e-3f || v.position.y > maxY + 1e-3f ||
+            v.position.x < r.xMin() - 1e-3f || v.position.x > r.xMax() + 1e-3f)
             return false;
     return true;
 }
@@ -55,7 +57,8 @@ TEST(ImageGeometryTest, FillAmountCutsTheAreaInEveryMethod) {
 
     // Texture coordinates follow the cut: the left quarter samples the left quarter, top row v = 0.
     std::vector<ImageVertex> quarter;
-    ImageGeometry::Build(rect, uv, {FillMethod::Horizontal, FillOrigin::Left, 0.25f, true}, quarter);
+    ImageGeometry::Build(rect, uv, {FillMethod::Horizontal, FillOrigin::Left, 0.25f, true},
+                         quarter);
     for (const ImageVertex& v : quarter) {
         EXPECT_LE(v.uv.x, 0.25f + 1e-5f);
         EXPECT_NEAR(v.uv.y, v.position.y > 0 ? 0.0f : 1.0f, 1e-5);
@@ -66,7 +69,8 @@ TEST(ImageGeometryTest, RadialFillSweepsFromItsOriginInTheChosenDirection) {
     const Rect square(-10, -10, 20, 20);
     for (float amount : {0.1f, 0.25f, 0.4f, 0.5f, 0.8f, 0.99f}) {
         std::vector<ImageVertex> tris;
-        ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, FillOrigin::Bottom, amount, true}, tris);
+        ImageGeometry::Build(square, Rect(0, 0, 1, 1),
+                             {FillMethod::Radial360, FillOrigin::Bottom, amount, true}, tris);
         // Equal angles do not cover equal areas of a square, except at the eighths.
         const float sweep = amount * 360;
         if (std::fmod(sweep, 45.0f) < 1e-3f) {
@@ -88,17 +92,20 @@ TEST(ImageGeometryTest, RadialFillSweepsFromItsOriginInTheChosenDirection) {
     };
     for (const Quadrant& q : quadrants) {
         std::vector<ImageVertex> tris;
-        ImageGeometry::Build(square, Rect(0, 0, 1, 1), {FillMethod::Radial360, q.origin, 0.25f, q.clockwise}, tris);
+        ImageGeometry::Build(square, Rect(0, 0, 1, 1),
+                             {FillMethod::Radial360, q.origin, 0.25f, q.clockwise}, tris);
         EXPECT_NEAR(Area(tris), 100, 0.05f);
         EXPECT_TRUE(AllInside(tris, square, q.minX, q.maxX, q.minY, q.maxY))
-            << "origin " << static_cast<int>(q.origin) << (q.clockwise ? " clockwise" : " anticlockwise");
+            << "origin " << static_cast<int>(q.origin)
+            << (q.clockwise ? " clockwise" : " anticlockwise");
     }
 }
 
 TEST(ImageGeometryTest, SlicedImagesKeepCornersAndStretchTheMiddle) {
     // A 30 x 30 sprite with 10-pixel edges in a 200 x 60 rect.
     std::vector<ImageVertex> tris;
-    ImageGeometry::BuildSliced(Rect(0, 0, 200, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30}, tris);
+    ImageGeometry::BuildSliced(Rect(0, 0, 200, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30},
+                               tris);
     ASSERT_EQ(tris.size(), 9u * 6u);
     EXPECT_NEAR(Area(tris), 200 * 60, 1e-2);
     // The bottom-left corner quad: 10 x 10 units showing the sprite's bottom-left third.
@@ -109,7 +116,8 @@ TEST(ImageGeometryTest, SlicedImagesKeepCornersAndStretchTheMiddle) {
     EXPECT_NEAR(corner.uv.y, 2 / 3.0f, 1e-6);
     // Too small for its corners: they shrink, nothing folds over.
     std::vector<ImageVertex> small;
-    ImageGeometry::BuildSliced(Rect(0, 0, 10, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30}, small);
+    ImageGeometry::BuildSliced(Rect(0, 0, 10, 60), Rect(0, 0, 1, 1), {10, 10, 10, 10}, {30, 30},
+                               small);
     EXPECT_NEAR(Area(small), 10 * 60, 1e-2);
     for (const ImageVertex& v : small) EXPECT_LE(v.position.x, 10 + 1e-4);
 }

@@ -23,7 +23,8 @@ Vector2 TopLeft(const RectTransform* group, const RectTransform* child) {
 using LayoutGroupTest = UIFixture;
 
 TEST_F(LayoutGroupTest, RowsAndColumnsPlaceChildrenWithPaddingSpacingAndAlignment) {
-    RectTransform* row = UIFactory::Rect(canvasNode, "row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 100});
+    RectTransform* row =
+        UIFactory::Rect(canvasNode, "row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 100});
     auto* h = row->node()->AddComponent<HorizontalLayoutGroup>();
     h->padding = {10, 10, 5, 5};
     h->spacing = 20;
@@ -32,7 +33,8 @@ TEST_F(LayoutGroupTest, RowsAndColumnsPlaceChildrenWithPaddingSpacingAndAlignmen
     h->childAlignment = TextAnchor::MiddleRight;
     RectTransform* a = UIFactory::Rect(row->node(), "a", {0, 0}, {0, 0}, {0, 0}, {100, 50});
     RectTransform* b = UIFactory::Rect(row->node(), "b", {0, 0}, {0, 0}, {0, 0}, {60, 30});
-    RectTransform* hidden = UIFactory::Rect(row->node(), "hidden", {0, 0}, {0, 0}, {0, 0}, {999, 999});
+    RectTransform* hidden =
+        UIFactory::Rect(row->node(), "hidden", {0, 0}, {0, 0}, {0, 0}, {999, 999});
     hidden->node()->SetActive(false);
     h->Rebuild();
     // 180 wide in a 480 inner row, pushed right; each centred in the 90 high inner column.
@@ -43,7 +45,8 @@ TEST_F(LayoutGroupTest, RowsAndColumnsPlaceChildrenWithPaddingSpacingAndAlignmen
     EXPECT_FLOAT_EQ(h->PreferredSize().x, 10 + 100 + 20 + 60 + 10);
 
     // A column that controls sizes: flexible children share what is left.
-    RectTransform* col = UIFactory::Rect(canvasNode, "col", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 400});
+    RectTransform* col =
+        UIFactory::Rect(canvasNode, "col", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 400});
     auto* v = col->node()->AddComponent<VerticalLayoutGroup>();
     v->spacing = 10;
     v->childForceExpandWidth = true;
@@ -58,12 +61,15 @@ TEST_F(LayoutGroupTest, RowsAndColumnsPlaceChildrenWithPaddingSpacingAndAlignmen
 }
 
 TEST_F(LayoutGroupTest, GridFillsRowsAndLabelsGrowTheirRowWhenTheyWrap) {
-    RectTransform* grid = UIFactory::Rect(canvasNode, "layout", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 400});
+    RectTransform* grid =
+        UIFactory::Rect(canvasNode, "layout", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 400});
     auto* g = grid->node()->AddComponent<GridLayoutGroup>();
     g->cellSize = {100, 80};
     g->spacing = {10, 10};
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(UIFactory::Rect(grid->node(), "c" + std::to_string(i), {0, 0}, {0, 0}, {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(
+            UIFactory::Rect(grid->node(), "c" + std::to_string(i), {0, 0}, {0, 0}, {0, 0}, {1, 1}));
     g->Rebuild();
     EXPECT_EQ(g->ColumnCount(), 3);  // 3 x 100 + 2 x 10 fits in 350, 4 do not
     EXPECT_NEAR(TopLeft(grid, cells[2]).x, 220, 1e-3);
@@ -76,14 +82,17 @@ TEST_F(LayoutGroupTest, GridFillsRowsAndLabelsGrowTheirRowWhenTheyWrap) {
     EXPECT_NEAR(TopLeft(grid, cells[4]).y, 180, 1e-3);
 
     // A message list: a line break in the first label pushes the second one down at once.
-    RectTransform* list = UIFactory::Rect(canvasNode, "list", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    RectTransform* list =
+        UIFactory::Rect(canvasNode, "list", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
     auto* v = list->node()->AddComponent<VerticalLayoutGroup>();
     v->childForceExpandWidth = true;
-    RectTransform* first = UIFactory::Rect(list->node(), "first", {0, 0}, {0, 0}, {0, 0}, {600, 10});
+    RectTransform* first =
+        UIFactory::Rect(list->node(), "first", {0, 0}, {0, 0}, {0, 0}, {600, 10});
     auto* label = first->node()->AddComponent<Text>();
     label->fontSize = 30;
     label->SetText("Pingloom有新消息");
-    RectTransform* second = UIFactory::Rect(list->node(), "second", {0, 0}, {0, 0}, {0, 0}, {600, 40});
+    RectTransform* second =
+        UIFactory::Rect(list->node(), "second", {0, 0}, {0, 0}, {0, 0}, {600, 40});
     v->Rebuild();
     const float oneLine = TopLeft(list, second).y;
     EXPECT_GT(oneLine, 30);

@@ -20,9 +20,11 @@ using OverlayTest = UIFixture;
 TEST_F(OverlayTest, ImagesAndLabelsBecomeFlippedTrianglesInTreeOrder) {
     RenderServer server(std::make_unique<NullBackend>());
     // A 200 x 100 panel at the bottom-left corner of the window.
-    RectTransform* panel = UIFactory::Rect(canvasNode, "panel", {0, 0}, {0, 0}, {100, 50}, {200, 100});
+    RectTransform* panel =
+        UIFactory::Rect(canvasNode, "panel", {0, 0}, {0, 0}, {100, 50}, {200, 100});
     UIFactory::AddImage(panel->node(), Color(1, 0, 0, 1));
-    Text* label = UIFactory::Label(panel->node(), "label", "噩梦<color=#10607E>结束了</color>", 32, Color::white());
+    Text* label = UIFactory::Label(panel->node(), "label", "噩梦<color=#10607E>结束了</color>", 32,
+                                   Color::white());
 
     DrawList2D list;
     UIServer::Get().BuildOverlay(list);
@@ -49,14 +51,16 @@ TEST_F(OverlayTest, ImagesAndLabelsBecomeFlippedTrianglesInTreeOrder) {
     EXPECT_TRUE(colours.count({0x10, 0x60, 0x7E}));
 
     // A camera picture is drawn with its own texture, flipped when asked.
-    RectTransform* screen = UIFactory::Rect(canvasNode, "monitor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 90});
+    RectTransform* screen =
+        UIFactory::Rect(canvasNode, "monitor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 90});
     auto* picture = screen->node()->AddComponent<RawImage>();
     picture->texture = 77;
     picture->uvRect = Rect(0, 1, 1, -1);
     UIServer::Get().BuildOverlay(list);
     ASSERT_EQ(list.commands.size(), 3u);
     EXPECT_EQ(list.commands[2].texture, 77u);
-    const Vertex2D& corner = list.vertices[list.indices[list.commands[2].firstIndex]];  // bottom-left
+    const Vertex2D& corner =
+        list.vertices[list.indices[list.commands[2].firstIndex]];  // bottom-left
     EXPECT_FLOAT_EQ(corner.v, 0);
     screen->node()->SetActive(false);
 
@@ -94,16 +98,18 @@ TEST_F(OverlayTest, AGrowingGlyphAtlasIsSentAgainAsANewTexture) {
 TEST_F(OverlayTest, ANestedCanvasIsALayerOfItsOwnDrawnOnceInItsOrder) {
     Node* layer = Node::Create("PopupLayer", canvasNode);
     layer->AddComponent<Canvas>()->sortingOrder = 5;
-    RectTransform* popup = UIFactory::Rect(layer, "popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* popup =
+        UIFactory::Rect(layer, "popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     UIFactory::AddImage(popup->node(), Color(0, 1, 0, 1));
-    RectTransform* late = UIFactory::Rect(canvasNode, "late", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    RectTransform* late =
+        UIFactory::Rect(canvasNode, "late", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
     UIFactory::AddImage(late->node(), Color(0, 0, 1, 1));
 
     DrawList2D list;
     UIServer::Get().BuildOverlay(list);
-    ASSERT_EQ(list.indices.size(), 12u);  // each image once
-    EXPECT_EQ(list.vertices[list.indices[0]].b, 255);   // the base canvas first
-    EXPECT_EQ(list.vertices[list.indices[6]].g, 255);   // the layer over it
+    ASSERT_EQ(list.indices.size(), 12u);               // each image once
+    EXPECT_EQ(list.vertices[list.indices[0]].b, 255);  // the base canvas first
+    EXPECT_EQ(list.vertices[list.indices[6]].g, 255);  // the layer over it
     EXPECT_EQ(EventSystem::Raycast({960, 540}), popup->node());
     EXPECT_EQ(EventSystem::Raycast({960 + 120, 540}), late->node());
 }

@@ -24,7 +24,8 @@ Vector2 At(float x, float y) { return {960 + x, 540 + y}; }
 
 class PointerTest : public UIFixture {
 protected:
-    Button* MakeButton(Node* parent, const std::string& name, Vector2 pos, Vector2 size, std::vector<std::string>& log) {
+    Button* MakeButton(Node* parent, const std::string& name, Vector2 pos, Vector2 size,
+                       std::vector<std::string>& log) {
         Button* b = UIFactory::LabelledButton(parent, name, name, pos, size, Color::grey());
         b->onClick.AddListener([&log, name] { log.push_back(name); });
         return b;
@@ -81,10 +82,12 @@ TEST_F(PointerTest, ListenersAccumulateAndCodeClicksIgnoreTheInteractableFlag) {
 }
 
 TEST_F(PointerTest, DragMovesASliderAndItsFillAndHandle) {
-    RectTransform* track = UIFactory::Rect(canvasNode, "volume", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
+    RectTransform* track =
+        UIFactory::Rect(canvasNode, "volume", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
     UIFactory::AddImage(track->node(), Color::grey());
     RectTransform* fill = UIFactory::Rect(track->node(), "fill", {0, 0}, {0, 1}, {0, 0}, {0, 0});
-    RectTransform* handle = UIFactory::Rect(track->node(), "handle", {0, 0}, {0, 1}, {0, 0}, {20, 0});
+    RectTransform* handle =
+        UIFactory::Rect(track->node(), "handle", {0, 0}, {0, 1}, {0, 0}, {20, 0});
     auto* slider = track->node()->AddComponent<Slider>();
     slider->fillRect.node = fill->node();
     slider->handleRect.node = handle->node();
@@ -117,7 +120,8 @@ TEST_F(PointerTest, DragMovesASliderAndItsFillAndHandle) {
 }
 
 TEST_F(PointerTest, ToggleChangeEventFiresOnlyOnARealChange) {
-    RectTransform* rt = UIFactory::Rect(canvasNode, "come", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+    RectTransform* rt =
+        UIFactory::Rect(canvasNode, "come", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
     UIFactory::AddImage(rt->node(), Color::grey());
     RectTransform* check = UIFactory::Rect(rt->node(), "check", {0, 0}, {1, 1}, {0, 0}, {-10, -10});
     Image* mark = UIFactory::AddImage(check->node(), Color::white());
@@ -150,7 +154,8 @@ TEST_F(PointerTest, TouchesAreTrackedApartAndGetEnterExitAndDrag) {
     };
     Record left, right;
     auto sticky = [&](const std::string& name, float x, Record& r) {
-        RectTransform* rt = UIFactory::Rect(canvasNode, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {300, 300});
+        RectTransform* rt =
+            UIFactory::Rect(canvasNode, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {300, 300});
         UIFactory::AddImage(rt->node(), Color::grey());
         auto* pe = rt->node()->AddComponent<PointerEvents>();
         pe->onDown.AddListener([&r](const PointerEventData&) { r.events.push_back("down"); });

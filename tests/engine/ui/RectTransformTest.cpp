@@ -19,12 +19,14 @@ using RectTransformTest = UIFixture;
 
 TEST_F(RectTransformTest, AnchoredWidgetsFollowTheWindowAtTwoSizes) {
     // Pinned to the top-right corner, 200 x 100, 20 units in from both edges.
-    RectTransform* corner = UIFactory::Rect(canvasNode, "corner", {1, 1}, {1, 1}, {-20, -20}, {200, 100});
+    RectTransform* corner =
+        UIFactory::Rect(canvasNode, "corner", {1, 1}, {1, 1}, {-20, -20}, {200, 100});
     corner->pivot = {1, 1};
     // Stretched across the bottom with 10 units of margin.
     RectTransform* bar = UIFactory::Rect(canvasNode, "bar", {0, 0}, {1, 0}, {0, 40}, {-20, 80});
     // Centred child of the bar.
-    RectTransform* knob = UIFactory::Rect(bar->node(), "knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    RectTransform* knob =
+        UIFactory::Rect(bar->node(), "knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
 
     struct Case {
         Vector2 screen;
@@ -48,8 +50,10 @@ TEST_F(RectTransformTest, AnchoredWidgetsFollowTheWindowAtTwoSizes) {
 }
 
 TEST_F(RectTransformTest, PivotRotationScaleAndScreenRoundTrips) {
-    RectTransform* panel = UIFactory::Rect(canvasNode, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200});
-    RectTransform* arrow = UIFactory::Rect(panel->node(), "arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20});
+    RectTransform* panel =
+        UIFactory::Rect(canvasNode, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200});
+    RectTransform* arrow =
+        UIFactory::Rect(panel->node(), "arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20});
     arrow->pivot = {0, 0.5f};  // turns about its tail
     arrow->SetLocalRotationZ(90);
     arrow->SetLocalScale({2, 1});
@@ -84,7 +88,8 @@ TEST_F(RectTransformTest, ReparentingKeepsTheScreenPositionWhenAsked) {
     RectTransform* a = UIFactory::Rect(canvasNode, "a", {0, 0}, {0, 0}, {300, 300}, {100, 100});
     RectTransform* b = UIFactory::Rect(canvasNode, "b", {1, 1}, {1, 1}, {-500, -500}, {100, 100});
     b->SetLocalScale({2, 2});
-    RectTransform* icon = UIFactory::Rect(a->node(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {10, 10});
+    RectTransform* icon =
+        UIFactory::Rect(a->node(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {10, 10});
     const Vector2 before = icon->screenPosition();
     icon->SetParent(b->node(), true);
     EXPECT_EQ(icon->node()->parent(), b->node());

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "UIFixture.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
-#include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,7 +51,8 @@ protected:
         EXPECT_EQ(h, kH);
         return px;
     }
-    static int Count(const std::vector<std::uint8_t>& px, Region r, bool (*match)(const std::uint8_t*)) {
+    static int Count(const std::vector<std::uint8_t>& px, Region r,
+                     bool (*match)(const std::uint8_t*)) {
         int n = 0;
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x) n += match(&px[(std::size_t(y) * kW + x) * 4]);
@@ -69,14 +70,18 @@ bool Red(const std::uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; }
 
 TEST_F(ScreenshotTest, ChineseLabelFilledImageAndButtonAreDrawn) {
     // Canvas scale is 1/3 at 640 x 360: every authored length below shrinks by three.
-    UIFactory::AddImage(UIFactory::Stretch(canvasNode, "bg")->node(), Color(0.05f, 0.05f, 0.08f, 1));
-    RectTransform* title = UIFactory::Rect(canvasNode, "title", {0.5f, 1}, {0.5f, 1}, {0, -120}, {1500, 180});
+    UIFactory::AddImage(UIFactory::Stretch(canvasNode, "bg")->node(),
+                        Color(0.05f, 0.05f, 0.08f, 1));
+    RectTransform* title =
+        UIFactory::Rect(canvasNode, "title", {0.5f, 1}, {0.5f, 1}, {0, -120}, {1500, 180});
     Text* label = UIFactory::Label(title->node(), "Text", "噩梦...结束了", 120, Color::white());
-    RectTransform* bar = UIFactory::Rect(canvasNode, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 120});
+    RectTransform* bar =
+        UIFactory::Rect(canvasNode, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 120});
     Image* fill = UIFactory::AddImage(bar->node(), Color(1, 0, 0, 1));
     fill->fill.method = FillMethod::Horizontal;
     fill->SetFillAmount(0.5f);
-    UIFactory::LabelledButton(canvasNode, "confirm", "开始", {0, -350}, {480, 150}, Color(0.2f, 0.3f, 0.6f, 1), 90);
+    UIFactory::LabelledButton(canvasNode, "confirm", "开始", {0, -350}, {480, 150},
+                              Color(0.2f, 0.3f, 0.6f, 1), 90);
 
     const std::vector<std::uint8_t> px = Frame();
     std::string error;
@@ -114,7 +119,8 @@ TEST_F(ScreenshotTest, DemoWindowShowsItsWidgetsOnceItHasFadedIn) {
     ASSERT_NE(demo, nullptr);
     for (int i = 0; i < 50; ++i) Runtime::Step(0.016f);  // past the fade-in
     std::string error;
-    ASSERT_TRUE(UIScript::ClickPath("UIDemo/choices/ShowMode", error)) << error;  // open a list on top
+    ASSERT_TRUE(UIScript::ClickPath("UIDemo/choices/ShowMode", error))
+        << error;  // open a list on top
     const std::vector<std::uint8_t> px = Frame();
     EXPECT_TRUE(server->SaveScreenshot(::testing::TempDir() + "ui_demo.png", error)) << error;
     // The title's glyphs near the top centre, and the open list's entries in the right column.

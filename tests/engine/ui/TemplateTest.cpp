@@ -29,7 +29,8 @@ protected:
         Json j;
         std::string error;
         EXPECT_TRUE(Resources::LoadJson(path, j, error)) << error;
-        EXPECT_EQ(Template::Build(j, Resources::FileFor(path), canvasNode, nullptr, error), nullptr);
+        EXPECT_EQ(Template::Build(j, Resources::FileFor(path), canvasNode, nullptr, error),
+                  nullptr);
         return error;
     }
 };
@@ -48,7 +49,7 @@ TEST_F(TemplateTest, WindowLayoutBuildsEveryWidgetFromData) {
     auto* power = wnd->Find("power")->GetComponent<Image>();
     ASSERT_NE(power->sprite(), nullptr);
     EXPECT_EQ(power->sprite()->Width(), 8);
-    EXPECT_EQ(power->sprite()->Pixels()[0], 255);  // first row is the red half
+    EXPECT_EQ(power->sprite()->Pixels()[0], 255);              // first row is the red half
     EXPECT_EQ(power->sprite()->Pixels()[8 * 8 * 4 - 2], 255);  // last row is blue
     EXPECT_EQ(power->fill.method, FillMethod::Radial360);
     EXPECT_EQ(power->fill.origin, FillOrigin::Top);
@@ -77,7 +78,8 @@ TEST_F(TemplateTest, WindowLayoutBuildsEveryWidgetFromData) {
     ASSERT_TRUE(mode->IsExpanded());
     EXPECT_EQ(mode->List()->parent(), canvasNode);
     EXPECT_EQ(canvasNode->GetChild(canvasNode->childCount() - 1), mode->List());
-    ASSERT_TRUE(UIScript::ClickPath("mode List/Item 2", error)) << error;  // the current one: no event
+    ASSERT_TRUE(UIScript::ClickPath("mode List/Item 2", error))
+        << error;  // the current one: no event
     ASSERT_TRUE(UIScript::ClickPath("TestWnd/mode", error)) << error;
     ASSERT_TRUE(UIScript::ClickPath("mode List/Item 0", error)) << error;
     EXPECT_FALSE(mode->IsExpanded());

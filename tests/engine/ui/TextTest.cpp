@@ -20,7 +20,10 @@ protected:
         font_ = Font::LoadFamily("WenQuanYi Micro Hei", error).release();
         ASSERT_NE(font_, nullptr) << error;
     }
-    static void TearDownTestSuite() { delete font_; font_ = nullptr; }
+    static void TearDownTestSuite() {
+        delete font_;
+        font_ = nullptr;
+    }
     static Font* font_;
 };
 Font* TextFixture::font_ = nullptr;
@@ -48,7 +51,7 @@ TEST(RichTextTest, ColourTagSplitsRunsAndMalformedTagsStayVisible) {
     const Case cases[] = {
         {"Velquin<color=#881015>很生气</color>！", {U"Velquin", U"很生气", U"！"}},
         {"<color=#10607E>a<color=#ffffff80>b</color>c</color>", {U"a", U"b", U"c"}},
-        {"<color=#12>x</color>", {U"<color=#12>x</color>"}},   // bad hex: shown as typed
+        {"<color=#12>x</color>", {U"<color=#12>x</color>"}},  // bad hex: shown as typed
         {"a</color>b", {U"a</color>b"}},                      // stray close tag
         {"<color=#881015>unclosed", {U"unclosed"}},
     };
@@ -107,7 +110,9 @@ TEST_F(TextFixture, AtlasGrowsAsNewCharactersAppearAndKeepsPlacedGlyphs) {
     int inked = 0;
     for (int y = 0; y < again.height; ++y)
         for (int x = 0; x < again.width; ++x)
-            inked += atlas.Pixels()[(std::size_t(again.y + y) * atlas.Width() + again.x + x) * 4 + 3] > 128;
+            inked +=
+                atlas.Pixels()[(std::size_t(again.y + y) * atlas.Width() + again.x + x) * 4 + 3] >
+                128;
     EXPECT_GT(inked, 10);
 }
 
@@ -132,7 +137,8 @@ TEST_F(TextFixture, ChineseStringMeasuresAndWrapsBetweenCharacters) {
     const TextLayoutResult kinsoku = TextLayout::Layout(runs, atlas, s);
     EXPECT_EQ(kinsoku.lineCount, 4);
     ASSERT_GE(kinsoku.glyphs.size(), 5u);
-    EXPECT_GT(kinsoku.glyphs[3].y, kinsoku.glyphs[2].y + 16);  // 光 moved down to keep the comma company
+    EXPECT_GT(kinsoku.glyphs[3].y,
+              kinsoku.glyphs[2].y + 16);  // 光 moved down to keep the comma company
     EXPECT_LT(kinsoku.glyphs[3].x, 8);
     EXPECT_GT(kinsoku.glyphs[4].x, kinsoku.glyphs[3].x);
 }
@@ -142,12 +148,15 @@ TEST_F(TextFixture, LatinWrapsAtSpacesLineBreaksAndAlignment) {
     TextSettings s;
     s.fontSize = 20;
     s.boxHeight = 200;
-    const auto lay = [&](const char* text) { return TextLayout::Layout(RichText::Parse(text, kWhite), atlas, s); };
+    const auto lay = [&](const char* text) {
+        return TextLayout::Layout(RichText::Parse(text, kWhite), atlas, s);
+    };
     s.boxWidth = lay("Night").width * 1.5f;
     EXPECT_EQ(lay("Night Night Night").lineCount, 3);  // whole words move down
     EXPECT_EQ(lay("a\nb\n\nc").lineCount, 4);          // every break counts, empty lines too
     EXPECT_EQ(lay("").lineCount, 1);
-    EXPECT_EQ(lay("abcdefghijklmnopqrstuvwxyz").lineCount > 1, true);  // an overlong word still breaks
+    EXPECT_EQ(lay("abcdefghijklmnopqrstuvwxyz").lineCount > 1,
+              true);  // an overlong word still breaks
 
     s.alignment = TextAnchor::LowerRight;
     const TextLayoutResult right = lay("ab");
