@@ -8,6 +8,7 @@
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 #include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 using engine::Json;
 
@@ -76,6 +77,7 @@ void TraceWriter::WriteState() {
     j.set("areas", Json::Array());
     NightLauncher::FillTrace(j);
     j.set("player", PlayerController::TraceState());
+    j.set("students", StudentController::TraceState());
     Write(std::move(j));
 }
 

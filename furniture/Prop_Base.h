@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "map/NightUnit.h"
 
 class Furniture_Table;
 
@@ -12,4 +13,6 @@ public:
     std::string showName;
     // The table it lies on, or none.
     engine::Handle<Furniture_Table> table;
+    // The student the item came with, if any.
+    NightUnitRef relatedUnit;
 };
