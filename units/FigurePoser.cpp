@@ -1,4 +1,4 @@
-#include "engine/render/FigurePoser.h"
+#include "units/FigurePoser.h"
 
 #include <cmath>
 
@@ -6,15 +6,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
-namespace engine {
-
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 
 struct Pose {
     float hipsY = 0.9f, hipsPitch = 0;
-    Vector3 spine, head, armL, armR, foreL, foreR, legL, legR, kneeL, kneeR;
+    engine::Vector3 spine, head, armL, armR, foreL, foreR, legL, legR, kneeL, kneeR;
     float mouthOpen = 1;
 };
 
@@ -86,16 +84,16 @@ Pose PoseFor(const std::string& state, float t) {
     return p;
 }
 
-void Bend(Node* figure, const char* joint, Vector3 euler) {
-    if (Node* n = figure->FindDeep(joint)) n->SetLocalEulerAngles(euler);
+void Bend(engine::Node* figure, const char* joint, engine::Vector3 euler) {
+    if (engine::Node* n = figure->FindDeep(joint)) n->SetLocalEulerAngles(euler);
 }
 
 }  // namespace
 
-void FigurePoser::Apply(Node* figure, const std::string& state, float normalizedTime) {
+void FigurePoser::Apply(engine::Node* figure, const std::string& state, float normalizedTime) {
     if (!figure) return;
     const Pose p = PoseFor(state, normalizedTime - std::floor(normalizedTime));
-    if (Node* hips = figure->FindChild("Hips")) {
+    if (engine::Node* hips = figure->FindChild("Hips")) {
         hips->SetLocalPosition({0, p.hipsY, 0});
         hips->SetLocalEulerAngles({p.hipsPitch, 0, 0});
     }
@@ -109,20 +107,19 @@ void FigurePoser::Apply(Node* figure, const std::string& state, float normalized
     Bend(figure, "LegR", p.legR);
     Bend(figure, "KneeL", p.kneeL);
     Bend(figure, "KneeR", p.kneeR);
-    if (Node* mouth = figure->FindDeep("Mouth")) {
-        Vector3 sc = mouth->localScale();
+    if (engine::Node* mouth = figure->FindDeep("Mouth")) {
+        engine::Vector3 sc = mouth->localScale();
         sc.y = 0.012f * p.mouthOpen;
         mouth->SetLocalScale(sc);
     }
 }
 
 void FigurePoser::LateUpdate() {
-    if (const Animator* a = node()->GetComponentInParent<Animator>(); a && a->LayerCount() > 0) {
+    if (const engine::Animator* a = node()->GetComponentInParent<engine::Animator>();
+        a && a->LayerCount() > 0) {
         Apply(node(), a->CurrentStateName(0), a->NormalizedTime(0));
         return;
     }
-    time_ += Time::deltaTime();
+    time_ += engine::Time::deltaTime();
     Apply(node(), state_, time_);  // about a cycle a second
 }
-
-}  // namespace engine

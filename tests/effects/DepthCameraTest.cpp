@@ -3,12 +3,13 @@
 
 #include <map>
 
-#include "GLTestWindow.h"
+#include "effects/DepthCamera.h"
 #include "engine/core/Node.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DepthCamera.h"
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/GLTestWindow.h"
+#include "tools/showcase/Showcase.h"
 
 using namespace engine;
 
@@ -48,6 +49,7 @@ TEST(DepthCameraGL, ShowsItsCamerasDepthThroughItsMaterialUntilDisabled) {
     if (!window.Open(kW, kH, error)) GTEST_SKIP() << "no display: " << error;
     Runtime::Get().Reset();
     RenderServer& server = *window.server;
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);  // the furniture looks are data
     Showcase::Scene scene = Showcase::Build();
 
     Node* eye = Node::Create("DepthEye");

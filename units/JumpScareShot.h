@@ -4,16 +4,14 @@
 #include "engine/render/RenderServer.h"
 
 namespace engine {
-
 class Node;
+}  // namespace engine
 
 class JumpScareShot {
 public:
     // Where the camera must be to fill the view with the face of `figure` (a FigureLook root).
-    static Pose FacePose(const Node* figure, float distance = 0.3f);
+    static engine::Pose FacePose(const engine::Node* figure, float distance = 0.3f);
     // Moves `camera` from where it was at t = 0 towards the face, arriving by t = 0.15 s, and keeps
     // the figure in the "Jump" pose. Call every frame of the scare with the time since it began.
-    static void Frame(Node* camera, Node* figure, Pose start, float t);
+    static void Frame(engine::Node* camera, engine::Node* figure, engine::Pose start, float t);
 };
-
-}  // namespace engine

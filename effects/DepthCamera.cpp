@@ -1,39 +1,37 @@
-#include "engine/render/DepthCamera.h"
+#include "effects/DepthCamera.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
 
-namespace engine {
-
-const bool DepthCamera::registered_ = TypeRegistry::Component<DepthCamera>("DepthCamera")
+const bool DepthCamera::registered_ = engine::TypeRegistry::Component<DepthCamera>("DepthCamera")
                                           .Field("mat", &DepthCamera::matName_)
                                           .Field("width", &DepthCamera::width)
                                           .Field("height", &DepthCamera::height)
                                           .Done();
 
 void DepthCamera::Awake() {
-    RenderServer* s = RenderServer::Current();
+    engine::RenderServer* s = engine::RenderServer::Current();
     if (!s || matName_.empty() || mat_) return;
     mat_ = s->NamedMaterial(matName_, "Screen/DepthView");
-    const Material* m = s->GetMaterial(mat_);
+    const engine::Material* m = s->GetMaterial(mat_);
     if (!m || !m->Shader()->screenPass) {
-        Log::Error(node()->Path() + ": DepthCamera mat \"" + matName_ +
-                   "\" is not a screen material");
+        engine::Log::Error(node()->Path() + ": DepthCamera mat \"" + matName_ +
+                           "\" is not a screen material");
         mat_ = 0;
     }
 }
 
 void DepthCamera::OnEnable() {
-    RenderServer* s = RenderServer::Current();
-    cam_ = node()->GetComponent<Camera>();
+    engine::RenderServer* s = engine::RenderServer::Current();
+    cam_ = node()->GetComponent<engine::Camera>();
     if (!s || !cam_) {
-        if (!cam_) Log::Error(node()->Path() + ": DepthCamera needs a Camera on its node");
+        if (!cam_) engine::Log::Error(node()->Path() + ": DepthCamera needs a Camera on its node");
         return;
     }
     if (width <= 0 || height <= 0) {
-        Log::Error(node()->Path() + ": DepthCamera size must be above 0, not " +
-                   std::to_string(width) + " x " + std::to_string(height));
+        engine::Log::Error(node()->Path() + ": DepthCamera size must be above 0, not " +
+                           std::to_string(width) + " x " + std::to_string(height));
         return;
     }
     cam_->SetTargetSize(width, height);
@@ -46,7 +44,7 @@ void DepthCamera::OnDisable() { Stop(); }
 void DepthCamera::OnDestroy() { Stop(); }
 
 void DepthCamera::Stop() {
-    if (RenderServer* s = RenderServer::Current(); s && listener_)
+    if (engine::RenderServer* s = engine::RenderServer::Current(); s && listener_)
         s->RemoveCameraRenderedListener(listener_);
     listener_ = 0;
 }
@@ -57,10 +55,8 @@ void DepthCamera::LateUpdate() {
 }
 
 void DepthCamera::CameraRendered(std::uint32_t camera) {
-    RenderServer* s = RenderServer::Current();
+    engine::RenderServer* s = engine::RenderServer::Current();
     if (!s || !cam_ || camera != cam_->id() || !mat_) return;
     s->Blit(camera, camera, mat_);
     s->Blit(camera, 0, mat_);
 }
-
-}  // namespace engine

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <map>
 
-#include "GLTestWindow.h"
 #include "engine/core/Node.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/JumpScareShot.h"
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/GLTestWindow.h"
+#include "tools/showcase/Showcase.h"
+#include "units/JumpScareShot.h"
 
 using namespace engine;
 
@@ -25,6 +26,7 @@ protected:
         Runtime::Get().Reset();
         backend = window.backend;
         server = window.server.get();
+        engine::Resources::SetRoot(WENDRY_DATA_DIR);  // the furniture looks are data
         scene = Showcase::Build();
     }
     void TearDown() override { Runtime::Get().Reset(); }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "UIFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIDemo.h"
 #include "engine/ui/UIScript.h"
+#include "tests/engine/ui/UIFixture.h"
+#include "tools/uidemo/UIDemo.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -6,13 +6,11 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace engine {
-
-class FigurePoser : public Behaviour {
+class FigurePoser : public engine::Behaviour {
 public:
     // States with a pose of their own: "Move"/"Walk", "Flee", "Crawl", "Grand_Crawl", "Crawl_Grand",
     // "Attack", "Look", "Jump", "Assassin", "Farewell", "Drink", "Cook"; anything else stands idle.
-    static void Apply(Node* figure, const std::string& state, float normalizedTime);
+    static void Apply(engine::Node* figure, const std::string& state, float normalizedTime);
 
     // Plays `state` on the poser's own clock when no Animator drives the figure.
     void Hold(const std::string& state) { state_ = state; }
@@ -24,5 +22,3 @@ private:
     std::string state_ = "Grand";
     float time_ = 0;
 };
-
-}  // namespace engine

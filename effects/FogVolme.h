@@ -6,12 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
-namespace engine {
-
-class FogVolme : public Component {
+class FogVolme : public engine::Component {
 public:
     float intensity = 0;
-    Color fogColor = Color::white();
+    engine::Color fogColor = engine::Color::white();
     float distance = 0;
 
     // Counts only while its strength is above 0.
@@ -22,7 +20,7 @@ public:
     // The blended setting of every enabled volume on an active node; intensity 0 when there is none.
     struct Blend {
         float intensity = 0;
-        Color fogColor = Color::white();
+        engine::Color fogColor = engine::Color::white();
         float distance = 0;
     };
     static Blend Blended();
@@ -39,5 +37,3 @@ public:
 private:
     static const bool registered_;
 };
-
-}  // namespace engine

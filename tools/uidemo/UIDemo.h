@@ -3,15 +3,11 @@
 // labels, usable with the mouse, fingers and a few keys.
 namespace engine {
 class Node;
-}
-
-namespace engine::ui {
+}  // namespace engine
 
 class UIDemo {
 public:
     // Builds the demo window from data/UI/UIDemo.json under a canvas: `root` itself when it has
     // one, else a new canvas child. Null (with the reason logged) when the layout cannot be read.
-    static Node* Build(Node* root);
+    static engine::Node* Build(engine::Node* root);
 };
-
-}  // namespace engine::ui

@@ -7,31 +7,29 @@
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
-
 class Button;
 class Dropdown;
 class Slider;
 class Text;
 class Toggle;
+}  // namespace engine::ui
 
-class UIDemoDriver : public Behaviour {
+class UIDemoDriver : public engine::Behaviour {
 public:
     void Start() override;
     void Update() override;
 
 private:
     void Report(const std::string& what);
-    Text* Label(const char* path) const;
+    engine::ui::Text* Label(const char* path) const;
 
     std::string lastEvent_ = "就绪";
     int clicks_ = 0;
     int fingers_ = 0;
     // Found once in Start; the keys and the status line use them every frame.
-    Handle<Button> start_;
-    Handle<Toggle> come_;
-    Handle<Slider> music_;
-    Handle<Dropdown> difficulty_, mode_;
-    Handle<Text> status_;
+    engine::Handle<engine::ui::Button> start_;
+    engine::Handle<engine::ui::Toggle> come_;
+    engine::Handle<engine::ui::Slider> music_;
+    engine::Handle<engine::ui::Dropdown> difficulty_, mode_;
+    engine::Handle<engine::ui::Text> status_;
 };
-
-}  // namespace engine::ui

@@ -1,25 +1,23 @@
-// Composed looks, headless: the shapes exist, differ where they must, and follow the animator.
+// Student figures, headless: the shapes exist, differ where they must, and follow the animator.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/FigureLook.h"
-#include "engine/render/FigurePoser.h"
-#include "engine/render/FurnitureLook.h"
-#include "engine/render/JumpScareShot.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
+#include "units/FigureLook.h"
+#include "units/FigurePoser.h"
+#include "units/JumpScareShot.h"
 
 using namespace engine;
 
 namespace {
 
-class Looks : public ::testing::Test {
+class FigureLookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Get().Reset();
@@ -29,23 +27,7 @@ protected:
     std::unique_ptr<RenderServer> server;
 };
 
-TEST_F(Looks, EveryFurnitureKindBuildsVisibleShapesAndUnknownKindsAreNamed) {
-    for (const char* kind : {"Bed", "Wardrobe", "Table", "Chair", "Bookshelf", "Generator",
-                             "CoffeeMachine", "Camera", "Door", "GlassDoor", "Pipe"}) {
-        Node* n = Node::Create(kind);
-        Node* look = FurnitureLook::Build(n, kind);
-        ASSERT_NE(look, nullptr) << kind;
-        auto renderers = look->GetComponentsInChildren<MeshRenderer>();
-        EXPECT_GE(renderers.size(), 3u) << kind;
-        for (MeshRenderer* r : renderers)
-            ASSERT_NE(r->sharedMaterial(), nullptr) << kind << " " << r->node()->Path();
-    }
-    Log::ClearLines();
-    EXPECT_EQ(FurnitureLook::Build(Node::Create("X"), "Sofa"), nullptr);
-    EXPECT_TRUE(Log::Contains("Sofa", LogLevel::Error));
-}
-
-TEST_F(Looks, IdentifiersGetStableDistinctStyles) {
+TEST_F(FigureLookTest, IdentifiersGetStableDistinctStyles) {
     const char* ids[] = {"Ada", "Mei", "Rin", "Yue", "Lan", "Zoe", "Kiko", "Sora"};
     std::set<std::string> seen;
     for (const char* id : ids) {
@@ -69,7 +51,7 @@ TEST_F(Looks, IdentifiersGetStableDistinctStyles) {
     EXPECT_TRUE(ha->sharedMaterial()->SetFloat("_Scale", 0.1f));
 }
 
-TEST_F(Looks, StatesPoseTheJointsDifferently) {
+TEST_F(FigureLookTest, StatesPoseTheJointsDifferently) {
     Node* fig = FigureLook::Build(Node::Create("S"), "Rin");
     auto snapshot = [&](const char* state) {
         FigurePoser::Apply(fig, state, 0.25f);
@@ -94,7 +76,7 @@ TEST_F(Looks, StatesPoseTheJointsDifferently) {
     EXPECT_LT(fig->FindChild("Hips")->localPosition().y, 0.6f);
 }
 
-TEST_F(Looks, ThePoserFollowsTheAnimatorsState) {
+TEST_F(FigureLookTest, ThePoserFollowsTheAnimatorsState) {
     Node* student = Node::Create("Student");
     AnimController c;
     AnimLayer layer;
@@ -116,7 +98,7 @@ TEST_F(Looks, ThePoserFollowsTheAnimatorsState) {
     EXPECT_LT(fig->FindChild("Hips")->localPosition().y, 0.6f);
 }
 
-TEST_F(Looks, JumpScareBringsTheCameraToTheFace) {
+TEST_F(FigureLookTest, JumpScareBringsTheCameraToTheFace) {
     Node* holder = Node::Create("Killer");
     holder->SetPosition({2, 0, 5});
     holder->SetRotation(Quaternion::Euler(0, 180, 0));  // facing the player at the origin

@@ -12,13 +12,11 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
-namespace engine {
-
-class DepthCamera : public Behaviour {
+class DepthCamera : public engine::Behaviour {
 public:
     int width = 512, height = 512;
 
-    Camera* cam() const { return cam_.Get(); }
+    engine::Camera* cam() const { return cam_.Get(); }
     // The texture the camera draws into (its render target); 0 until enabled.
     std::uint32_t x() const { return x_; }
     std::uint32_t mat() const { return mat_; }
@@ -37,8 +35,6 @@ private:
     void CameraRendered(std::uint32_t camera);
     std::string matName_;
     std::uint32_t mat_ = 0, x_ = 0, listener_ = 0;
-    Handle<Camera> cam_;
+    engine::Handle<engine::Camera> cam_;
     static const bool registered_;
 };
-
-}  // namespace engine
