@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "framework/GameRoot.h"
 #include "framework/ResManager.h"
+#include "framework/Seam.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "furniture/RuleStudent.h"
@@ -43,7 +44,7 @@ bool PropRuleHelp::InNight(const std::string& identifier) {
 
 void PropRuleHelp::Line(const std::string& text, float seconds) {
     engine::Log::Warning("对话: " + text);
-    if (PlayerHud* hud = PlayerHud::Current()) hud->ShowDialogue(text, seconds);
+    if (PlayerHud* hud = Seam<PlayerHud>::Get()) hud->ShowDialogue(text, seconds);
 }
 
 void PropRuleHelp::Interest(StudentController* stu, AreaPoint* room, engine::Vector3 point) {

@@ -5,8 +5,8 @@ class Furniture_Base;
 class StudentController;
 
 // The play screen's pieces the player drives: the run toggle, the sanity tint and the floating
-// operate button. The play screen implements it; without one the player runs only on the Shift
-// key and nothing is shown.
+// operate button. The play screen serves it (Seam<PlayerHud>); without one the player runs only on
+// the Shift key and nothing is shown.
 class PlayerHud {
 public:
     virtual ~PlayerHud() = default;
@@ -19,7 +19,4 @@ public:
     virtual void HideButton() = 0;
     // A line for the player for some seconds; a screen without a dialogue box shows nothing.
     virtual void ShowDialogue(const std::string&, float) {}
-
-    // The live play screen when it offers these pieces.
-    static PlayerHud* Current();
 };
