@@ -1,17 +1,25 @@
 #pragma once
 #include <string>
 
+#include "framework/Seam.h"
+
 class StudentController;
 
 // Whether a student has been rescued, for the perks rescued students give the player, and where
-// a rescue is booked. The campaign implements it; without one nobody counts as rescued.
+// tonight's rescues are booked. The campaign serves it (Seam<RescueRecord>); without one nobody
+// counts as rescued and a rescue books nothing.
 class RescueRecord {
 public:
     virtual ~RescueRecord() = default;
     virtual bool AlreadyRescue(const std::string& name, bool always = true) const = 0;
-    // Books a rescue of tonight; the campaign's rewards hang on it.
     virtual void InRescueStudent(StudentController*) {}
-    // False when no campaign offers the record.
-    static bool Rescued(const std::string& name);
-    static void Record(StudentController* student);
+
+    // False when no campaign serves the record.
+    static bool Rescued(const std::string& name) {
+        const RescueRecord* r = Seam<RescueRecord>::Get();
+        return r && r->AlreadyRescue(name, true);
+    }
+    static void Record(StudentController* student) {
+        if (RescueRecord* r = Seam<RescueRecord>::Get()) r->InRescueStudent(student);
+    }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/NodeRef.h"
 #include "engine/math/Vector3.h"
 #include "framework/KVP.h"
+#include "furniture/RuleStudent.h"
 #include "units/StuFlagEnum.h"
 #include "units/StudentSkillData.h"
 #include "units/UnitAudioState.h"
@@ -24,7 +25,7 @@ class PlayerController;
 // copy of her definition and builds her state machine; from then on her tick perceives the
 // player, walks, fears and feels, and her states decide. A student without a definition stays
 // inert: Init logs it and builds nothing.
-class StudentController : public UnitController {
+class StudentController : public UnitController, public RuleStudent {
 public:
     std::string parallelStudent;  // template path of her look in the other game type
     engine::NodeRef halo;
@@ -61,7 +62,7 @@ public:
     bool KeepsCheckTime() const override { return !HasFlag(StuFlagEnum::NoUpdateCheckTime); }
     bool PrefersFurniture(const std::string& name) const override;
     bool IsIgnore(const Prop_Base* prop) const;
-    bool IsPreference(const Prop_Base* prop) const;
+    bool IsPreference(const Prop_Base* prop) const override;
     bool IsPreference(const Furniture_Base* furn) const;
     // The item is one she is after or likes.
     virtual bool IsRelate(const Prop_Base* prop) const;
@@ -69,12 +70,19 @@ public:
     // ---- properties
     void SetSan(float value) override;
     void SetSpeed(float value) override;
-    float BaseSpeed() const { return attribute ? attribute->speed : 0; }
-    void SetBaseSpeed(float value);
+    float BaseSpeed() const override { return attribute ? attribute->speed : 0; }
+    void SetBaseSpeed(float value) override;
     void SetStamina(float value) override;
-    float Terror() const { return terror; }
-    void SetTerror(float value) { terror = value; }
-    float SkillCool() const { return skill ? skill->skillCool : 0; }
+    float Terror() const override { return terror; }
+    void SetTerror(float value) override { terror = value; }
+    float SkillCool() const override { return skill ? skill->skillCool : 0; }
+    void SetSkillCool(float value) override {
+        if (skill) skill->skillCool = value;
+    }
+    int NoThreat() const override { return noThreat; }
+    void SetNoThreat(int seconds) override { noThreat = seconds; }
+    float PhysicalRe() const override { return attribute ? attribute->physicalRe : 0; }
+    std::string ShownName() const override { return Name(); }
     engine::Vector3 TargetPoint() const { return targetPoint; }
     // Her walk target: the agent, when on, heads there, and her steps sound.
     virtual void SetTargetPoint(engine::Vector3 point);
@@ -85,9 +93,9 @@ public:
     // ---- perception and actions
     bool CanLookPlayer() const;
     static float DetectionAngleScale(float angle);
-    void SetInterestPoint(AreaPoint* area, engine::Vector3 point);
+    void SetInterestPoint(AreaPoint* area, engine::Vector3 point) override;
     void ClearInterestPoint() { interestPoint = {}; }
-    void Teleporting();
+    void Teleporting() override;
     void LookCamera();
     void UnLookCamera();
     void AutoAnim();
