@@ -10,6 +10,7 @@
 #include "tools/audiomake/EffectMaker.h"
 #include "tools/audiomake/MidiFile.h"
 #include "tools/audiomake/MusicScore.h"
+#include "tools/audiomake/VoiceMaker.h"
 
 using engine::Json;
 
@@ -155,4 +156,47 @@ TEST(EffectMaker, BadRecipesNameTheClipAndLayer) {
             EffectMaker::Plan("Hit", Parse(recipe), Json::Object(), {"/o", "/w"}, commands, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+TEST(VoiceMaker, EachLineIsSpokenInHerVoiceAndThreatsSoundWorse) {
+    const Json roster = Parse(R"({"voices": {"Mira": {"pitch": 72, "speed": 185}}})");
+    const Json timbres = Parse(R"({"menace": ["Jump"], "menaceChain": "overdrive 5",
+                                   "calmChain": "reverb 30",
+                                   "students": {"Mira": {"variant": "f4", "chain": "pitch 150"}}})");
+    const auto calm =
+        VoiceMaker::Plan({"Mira", "Move", "Voice/Mira/Move1", "走吧"}, roster, timbres, "/a", "/w");
+    ASSERT_EQ(calm.size(), 2u);
+    const std::vector<std::string> speak = {"espeak-ng", "-v", "cmn+f4",       "-p", "72",  "-s",
+                                            "185",       "-w", "/w/voice.wav", "--", "走吧"};
+    EXPECT_EQ(calm[0], speak);
+    const std::vector<std::string> tail = {
+        "/a/Voice/Mira/Move1.ogg", "pitch", "150", "reverb", "30", "norm", "-1"};
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), calm[1].end() - tail.size()));
+
+    const auto threat = VoiceMaker::Plan({"Mira", "Jump", "Voice/Mira/Jump1", "抓到你了"}, roster,
+                                         timbres, "/a", "/w");
+    EXPECT_NE(std::find(threat[1].begin(), threat[1].end(), "overdrive"), threat[1].end());
+    EXPECT_EQ(std::find(threat[1].begin(), threat[1].end(), "reverb"), threat[1].end());
+
+    // A student the timbre file does not know yet still speaks, in the default voice.
+    const auto stranger =
+        VoiceMaker::Plan({"Nova", "Move", "Voice/Nova/Move1", "嗯"}, roster, timbres, "/a", "/w");
+    EXPECT_EQ(stranger[0][2], "cmn+f2");
+    EXPECT_EQ(stranger[0][4], "50");
+}
+
+TEST(VoiceMaker, ReadsEveryLineAndRefusesBadOnes) {
+    const std::string fixtures = std::string(WENDRY_TEST_DIR) + "/fixtures/";
+    std::vector<VoiceMaker::Line> lines;
+    std::string error;
+    EXPECT_FALSE(VoiceMaker::ReadLines(fixtures + "voices", lines, error));
+    EXPECT_NE(error.find("UAD_Broken.json: a Flee line needs a \"key\" and a \"value\""),
+              std::string::npos)
+        << error;
+    // Files are read in name order: the good asset after the broken one is never reached.
+    EXPECT_TRUE(lines.empty());
+
+    lines.clear();
+    EXPECT_FALSE(VoiceMaker::ReadLines(fixtures + "climb", lines, error));
+    EXPECT_NE(error.find("is outside Audio/"), std::string::npos) << error;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tools/audiomake/Program.h"
+#include "tools/audiomake/Recipe.h"
 
 namespace {
 
@@ -19,24 +20,9 @@ constexpr Partial kBellPartials[] = {{0.5, -8, 1.0},  {1.0, 0, 0.8},   {1.19, -7
                                      {1.5, -10, 0.4}, {2.0, -9, 0.35}, {2.74, -14, 0.25},
                                      {4.1, -20, 0.15}};
 
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    return buf;
-}
-
-std::string Str(const engine::Json& o, const char* key, const std::string& fallback = "") {
-    const engine::Json* v = o.find(key);
-    return v && v->isString() ? v->asString() : fallback;
-}
-
-double Number(const engine::Json& o, const char* key, double fallback) {
-    const engine::Json* v = o.find(key);
-    return v && v->isNumber() ? v->asDouble() : fallback;
-}
-
 std::vector<std::string> SoxHead(const engine::Json& common) {
-    return {"sox", "-R", "-V1", "-r", Num(Number(common, "rate", 22050)), "-c", "1", "-n"};
+    return {"sox", "-R", "-V1", "-r", Recipe::Arg(Recipe::Number(common, "rate", 22050)),
+            "-c",  "1",  "-n"};
 }
 
 void Append(std::vector<std::string>& to, const std::vector<std::string>& words) {
@@ -45,16 +31,18 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& words)
 
 void PlanBell(const engine::Json& layer, const engine::Json& common, const std::string& stem,
               Commands& commands, std::vector<std::string>& parts) {
-    const double f = Number(layer, "bell", 440), at = Number(layer, "at", 0);
-    const double length = Number(layer, "length", 2), gain = Number(layer, "gain", 0);
+    const double f = Recipe::Number(layer, "bell", 440), at = Recipe::Number(layer, "at", 0);
+    const double length = Recipe::Number(layer, "length", 2),
+                 gain = Recipe::Number(layer, "gain", 0);
     int i = 0;
     for (const Partial& p : kBellPartials) {
         const double ring = std::max(0.05, length * p.ring);
         const std::string file = stem + "p" + std::to_string(i++) + ".wav";
         std::vector<std::string> cmd = SoxHead(common);
         cmd.push_back(file);
-        Append(cmd, {"synth", Num(ring), "sine", Num(f * p.ratio), "fade", "l", "0.002", Num(ring),
-                     Num(ring - 0.002), "gain", Num(gain + p.gainDb), "pad", Num(at), "0"});
+        Append(cmd, {"synth", Recipe::Arg(ring), "sine", Recipe::Arg(f * p.ratio), "fade", "l",
+                     "0.002", Recipe::Arg(ring), Recipe::Arg(ring - 0.002), "gain",
+                     Recipe::Arg(gain + p.gainDb), "pad", Recipe::Arg(at), "0"});
         commands.push_back(cmd);
         parts.push_back(file);
     }
@@ -62,18 +50,19 @@ void PlanBell(const engine::Json& layer, const engine::Json& common, const std::
 
 bool PlanSpeech(const engine::Json& layer, const engine::Json& common, const std::string& stem,
                 Commands& commands, std::vector<std::string>& parts, std::string& error) {
-    const std::string text = Str(layer, "speak");
+    const std::string text = Recipe::Text(layer, "speak");
     if (text.empty()) {
         error = "a spoken layer has no text";
         return false;
     }
     const std::string raw = stem + "raw.wav", file = stem + ".wav";
-    commands.push_back({"espeak-ng", "-v", Str(layer, "voice", "cmn"), "-p",
-                        Num(Number(layer, "pitch", 50)), "-s", Num(Number(layer, "speed", 150)),
-                        "-w", raw, "--", text});
-    std::vector<std::string> cmd = {
-        "sox", "-R", "-V1", raw, "-r", Num(Number(common, "rate", 22050)), "-c", "1", file};
-    Append(cmd, Program::Words(Str(layer, "chain")));
+    commands.push_back({"espeak-ng", "-v", Recipe::Text(layer, "voice", "cmn"), "-p",
+                        Recipe::Arg(Recipe::Number(layer, "pitch", 50)), "-s",
+                        Recipe::Arg(Recipe::Number(layer, "speed", 150)), "-w", raw, "--", text});
+    std::vector<std::string> cmd = {"sox", "-R", "-V1",
+                                    raw,   "-r", Recipe::Arg(Recipe::Number(common, "rate", 22050)),
+                                    "-c",  "1",  file};
+    Append(cmd, Program::Words(Recipe::Text(layer, "chain")));
     commands.push_back(cmd);
     parts.push_back(file);
     return true;
@@ -123,9 +112,11 @@ bool EffectMaker::Plan(const std::string& name, const engine::Json& recipe,
     std::vector<std::string> mix = {"sox", "-R", "-V1"};
     if (parts.size() > 1) mix.push_back("-m");
     Append(mix, parts);
-    Append(mix, {"-C", Num(Number(common, "quality", 3)), options.outDir + "/" + name + ".ogg"});
-    Append(mix, Program::Words(Str(recipe, "chain")));
-    Append(mix, {"norm", Num(Number(recipe, "peak", Number(common, "peak", -1)))});
+    Append(mix, {"-C", Recipe::Arg(Recipe::Number(common, "quality", 3)),
+                 options.outDir + "/" + name + ".ogg"});
+    Append(mix, Program::Words(Recipe::Text(recipe, "chain")));
+    Append(mix, {"norm",
+                 Recipe::Arg(Recipe::Number(recipe, "peak", Recipe::Number(common, "peak", -1)))});
     commands.push_back(mix);
     return true;
 }

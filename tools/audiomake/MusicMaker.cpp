@@ -4,63 +4,44 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Resources.h"
 #include "engine/platform/Storage.h"
 #include "tools/audiomake/MidiFile.h"
 #include "tools/audiomake/MusicScore.h"
 #include "tools/audiomake/Program.h"
+#include "tools/audiomake/Recipe.h"
 
 namespace {
 
-double Number(const engine::Json& o, const char* key, double fallback) {
-    const engine::Json* v = o.find(key);
-    return v && v->isNumber() ? v->asDouble() : fallback;
-}
-
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    return buf;
-}
-
-bool ReadScore(const std::string& file, engine::Json& score, std::string& error) {
-    std::string text;
-    if (!engine::Resources::ReadFile(file, text)) {
-        error = "cannot read " + file;
-        return false;
-    }
-    return engine::Json::Parse(text, score, error);
-}
-
 bool MakeOne(const std::string& key, const engine::Json& score, const MusicMaker::Options& o,
              std::string& error) {
-    MidiFile midi(Number(score, "tempo", 90));
+    MidiFile midi(Recipe::Number(score, "tempo", 90));
     if (!MusicScore::ToMidi(score, midi, error)) return false;
     const std::string mid = o.workDir + "/" + key + ".mid", wav = o.workDir + "/" + key + ".wav";
     if (!engine::Storage::WriteFileAtomic(mid, midi.Bytes(), error)) return false;
-    if (!Program::Run({"fluidsynth", "-n", "-i", "-q", "-g", Num(Number(score, "gain", 0.6)), "-r",
-                       "22050", "-o", "synth.cpu-cores=1", "-F", wav, o.soundFont, mid},
-                      error))
+    if (!Program::Run(
+            {"fluidsynth", "-n", "-i", "-q", "-g", Recipe::Arg(Recipe::Number(score, "gain", 0.6)),
+             "-r", "22050", "-o", "synth.cpu-cores=1", "-F", wav, o.soundFont, mid},
+            error))
         return false;
     std::vector<std::string> sox = {"sox",
                                     "-R",
                                     "-V1",
                                     wav,
                                     "-C",
-                                    Num(Number(score, "quality", 1)),
+                                    Recipe::Arg(Recipe::Number(score, "quality", 1)),
                                     o.outDir + "/" + key + ".ogg",
                                     "remix",
                                     "-"};
-    if (const double seconds = Number(score, "seconds", 0); seconds > 0) {
+    if (const double seconds = Recipe::Number(score, "seconds", 0); seconds > 0) {
         // Long fades would be heard at every loop, so only a click guard at the seam.
-        sox.insert(sox.end(),
-                   {"trim", "0", Num(seconds), "fade", "q", "0.02", Num(seconds), "0.3"});
+        sox.insert(sox.end(), {"trim", "0", Recipe::Arg(seconds), "fade", "q", "0.02",
+                               Recipe::Arg(seconds), "0.3"});
     }
     if (const engine::Json* chain = score.find("chain"); chain && chain->isString()) {
         const auto words = Program::Words(chain->asString());
         sox.insert(sox.end(), words.begin(), words.end());
     }
-    sox.insert(sox.end(), {"norm", Num(Number(score, "peak", -2))});
+    sox.insert(sox.end(), {"norm", Recipe::Arg(Recipe::Number(score, "peak", -2))});
     return Program::Run(sox, error);
 }
 
@@ -76,7 +57,7 @@ bool MusicMaker::MakeAll(const Options& o, std::string& error) {
     for (const auto& file : scores) {
         const std::string key = file.stem().string();
         engine::Json score;
-        if (!ReadScore(file.string(), score, error) || !MakeOne(key, score, o, error)) {
+        if (!Recipe::Read(file.string(), score, error) || !MakeOne(key, score, o, error)) {
             error = file.string() + ": " + error;
             return false;
         }

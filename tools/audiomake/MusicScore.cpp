@@ -1,15 +1,12 @@
 #include "tools/audiomake/MusicScore.h"
 
+#include "tools/audiomake/Recipe.h"
+
 #include <cctype>
 #include <cmath>
 #include <sstream>
 
 namespace {
-
-double Number(const engine::Json& o, const char* key, double fallback) {
-    const engine::Json* v = o.find(key);
-    return v && v->isNumber() ? v->asDouble() : fallback;
-}
 
 bool IsDigits(const std::string& s) {
     if (s.empty()) return false;
@@ -87,13 +84,13 @@ bool MusicScore::ToMidi(const engine::Json& score, MidiFile& midi, std::string& 
             return false;
         }
         const int track =
-            midi.AddTrack(static_cast<int>(Number(part, "channel", static_cast<double>(i))),
-                          static_cast<int>(Number(part, "program", 0)),
-                          static_cast<int>(Number(part, "volume", 100)));
-        const int velocity = static_cast<int>(Number(part, "velocity", 80));
-        const int repeat = std::max(1, static_cast<int>(Number(part, "repeat", 1)));
+            midi.AddTrack(static_cast<int>(Recipe::Number(part, "channel", static_cast<double>(i))),
+                          static_cast<int>(Recipe::Number(part, "program", 0)),
+                          static_cast<int>(Recipe::Number(part, "volume", 100)));
+        const int velocity = static_cast<int>(Recipe::Number(part, "velocity", 80));
+        const int repeat = std::max(1, static_cast<int>(Recipe::Number(part, "repeat", 1)));
         std::int64_t at = static_cast<std::int64_t>(
-            std::lround(Number(part, "start", 0) * MidiFile::kTicksPerBeat));
+            std::lround(Recipe::Number(part, "start", 0) * MidiFile::kTicksPerBeat));
         for (int r = 0; r < repeat; ++r) {
             std::istringstream in(notes->asString());
             for (std::string token; in >> token;)

@@ -9,26 +9,10 @@
 #include <string>
 
 #include "engine/core/Json.h"
-#include "engine/core/Resources.h"
 #include "tools/audiomake/EffectMaker.h"
 #include "tools/audiomake/MusicMaker.h"
-
-namespace {
-
-bool ReadJson(const std::string& file, engine::Json& out, std::string& error) {
-    std::string text;
-    if (!engine::Resources::ReadFile(file, text)) {
-        error = "cannot read " + file;
-        return false;
-    }
-    if (!engine::Json::Parse(text, out, error)) {
-        error = file + ": " + error;
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "tools/audiomake/Recipe.h"
+#include "tools/audiomake/VoiceMaker.h"
 
 int main(int argc, char** argv) {
     std::string what = "all", dataDir = std::string(WENDRY_SOURCE_DIR) + "/data";
@@ -42,13 +26,18 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (what == "effects" || what == "all") {
         engine::Json recipes;
-        ok = ReadJson(input + "/effects.json", recipes, error) &&
+        ok = Recipe::Read(input + "/effects.json", recipes, error) &&
              EffectMaker::MakeAll(recipes, {dataDir + "/Audio/Effect", work + "/effects"}, error);
     }
     if (ok && (what == "music" || what == "all"))
         ok = MusicMaker::MakeAll({input + "/music", dataDir + "/Audio/BGM", work + "/music",
                                   "/usr/share/sounds/sf2/FluidR3_GM.sf2"},
                                  error);
+    if (ok && (what == "voices" || what == "all")) {
+        engine::Json timbres;
+        ok = Recipe::Read(input + "/voices.json", timbres, error) &&
+             VoiceMaker::MakeAll(dataDir, timbres, work + "/voices", error);
+    }
     std::filesystem::remove_all(work);
     if (!ok) {
         std::fprintf(stderr, "audiomake: %s\n", error.c_str());
