@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class Furniture_Base;
 class StudentController;
@@ -16,4 +17,6 @@ public:
     virtual void ShowButton(Furniture_Base* furn, bool compel = false) = 0;
     virtual void ShowButton(StudentController* stu, bool compel = false) = 0;
     virtual void HideButton() = 0;
+    // A line for the player for some seconds; a screen without a dialogue box shows nothing.
+    virtual void ShowDialogue(const std::string&, float) {}
 };

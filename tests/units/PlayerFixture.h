@@ -89,7 +89,7 @@ protected:
 };
 
 // Furniture that counts its highlight changes.
-class OutlinedFurniture : public Furniture_Base, public FurnitureOutline {
+class OutlinedFurniture : public Furniture_Base {
 public:
     int outlineCalls = 0;
     bool shown = false;
@@ -102,7 +102,7 @@ public:
 };
 
 // An item with its own hold pose; `usedUp` makes the pick-up consume it.
-class HandItem : public Prop_Base, public HeldProp {
+class HandItem : public Prop_Base {
 public:
     bool usedUp = false;
     int deaths = 0;
