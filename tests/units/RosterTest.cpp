@@ -101,7 +101,7 @@ TEST_F(RosterTest, TheBossIsTheLastEntryAndCanHunt) {
     for (const Student& s : roster)
         if (s.data->HasFlag(StuFlagEnum::Boss) || s.data->HasFlag(StuFlagEnum::Hunter)) {
             // A hunt plays her music and her Other2 line; a boss also walks with a Move line.
-            EXPECT_FALSE(s.data->music.empty()) << s.path;
+            EXPECT_TRUE(ResManager::LoadAudio(s.data->music)) << s.path << " has no music";
             EXPECT_TRUE((*s.data->AudioCfg)[UnitAudioState::Other2]) << s.path;
         }
 }
@@ -114,7 +114,7 @@ TEST_F(RosterTest, EveryVoiceCategoryHasALine) {
             ASSERT_TRUE(lines && !lines->empty()) << s.path << " has no line of category " << c;
             for (const auto& l : *lines) {
                 EXPECT_FALSE(l.value.empty()) << s.path;
-                EXPECT_EQ(l.key.rfind("Voice/" + s.data->Identifier + "/", 0), 0u) << l.key;
+                EXPECT_TRUE(Resources::Exists("Audio/" + l.key, ".ogg")) << "no clip " << l.key;
             }
         }
 }
