@@ -28,8 +28,9 @@ TEST_F(ContentTest, EveryNamedFurnitureHasItsTemplateCarryingThatName) {
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f->FurnitureName(), name);
         EXPECT_FALSE(f->renderers.empty()) << name << " has no look";
-        if (f->cfg && !f->cfg->provideProp.empty())
+        if (f->cfg && !f->cfg->provideProp.empty()) {
             EXPECT_TRUE(engine::Resources::Exists(f->cfg->provideProp)) << name;
+        }
     }
 }
 
