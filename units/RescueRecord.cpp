@@ -3,6 +3,7 @@
 #include "campaign/OutpostManager.h"
 
 bool RescueRecord::Rescued(const std::string& name) {
-    auto* r = dynamic_cast<const RescueRecord*>(OutpostManager::Instance());
-    return r && r->AlreadyRescue(name, true);
+    if (auto* r = dynamic_cast<const RescueRecord*>(OutpostManager::Instance()))
+        return r->AlreadyRescue(name, true);
+    return OutpostManager::Instance() && OutpostManager::AlreadyRescue(name, true);
 }

@@ -2,7 +2,8 @@
 #include <string>
 
 // Whether a student has been rescued, for the perks rescued students give the player. The
-// campaign implements it; without one nobody counts as rescued.
+// campaign's record answers, unless its manager offers a record of its own; without a campaign
+// nobody counts as rescued.
 class RescueRecord {
 public:
     virtual ~RescueRecord() = default;
