@@ -55,6 +55,7 @@ void OutpostManager::Awake() {
     Singleton<OutpostManager>::Awake();
     if (!alive()) return;
     outpostsData = ResManager::LoadObjects<OutpostData_SO>("GameData/Outpost");
+    Seam<RescueRecord>::Serve(this);
 }
 
 const OutpostData_SO* OutpostManager::UseData() {
@@ -155,7 +156,7 @@ bool OutpostManager::IsNowNightStudent(const std::string& name) {
                        [&](const std::string& path) { return IdentifierOf(path) == name; });
 }
 
-bool OutpostManager::AlreadyRescue(const std::string& name, bool always) {
+bool OutpostManager::AlreadyRescue(const std::string& name, bool always) const {
     const OutpostData_SO* d = UseData();
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     bool a;

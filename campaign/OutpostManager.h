@@ -7,14 +7,16 @@
 #include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
 #include "ui/CaptionEnum.h"
+#include "units/RescueRecord.h"
 
 class Prop_Base;
 class StudentController;
 
 // Knows every night definition and which one is played, populates the night's map, and keeps the
 // campaign's record of who came, who was rescued and who died. The record lives in the play
-// archive; without one (no game root) every question answers "no" and nothing is written.
-class OutpostManager : public Singleton<OutpostManager> {
+// archive; without one (no game root) every question answers "no" and nothing is written. It
+// serves the record to the perks (RescueRecord).
+class OutpostManager : public Singleton<OutpostManager>, public RescueRecord {
 public:
     std::vector<std::shared_ptr<OutpostData_SO>> outpostsData;
     std::shared_ptr<OutpostData_SO> useData;
@@ -40,7 +42,7 @@ public:
     static std::string IdentifierOf(const std::string& studentPath);
     static bool AlreadyCome(const StudentController* stu);
     static bool IsNowNightStudent(const std::string& name);
-    static bool AlreadyRescue(const std::string& name, bool always = true);
+    bool AlreadyRescue(const std::string& name, bool always = true) const override;
     // A student's sanity reached 0: her reward now, and her place in the record.
     static void InRescueStudent(StudentController* stu);
     // The standing rewards of every rescued student, at the start of a night.

@@ -5,11 +5,11 @@
 
 #include "campaign/EndingCaption.h"
 #include "campaign/OutpostManager.h"
+#include "effects/FogVolme.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/render/FogVolme.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
@@ -27,15 +27,15 @@ const bool kRegistered = engine::TypeRegistry::Component<PlayWnd>("PlayWnd")
                              .Done();
 
 // The game root's fog: it survives the night, so each night darkens it further.
-engine::FogVolme* GlobalFog() {
+FogVolme* GlobalFog() {
     engine::Scene* keep = engine::SceneManager::Get().Persistent();
     for (engine::Node* root : keep ? keep->RootNodes() : std::vector<engine::Node*>{})
-        if (auto* fog = root->GetComponentInChildren<engine::FogVolme>()) return fog;
+        if (auto* fog = root->GetComponentInChildren<FogVolme>()) return fog;
     return nullptr;
 }
 
 void AddFog(float value) {
-    if (engine::FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
+    if (FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
 }
 }  // namespace
 

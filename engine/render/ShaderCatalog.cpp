@@ -47,6 +47,8 @@ std::vector<ShaderInfo> BuildCatalog() {
                     {"_FogIntensity", P::Float(0)},
                     {"_FogDistance", P::Float(20)},
                     {"_FogHigh", P::Float(0)}}});
+    all.back().foldsIntoSurface = true;
+    all.back().strength = "_FogIntensity";
     all.push_back({"Screen/Monitor",
                    BlendMode::Opaque,
                    true,
@@ -66,8 +68,10 @@ std::vector<ShaderInfo> BuildCatalog() {
          true,
          {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(1)}}});
     all.push_back({"Screen/Blur", BlendMode::Opaque, true, {{"_BlurSize", P::Float(0)}}});
+    all.back().strength = "_BlurSize";
     // A camera's depth as grey: white at the eye, black at _Range metres and beyond.
     all.push_back({"Screen/DepthView", BlendMode::Opaque, true, {{"_Range", P::Float(30)}}});
+    all.back().alwaysChanges = true;
     return all;
 }
 

@@ -49,8 +49,8 @@ TEST_F(RecordTest, AlreadyRescueAsksTheArchiveOrTheNightsOwnList) {
         Night(c.day == 6 ? OutpostType::Custom : OutpostType::Basic, c.day, c.replay,
               c.nightRescued);
         OutpostManager::nowNightStudents = c.tonight;
-        EXPECT_EQ(OutpostManager::AlreadyRescue("Quillet", c.always), c.expected);
-        EXPECT_FALSE(OutpostManager::AlreadyRescue("Pirrel", c.always));
+        EXPECT_EQ(OutpostManager::Instance()->AlreadyRescue("Quillet", c.always), c.expected);
+        EXPECT_FALSE(OutpostManager::Instance()->AlreadyRescue("Pirrel", c.always));
     }
     EXPECT_TRUE(RescueRecord::Rescued("Quillet"));  // the perks ask the campaign's record
 }
