@@ -77,9 +77,7 @@ bool NightLauncher::Start(const std::string& night, std::string& error) {
         error = "night \"" + night + "\": no night of that type and day under GameData/Outpost";
         return false;
     }
-    // The night's objects run their Start in the frame the map arrives: the night begins after.
-    WndManager::LoadScene(outpost, false,
-                          [] { GameRoot::CreateTimer([] { BattleManager::GameStart(); }, 1e-4f); });
+    WndManager::LoadScene(outpost, false);
     return true;
 }
 

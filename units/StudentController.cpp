@@ -216,7 +216,7 @@ void StudentController::Rescue() {
     Farewell(leaving);
     if (!nightEnd && !leaving->HasFlag(StuFlagEnum::Boss))
         DialogueLine::Show(leaving->Name() + "离开了", 3);
-    RescueRecord::Record(this);
+    OutpostManager::InRescueStudent(this);
     if (BattleManager* bm = BattleManager::Instance())
         std::erase_if(bm->students, [this, leaving](const NightUnitRef& r) {
             return r.Is(this) || r.Is(leaving) || !r;
