@@ -31,16 +31,18 @@ void WndManager::UnFormalGame() {
     EventManager::Trigger("GameEnd");
     EventManager::Trigger("GameEnd_Stu");
     AudioManaqer::UnInit();
+    // The night that ended stops its clock and drain; the next night's start reopens the screen.
+    PlayWnd::Close();
     LoadScene(OutpostManager::GetOutpost(), false);
 }
 
-void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
-                           std::function<void()> loaded) {
+void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc) {
     OutpostManager::SetOutpost(std::move(outpost), isreminisc);
-    ResManager::AsyncLoadScene("PlayMap", [loaded] {
+    ResManager::AsyncLoadScene("PlayMap", [] {
         AudioManaqer::Stop();
         OutpostManager::InGameStart();
-        if (loaded) loaded();
+        // No interlude card plays yet, so the night begins as soon as it is populated.
+        BattleManager::GameStart();
     });
     EventManager::Trigger("GameInit");
 }

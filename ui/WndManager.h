@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "framework/Singleton.h"
@@ -14,7 +13,6 @@ public:
     static void Tofront();
     // Ends the night and starts the night the archive names.
     static void UnFormalGame();
-    // Starts a night; loaded runs once the map is there and the night is populated.
-    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
-                          std::function<void()> loaded = nullptr);
+    // Starts a night: loads the map, populates it and begins the night once it is there.
+    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc);
 };
