@@ -64,7 +64,7 @@ std::vector<ShaderInfo> BuildCatalog() {
         {"Screen/DarkLight",
          BlendMode::Opaque,
          true,
-         {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(1)}}});
+         {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(0)}}});
     all.push_back({"Screen/Blur", BlendMode::Opaque, true, {{"_BlurSize", P::Float(0)}}});
     // A camera's depth as grey: white at the eye, black at _Range metres and beyond.
     all.push_back({"Screen/DepthView", BlendMode::Opaque, true, {{"_Range", P::Float(30)}}});
