@@ -19,8 +19,8 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/ui/UIDemo.h"
 #include "framework/GameRoot.h"
+#include "tools/uidemo/UIDemo.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
     std::string error;
@@ -50,7 +50,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
     engine::SceneRenderer::EnsureHook();
     if (cl.uiDemo) {
         engine::Resources::SetRoot(GameBoot::AssetsDir());
-        engine::ui::UIDemo::Build(engine::Node::Create("UIDemo"));
+        UIDemo::Build(engine::Node::Create("UIDemo"));
     } else {
         GameBoot::Start(cl.dataDir, cl.seed);
         if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {

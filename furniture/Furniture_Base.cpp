@@ -7,7 +7,10 @@
 #include "engine/core/Node.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "framework/ResManager.h"
+#include "framework/Tool.h"
 #include "furniture/CreatObjectRule.h"
 #include "furniture/Firniture_Bookshelf.h"
 #include "furniture/Furniture_Camera.h"
@@ -15,10 +18,13 @@
 #include "furniture/Furniture_Door.h"
 #include "furniture/Furniture_General.h"
 #include "furniture/Furniture_Wardrobe.h"
+#include "furniture/PropRuleHelp.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
+#include "map/BattleManager.h"
 #include "ui/PlayWnd.h"
+#include "units/UnitController.h"
 
 // Every furniture kind registers here: scenes name kinds only in JSON, and anything that uses
 // furniture at all links this file.
@@ -45,10 +51,6 @@ const bool kTable = Furniture_Table::RegisterTable<Furniture_Table>("Furniture_T
 const bool kChair = Furniture_Table::RegisterTable<Furniture_Chair>("Furniture_Chair").Done();
 const bool kBookshelf =
     Furniture_Table::RegisterTable<Firniture_Bookshelf>("Firniture_Bookshelf").Done();
-const bool kProp = engine::TypeRegistry::Component<Prop_Base>("Prop_Base")
-                       .Field("propName", &Prop_Base::propName)
-                       .Field("showName", &Prop_Base::showName)
-                       .Done();
 const bool kRule = engine::TypeRegistry::Component<CreatObjectRule>("CreatObjectRule")
                        .Field("priorityArea", &CreatObjectRule::priorityArea)
                        .Field("exclusionArea", &CreatObjectRule::exclusionArea)
@@ -61,7 +63,7 @@ engine::Vector3 Furniture_Base::CenterPos() const {
 }
 
 bool Furniture_Base::IsTargetProp(const Prop_Base* prop, const std::string& name) {
-    return prop && prop->alive() && prop->propName == name;
+    return Prop_Base::IsTargetProp(prop, name);
 }
 
 bool Furniture_Base::Flag(FurnitureFlag flag) const { return cfg && (*cfg)[flag]; }
@@ -102,6 +104,7 @@ void Furniture_Base::Operate() {
     if (Flag(FurnitureFlag::Disposable)) {
         canOperate = false;
         inOperate = false;
+        Outline(unit.Get(), false);
     } else if (Flag(FurnitureFlag::Immediately)) {
         inOperate = false;
     }
@@ -110,6 +113,22 @@ void Furniture_Base::Operate() {
         anim->Play("Entry");
     }
     if (cfg && !cfg->audioPath.empty()) PlaySound(cfg->audioPath);
+    if (cfg && !cfg->provideProp.empty()) HandOver();
+}
+
+void Furniture_Base::HandOver() {
+    // The item goes to the player whoever operated; a full hand would drop the one he holds.
+    auto* player = dynamic_cast<UnitController*>(BattleManager::Player.Get());
+    if (!player || player->CarriedProp()) return;
+    if (Prop_Base* item = PropRuleHelp::MakeProp(cfg->provideProp, node()->position()))
+        player->PickUpProp(item);
+}
+
+bool Furniture_Base::Outline(NightUnit* who, bool state) {
+    const bool shown = state && !Flag(FurnitureFlag::AutoOperate) && CanOperate(who);
+    if (!who || who->IsPlayer())
+        Tool::StartSetMat(renderers).Set("_WhiteFocusOutline", shown ? 1 : 0).End();
+    return shown;
 }
 
 void Furniture_Base::EndHandle() {
@@ -149,6 +168,8 @@ void Furniture_Base::Awake() {
     if (Flag(FurnitureFlag::StartCloseAnim) && anim) anim->SetEnabled(false);
     // The aiming rays only look at furniture on its own layer.
     if (node()->layer() == engine::Layers::Default) node()->SetLayer(engine::Layers::Prop);
+    // Looks are composed of many shapes: the highlight takes all of them.
+    renderers = node()->GetComponentsInChildren<engine::MeshRenderer>(true);
 }
 
 void Furniture_Base::Update() {

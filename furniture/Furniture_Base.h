@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/NodeRef.h"
@@ -10,19 +11,22 @@
 #include "furniture/Furniture_Data.h"
 #include "map/ComponentRef.h"
 #include "map/NightUnit.h"
+#include "units/FurnitureOutline.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
 class NavMeshObstacle;
+class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 class AreaPoint;
 class Prop_Base;
 
-// Every interactive furniture. Units operate it through Handle; subclasses refine who may and what
-// an operation does.
-class Furniture_Base : public engine::Behaviour {
+// Every interactive furniture. Units operate it through Handle (CanOperate, then Operate; while
+// inOperate, InOperateUpdate every frame until EndHandle); subclasses refine who may and what an
+// operation does. A refused operation changes nothing.
+class Furniture_Base : public engine::Behaviour, public FurnitureOutline {
 public:
     // Optional behaviours a subclass keeps per furniture name.
     template <class T>
@@ -49,6 +53,7 @@ public:
     NightUnitRef unit;
     float time = 0;
     int count = 0;
+    std::vector<engine::MeshRenderer*> renderers;
 
     virtual std::string Desc() const { return desc; }
     virtual engine::Vector3 CenterPos() const;
@@ -67,6 +72,8 @@ public:
     void CloseAnim();
     void CloseAnimAble();
     void PlaySound(const std::string& path);
+    // The highlight is on only where the unit may operate it; only the player's shows.
+    bool Outline(NightUnit* unit, bool state) override;
 
     void Awake() override;
     void Update() override;
@@ -82,4 +89,7 @@ public:
             .Field("relatedTrans", &Furniture_Base::relatedTrans)
             .Field("area", &Furniture_Base::area);
     }
+
+private:
+    void HandOver();
 };

@@ -1,4 +1,9 @@
 #pragma once
 #include "furniture/Furniture_Table.h"
 
-class Furniture_Chair : public Furniture_Table {};
+// A table anyone may take from: students even while their hands just changed, never with full
+// hands; the player whenever there is something to put down or pick up.
+class Furniture_Chair : public Furniture_Table {
+public:
+    bool CanOperate(NightUnit* unit) override;
+};

@@ -15,6 +15,7 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/Seam.h"
 #include "framework/Tool.h"
 #include "furniture/CreatObjectRule.h"
 #include "furniture/Furniture_General.h"
@@ -525,9 +526,12 @@ void BattleManager::GameEnd() {
         EventManager::Clear(name);
 }
 
+bool BattleManager::CanStartHunter() const { return !hunter && !Hunters.empty(); }
+
 void BattleManager::Awake() {
     Singleton<BattleManager>::Awake();
     if (!alive()) return;
+    Seam<HuntControl>::Serve(this);
     InitArea();
     EventManager::Add("ApplySetting", this, &BattleManager::ApplySetting);
     EventManager::Add("GameEnd", this, &BattleManager::GameEnd);

@@ -58,6 +58,7 @@ public:
     static void RenovateUsage(int value);
     // One enraged student hunts the player while everybody else withdraws. The boss hunts from
     // the start; a non-boss hunt takes the next of Hunters.
+    bool CanStartHunter() const override;
     void StartHunter(bool isBoss = false) override;
     static void EndHunter();
     static StudentController* Hunter();

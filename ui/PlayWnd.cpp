@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "campaign/OutpostManager.h"
+#include "effects/FogVolme.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FogVolme.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +22,7 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/Seam.h"
 #include "framework/Tool.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
@@ -91,15 +92,15 @@ engine::ui::RectTransform* Rect(const engine::NodeRef& n) {
 int PadUsage() { return RescueRecord::Rescued("Tavrin") ? 0 : 1; }
 
 // The game root's fog: it survives the night, so each night darkens it further.
-engine::FogVolme* GlobalFog() {
+FogVolme* GlobalFog() {
     engine::Scene* keep = engine::SceneManager::Get().Persistent();
     for (engine::Node* root : keep ? keep->RootNodes() : std::vector<engine::Node*>{})
-        if (auto* fog = root->GetComponentInChildren<engine::FogVolme>()) return fog;
+        if (auto* fog = root->GetComponentInChildren<FogVolme>()) return fog;
     return nullptr;
 }
 
 void AddFog(float value) {
-    if (engine::FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
+    if (FogVolme* fog = GlobalFog()) fog->AddIntensity(value);
 }
 }  // namespace
 
@@ -360,6 +361,7 @@ void PlayWnd::Lose() {
 // ---- the screen's own controls -----------------------------------------------------------------
 
 void PlayWnd::FirstInitWnd() {
+    Seam<PlayerHud>::Serve(this);
     Show(ui.version, "V " + engine::Application::Version());
     WndRootTool::SetCilck(ui.button.get(), [this] {
         if (realTime - lastOperateTime < 0.2) return;

@@ -17,6 +17,7 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
 #include "framework/InputManager.h"
+#include "framework/Seam.h"
 #include "framework/Tool.h"
 #include "furniture/FurnitureFlag.h"
 #include "furniture/Furniture_Base.h"
@@ -95,12 +96,11 @@ void PlayerController::PlayOn(int slot, const std::string& path, bool loop, floa
 
 void PlayerController::SetSan(float value) {
     san = value;
-    if (PlayerHud* hud = PlayerHud::Current()) hud->SetSan(value);
-    BattleManager* bm = BattleManager::Instance();
-    if (state == UnitState::JUMP || san > 50 || !bm || bm->hunter ||
-        BattleManager::Hunters.empty() || HasBackLoad())
+    if (PlayerHud* hud = Seam<PlayerHud>::Get()) hud->SetSan(value);
+    HuntControl* hunt = Seam<HuntControl>::Get();
+    if (state == UnitState::JUMP || san > 50 || !hunt || !hunt->CanStartHunter() || HasBackLoad())
         return;
-    if (HuntControl* hunt = HuntControl::Current()) hunt->StartHunter(false);
+    hunt->StartHunter(false);
 }
 
 void PlayerController::SetStamina(float value) {
@@ -284,7 +284,7 @@ void PlayerController::Update() {
     }
     if ((OperateStudent || OperateFurniture()) && InputManager::GetUp(InputState::E)) {
         OperateAim();
-        if (PlayerHud* hud = PlayerHud::Current()) hud->HideButton();
+        if (PlayerHud* hud = Seam<PlayerHud>::Get()) hud->HideButton();
     }
 }
 
@@ -332,7 +332,7 @@ void PlayerController::LoginFrame() {
     } else {
         ClearAim();
     }
-    if (PlayerHud* hud = PlayerHud::Current()) {
+    if (PlayerHud* hud = Seam<PlayerHud>::Get()) {
         if (StudentController* stu = OperateStudent.Get())
             hud->ShowButton(stu);
         else if (Furniture_Base* furn = OperateFurniture())

@@ -1,11 +1,12 @@
 #pragma once
+#include <string>
 
 class Furniture_Base;
 class StudentController;
 
 // The play screen's pieces the player drives: the run toggle, the sanity tint and the floating
-// operate button. The play screen implements it; without one the player runs only on the Shift
-// key and nothing is shown.
+// operate button. The play screen serves it (Seam<PlayerHud>); without one the player runs only on
+// the Shift key and nothing is shown.
 class PlayerHud {
 public:
     virtual ~PlayerHud() = default;
@@ -16,7 +17,6 @@ public:
     virtual void ShowButton(Furniture_Base* furn, bool compel = false) = 0;
     virtual void ShowButton(StudentController* stu, bool compel = false) = 0;
     virtual void HideButton() = 0;
-
-    // The live play screen when it offers these pieces.
-    static PlayerHud* Current();
+    // A line for the player for some seconds; a screen without a dialogue box shows nothing.
+    virtual void ShowDialogue(const std::string&, float) {}
 };

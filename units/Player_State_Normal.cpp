@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "framework/InputManager.h"
+#include "framework/Seam.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "units/PlayerController.h"
@@ -38,7 +39,7 @@ void Player_State_Normal::In() {
         else
             unit->SetFlashlight(!unit->flashlightState);
     }
-    PlayerHud* hud = PlayerHud::Current();
+    PlayerHud* hud = Seam<PlayerHud>::Get();
     // On the desktop the Shift key runs while held, as the touch toggle does while on.
     const bool shift =
         !unit->InCrawl() && ((hud && hud->InShift()) || InputManager::Get(InputState::Shift));
@@ -99,7 +100,7 @@ void Player_State_Normal::StartRun() {
 }
 
 void Player_State_Normal::EndRun() {
-    if (PlayerHud* hud = PlayerHud::Current()) hud->SetShift(false);
+    if (PlayerHud* hud = Seam<PlayerHud>::Get()) hud->SetShift(false);
     AudioManaqer::Stop(unit->audio[0].Get(), kRunAudio);
     run = false;
     if (unit->anim) unit->anim->SetFloat("Speed", 1);

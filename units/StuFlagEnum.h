@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/NamedEnumCodec.h"
 
 // Flags of a student's definition that change how she behaves.
 enum class StuFlagEnum {
@@ -21,3 +22,9 @@ enum class StuFlagEnum {
     Strong = 16,
     NoLockCamera = 17,
 };
+
+template <>
+const EnumTable EnumText<StuFlagEnum>::table;
+
+template <>
+struct engine::FieldCodec<StuFlagEnum> : NamedEnumCodec<StuFlagEnum> {};

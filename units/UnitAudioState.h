@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/NamedEnumCodec.h"
 
 // The categories of a student's voice lines.
 enum class UnitAudioState {
@@ -14,3 +15,9 @@ enum class UnitAudioState {
     Other3 = 9,
     LostTarget = 10,
 };
+
+template <>
+const EnumTable EnumText<UnitAudioState>::table;
+
+template <>
+struct engine::FieldCodec<UnitAudioState> : NamedEnumCodec<UnitAudioState> {};

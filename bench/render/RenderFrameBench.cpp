@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Showcase.h"
+#include "tools/showcase/Showcase.h"
 
 using namespace engine;
 
@@ -71,6 +72,7 @@ void BM_ShowcaseWithSurveillance(benchmark::State& state) {
     Runtime::Get().Reset();
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);  // the furniture looks are data
     Showcase::Scene scene = Showcase::Build();
     for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);  // wake everything
     // Time the smoke at its full height, not the first seconds of its rise: otherwise the median
@@ -98,6 +100,7 @@ void BM_ShowcaseHeadless(benchmark::State& state) {
     Runtime::Get().Reset();
     RenderServer server(std::make_unique<NullBackend>());
     server.SetScreenSize(kW, kH);
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);  // the furniture looks are data
     Showcase::Scene scene = Showcase::Build();
     for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);
     for (auto _ : state) {

@@ -8,8 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UIDemo.h"
 #include "engine/ui/UIServer.h"
+#include "tools/uidemo/UIDemo.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -43,9 +43,9 @@ glm::vec3 Forward(const Pose& p) {
 
 // A screen pass whose settings cannot change a pixel is skipped: no target, no draw.
 bool LeavesPictureUntouched(const Material& m) {
-    if (m.ShaderName() == "Screen/Fog") return m.GetFloat("_FogIntensity") <= 0;
-    if (m.ShaderName() == "Screen/Blur") return m.GetFloat("_BlurSize") <= 0;
-    if (m.ShaderName() == "Screen/DepthView") return false;
+    const ShaderInfo& shader = *m.Shader();
+    if (!shader.strength.empty()) return m.GetFloat(shader.strength) <= 0;
+    if (shader.alwaysChanges) return false;
     // Passes whose defaults are the identity: untouched while every property still has its default.
     for (const ShaderProperty& p : m.Shader()->properties) {
         const PropertyValue* v = m.Values().Find(p.name);
@@ -717,7 +717,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
                 Material* m = GetMaterial(s.passes[id].material);
                 if (!m || !m->Shader()->screenPass || LeavesPictureUntouched(*m)) continue;
                 if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 &&
-                    m->ShaderName() == "Screen/Fog") {
+                    m->Shader()->foldsIntoSurface) {
                     v.volumeFogColor = m->GetColor("_FogColor");
                     v.volumeFogIntensity = m->GetFloat("_FogIntensity");
                     v.volumeFogDistance = std::max(m->GetFloat("_FogDistance"), 0.01f);

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FogVolme.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,6 +18,19 @@ void SceneRenderer::EnsureHook() {
         return true;
     }();
     (void)hooked;
+}
+
+namespace {
+
+std::vector<std::function<void()>>& FrameHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void SceneRenderer::AddFrameHook(std::function<void()> fn) {
+    FrameHooks().push_back(std::move(fn));
 }
 
 Pose SceneRenderer::WorldPose(const Node* node) {
@@ -40,7 +52,7 @@ void SceneRenderer::Frame(float dt) {
     }
     ParticleSystem::
         SyncAll();  // emitters move with their nodes even unseen: emission is game state
-    FogVolme::ApplyToPass();
+    for (const auto& hook : FrameHooks()) hook();
     s->Update(dt);
     s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Joins the scene tree to the render server: once per frame, in the runtime's render phase, every
 // render component copies its node's transform into the server, then the frame is drawn.
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderServer.h"
@@ -15,6 +16,9 @@ public:
     static void EnsureHook();
     // Sync and draw now (the hook's work); the frame loop normally calls it.
     static void Frame(float dt);
+    // Runs `fn` every frame after the sync and before the draw, for as long as the process lives:
+    // how a game effect (a fog volume feeding its screen pass) joins the frame.
+    static void AddFrameHook(std::function<void()> fn);
     // The pose of a node in world space, as the server wants it.
     static Pose WorldPose(const Node* node);
 

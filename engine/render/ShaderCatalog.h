@@ -20,6 +20,13 @@ struct ShaderInfo {
     BlendMode blend = BlendMode::Opaque;
     bool screenPass = false;  // drawn over the whole view rather than on a mesh
     std::vector<ShaderProperty> properties;
+    // Screen passes only. A pass that comes first may fold into surface shading instead of a
+    // full-screen draw; its "_FogColor", "_FogIntensity" and "_FogDistance" go to the view.
+    bool foldsIntoSurface = false;
+    // The property that at or below 0 leaves the picture untouched; without one the pass is the
+    // identity while every property keeps its default, unless it always changes the picture.
+    std::string strength;
+    bool alwaysChanges = false;
     const ShaderProperty* Find(const std::string& property) const;
 };
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "effects/FogVolme.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/FogVolme.h"
 #include "framework/ArchivesData_SO.h"
 #include "furniture/Furniture_General.h"
 #include "tests/map/NightFixture.h"
@@ -162,7 +162,7 @@ TEST_F(ClockPowerTest, ALossReturnsToTheTitle) {
 TEST_F(ClockPowerTest, FogThinsEveryHourOfTheNight) {
     engine::Node* holder = engine::Node::Create("Fog");
     engine::SceneManager::Get().DontDestroyOnLoad(holder);
-    auto* fog = holder->AddComponent<engine::FogVolme>();
+    auto* fog = holder->AddComponent<FogVolme>();
     for (int start : {12, 18}) {
         SCOPED_TRACE(start);
         fog->intensity = 1;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/math/Vector3.h"
+#include "framework/Seam.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
@@ -35,6 +36,10 @@ public:
 class TestCampaign : public OutpostManager, public RescueRecord {
 public:
     std::vector<std::string> rescued;
+    void Awake() override {
+        OutpostManager::Awake();
+        if (alive()) Seam<RescueRecord>::Serve(this);
+    }
     bool AlreadyRescue(const std::string& name, bool) const override {
         for (const auto& r : rescued)
             if (r == name) return true;
@@ -50,9 +55,10 @@ public:
     float shownSan = -1;
     Furniture_Base* buttonFurn = nullptr;
     StudentController* buttonStu = nullptr;
-    // Its node never wakes, so no OnDestroy takes it off the register: do it here.
-    ~HudPlayWnd() override {
-        if (instance == this) instance = nullptr;
+    // A window wakes in its first Init, even on a node still hidden.
+    void FirstInitWnd() override {
+        PlayWnd::FirstInitWnd();
+        Seam<PlayerHud>::Serve(this);
     }
     bool InShift() const override { return inShift; }
     void SetShift(bool v) override {
@@ -83,7 +89,7 @@ protected:
 };
 
 // Furniture that counts its highlight changes.
-class OutlinedFurniture : public Furniture_Base, public FurnitureOutline {
+class OutlinedFurniture : public Furniture_Base {
 public:
     int outlineCalls = 0;
     bool shown = false;
@@ -96,7 +102,7 @@ public:
 };
 
 // An item with its own hold pose; `usedUp` makes the pick-up consume it.
-class HandItem : public Prop_Base, public HeldProp {
+class HandItem : public Prop_Base {
 public:
     bool usedUp = false;
     int deaths = 0;

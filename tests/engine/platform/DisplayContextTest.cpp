@@ -11,11 +11,12 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
-#include "engine/render/Showcase.h"
+#include "tools/showcase/Showcase.h"
 
 using namespace engine;
 
@@ -48,6 +49,7 @@ std::vector<std::uint8_t> ShowcaseFrame(std::string& backendError) {
     GLBackend* backend = owned.get();
     RenderServer server(std::move(owned));
     server.SetScreenSize(kW, kH);
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);  // the furniture looks are data
     Showcase::Build();
     Runtime::Step(1.0f / 30);
     int w = 0, h = 0;

@@ -8,29 +8,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectLifetime.h"
-#include "engine/render/FogVolme.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderServer.h"
+#include "tests/engine/render/RecordingBackendForFog.h"
 
 using namespace engine;
 
 namespace {
-
-class RecordingBackendForFog : public NullBackend {
-public:
-    bool DrawsViews() const override { return true; }
-    void DrawView(const ViewPacket& v) override {
-        passes = v.screenPasses.size();
-        fogIntensity = v.volumeFogIntensity;
-        fogDistance = v.volumeFogDistance;
-    }
-    std::size_t passes = 99;
-    float fogIntensity = -1, fogDistance = -1;
-};
 
 class RenderComponents : public ::testing::Test {
 protected:
@@ -134,42 +122,6 @@ TEST_F(RenderComponents, ParticleEmissionSwitchesAndHidingTheNodeHidesTheParticl
     EXPECT_GT(ps->particleCount(), 0);
     shower->SetActive(false);
     EXPECT_FALSE(ps->emitter()->visible);
-}
-
-TEST_F(RenderComponents, FogVolumesDriveTheFogPassAndZeroStrengthSkipsIt) {
-    auto b = std::make_unique<RecordingBackendForFog>();
-    RecordingBackendForFog* rec = b.get();
-    server = std::make_unique<RenderServer>(std::move(b));
-    Node::Create("Eye")->AddComponent<Camera>();
-    Node* profile = Node::Create("Volume");
-    auto* global = profile->AddComponent<FogVolme>();
-    global->intensity = 0.3f;
-    global->distance = 15;
-    global->fogColor = {0.1f, 0.1f, 0.2f, 1};
-    auto* local = Node::Create("Local")->AddComponent<FogVolme>();  // intensity 0: not active
-    Frames(1);
-    Material* m = server->GetMaterial(server->FindMaterial(FogVolme::kPassMaterial));
-    ASSERT_NE(m, nullptr);
-    EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0.3f);
-    EXPECT_FLOAT_EQ(m->GetFloat("_FogDistance"), 15);
-    EXPECT_EQ(rec->passes, 0u) << "fog comes first, so the view shades it in as it draws";
-    EXPECT_FLOAT_EQ(rec->fogIntensity, 0.3f);
-    EXPECT_FLOAT_EQ(rec->fogDistance, 15);
-
-    local->intensity = 0.6f;
-    local->distance = 4;
-    Frames(1);
-    EXPECT_FLOAT_EQ(FogVolme::Blended().intensity, 0.6f);  // the later active volume wins
-    EXPECT_FLOAT_EQ(m->GetFloat("_FogDistance"), 4);
-
-    // Low quality switches the volumes off; lowering strength to 0 has the same effect on screen.
-    local->SetEnabled(false);
-    global->AddIntensity(-0.3f);
-    EXPECT_FALSE(global->IsActive());
-    Frames(1);
-    EXPECT_FLOAT_EQ(m->GetFloat("_FogIntensity"), 0);
-    EXPECT_EQ(rec->passes, 0u);
-    EXPECT_FLOAT_EQ(rec->fogIntensity, 0);
 }
 
 // The night's one-off effects (a burnt item, a student vanishing, a farewell) are templates that

@@ -1,0 +1,125 @@
+#include "units/FigurePoser.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+
+struct Pose {
+    float hipsY = 0.9f, hipsPitch = 0;
+    engine::Vector3 spine, head, armL, armR, foreL, foreR, legL, legR, kneeL, kneeR;
+    float mouthOpen = 1;
+};
+
+Pose PoseFor(const std::string& state, float t) {
+    Pose p;
+    const float s = std::sin(t * kTwoPi), c = std::cos(t * kTwoPi);
+    auto walk = [&](float stride, float swing, float lean) {
+        p.legL = {-stride * s, 0, 0};
+        p.legR = {stride * s, 0, 0};
+        p.kneeL = {stride * 0.8f * std::max(0.0f, s), 0, 0};
+        p.kneeR = {stride * 0.8f * std::max(0.0f, -s), 0, 0};
+        p.armL = {swing * s, 0, -6};
+        p.armR = {-swing * s, 0, 6};
+        p.foreL = p.foreR = {-20, 0, 0};
+        p.spine = {lean, 0, 0};
+        p.hipsY = 0.9f + 0.02f * std::abs(c);
+    };
+    if (state == "Move" || state == "Walk") {
+        walk(25, 20, 4);
+    } else if (state == "Flee") {
+        walk(40, 45, 15);
+        p.head = {-10, 0, 0};
+    } else if (state == "Crawl" || state == "Grand_Crawl" || state == "Crawl_Grand") {
+        // On hands and knees: the body lies forward, limbs paddle in turn.
+        p.hipsY = 0.5f;
+        p.hipsPitch = 75;
+        p.head = {-60, 0, 0};
+        p.armL = {-75 + 15 * s, 0, 0};
+        p.armR = {-75 - 15 * s, 0, 0};
+        p.legL = {-20 - 12 * s, 0, 0};
+        p.legR = {-20 + 12 * s, 0, 0};
+        p.kneeL = p.kneeR = {80, 0, 0};
+    } else if (state == "Attack") {
+        p.spine = {20, 0, 0};
+        p.head = {-15, 0, 0};
+        p.armL = {-100 + 35 * s, 0, -15};
+        p.armR = {-100 - 35 * s, 0, 15};
+        p.foreL = p.foreR = {-25, 0, 0};
+        p.legL = {-25, 0, 0};
+        p.legR = {15, 0, 0};
+        p.kneeL = {25, 0, 0};
+    } else if (state == "Look") {
+        p.head = {-5, 55 * s, 0};
+        p.spine = {0, 15 * s, 0};
+        p.armL = {0, 0, -5};
+        p.armR = {0, 0, 5};
+    } else if (state == "Jump" || state == "Assassin") {
+        // The scare: arms flung wide and forward, head cocked, mouth torn open.
+        p.spine = {25, 0, 0};
+        p.head = {-20, 0, 25 + 5 * s};
+        p.armL = {-120, 0, -35};
+        p.armR = {-120, 0, 35};
+        p.foreL = p.foreR = {-30, 0, 0};
+        p.legL = {-10, 0, 0};
+        p.legR = {10, 0, 0};
+        p.mouthOpen = 4.5f + s;
+    } else if (state == "Farewell") {
+        p.armR = {0, 0, 150};
+        p.foreR = {0, 0, 20 + 25 * s};
+    } else if (state == "Drink" || state == "Cook") {
+        p.armR = {state == "Drink" ? -140.0f : -60.0f, 0, 10};
+        p.foreR = {-60 + 10 * s, 0, 0};
+        p.head = {state == "Drink" ? -15.0f : 20.0f, 0, 0};
+    } else {
+        p.spine = {1.5f * s, 0, 0};  // breathing
+        p.armL = {0, 0, -4};
+        p.armR = {0, 0, 4};
+    }
+    return p;
+}
+
+void Bend(engine::Node* figure, const char* joint, engine::Vector3 euler) {
+    if (engine::Node* n = figure->FindDeep(joint)) n->SetLocalEulerAngles(euler);
+}
+
+}  // namespace
+
+void FigurePoser::Apply(engine::Node* figure, const std::string& state, float normalizedTime) {
+    if (!figure) return;
+    const Pose p = PoseFor(state, normalizedTime - std::floor(normalizedTime));
+    if (engine::Node* hips = figure->FindChild("Hips")) {
+        hips->SetLocalPosition({0, p.hipsY, 0});
+        hips->SetLocalEulerAngles({p.hipsPitch, 0, 0});
+    }
+    Bend(figure, "Spine", p.spine);
+    Bend(figure, "Head", p.head);
+    Bend(figure, "ArmL", p.armL);
+    Bend(figure, "ArmR", p.armR);
+    Bend(figure, "ForearmL", p.foreL);
+    Bend(figure, "ForearmR", p.foreR);
+    Bend(figure, "LegL", p.legL);
+    Bend(figure, "LegR", p.legR);
+    Bend(figure, "KneeL", p.kneeL);
+    Bend(figure, "KneeR", p.kneeR);
+    if (engine::Node* mouth = figure->FindDeep("Mouth")) {
+        engine::Vector3 sc = mouth->localScale();
+        sc.y = 0.012f * p.mouthOpen;
+        mouth->SetLocalScale(sc);
+    }
+}
+
+void FigurePoser::LateUpdate() {
+    if (const engine::Animator* a = node()->GetComponentInParent<engine::Animator>();
+        a && a->LayerCount() > 0) {
+        Apply(node(), a->CurrentStateName(0), a->NormalizedTime(0));
+        return;
+    }
+    time_ += engine::Time::deltaTime();
+    Apply(node(), state_, time_);  // about a cycle a second
+}

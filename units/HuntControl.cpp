@@ -1,7 +1,0 @@
-#include "units/HuntControl.h"
-
-#include "map/BattleManager.h"
-
-HuntControl* HuntControl::Current() {
-    return dynamic_cast<HuntControl*>(BattleManager::Instance());
-}

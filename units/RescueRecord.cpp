@@ -1,8 +1,0 @@
-#include "units/RescueRecord.h"
-
-#include "campaign/OutpostManager.h"
-
-bool RescueRecord::Rescued(const std::string& name) {
-    auto* r = dynamic_cast<const RescueRecord*>(OutpostManager::Instance());
-    return r && r->AlreadyRescue(name, true);
-}
