@@ -6,9 +6,8 @@ namespace {
 
 using P = PropertyValue;
 
-// The fields every entry names; the rest keep their defaults.
-ShaderInfo Info(std::string name, BlendMode blend, bool screenPass,
-                std::vector<ShaderProperty> properties) {
+ShaderInfo Entry(std::string name, BlendMode blend, bool screenPass,
+                 std::vector<ShaderProperty> properties) {
     ShaderInfo info;
     info.name = std::move(name);
     info.blend = blend;
@@ -35,43 +34,44 @@ std::vector<ShaderInfo> BuildCatalog() {
         {"_PatternDepth", P::Float(0.3f)},
     };
     std::vector<ShaderInfo> all;
-    all.push_back(Info("Standard", BlendMode::Opaque, false, surface));
-    all.push_back(Info("Transparent", BlendMode::Alpha, false, surface));
-    all.push_back(Info("Unlit", BlendMode::Opaque, false, surface));
-    all.push_back(Info("Halo", BlendMode::Additive, false,
-                       {{"_Color", P::Colour({1.0f, 0.9f, 0.5f, 1})}, {"_Scale", P::Float(0.3f)}}));
-    all.push_back(Info("Particle", BlendMode::Alpha, false, {{"_TintColor", P::Colour(white)}}));
-    all.push_back(Info("Skybox", BlendMode::Opaque, false,
-                       {{"_Exposure", P::Float(1)},
-                        {"_Tint", P::Colour(white)},
-                        {"_SkyTop", P::Colour({0.02f, 0.03f, 0.07f, 1})},
-                        {"_SkyHorizon", P::Colour({0.10f, 0.10f, 0.14f, 1})},
-                        {"_Ground", P::Colour({0.02f, 0.02f, 0.02f, 1})}}));
-    all.push_back(Info("Screen/Fog", BlendMode::Opaque, true,
-                       {{"_FogColor", P::Colour(white)},
-                        {"_FogIntensity", P::Float(0)},
-                        {"_FogDistance", P::Float(20)},
-                        {"_FogHigh", P::Float(0)}}));
+    all.push_back(Entry("Standard", BlendMode::Opaque, false, surface));
+    all.push_back(Entry("Transparent", BlendMode::Alpha, false, surface));
+    all.push_back(Entry("Unlit", BlendMode::Opaque, false, surface));
+    all.push_back(
+        Entry("Halo", BlendMode::Additive, false,
+              {{"_Color", P::Colour({1.0f, 0.9f, 0.5f, 1})}, {"_Scale", P::Float(0.3f)}}));
+    all.push_back(Entry("Particle", BlendMode::Alpha, false, {{"_TintColor", P::Colour(white)}}));
+    all.push_back(Entry("Skybox", BlendMode::Opaque, false,
+                        {{"_Exposure", P::Float(1)},
+                         {"_Tint", P::Colour(white)},
+                         {"_SkyTop", P::Colour({0.02f, 0.03f, 0.07f, 1})},
+                         {"_SkyHorizon", P::Colour({0.10f, 0.10f, 0.14f, 1})},
+                         {"_Ground", P::Colour({0.02f, 0.02f, 0.02f, 1})}}));
+    all.push_back(Entry("Screen/Fog", BlendMode::Opaque, true,
+                        {{"_FogColor", P::Colour(white)},
+                         {"_FogIntensity", P::Float(0)},
+                         {"_FogDistance", P::Float(20)},
+                         {"_FogHigh", P::Float(0)}}));
     all.back().foldsIntoSurface = true;
     all.back().strength = "_FogIntensity";
-    all.push_back(Info("Screen/Monitor", BlendMode::Opaque, true,
-                       {{"_Color", P::Colour(white)},
-                        {"_NoiseIntensity", P::Float(0)},
-                        {"_Luminosity", P::Float(1)},
-                        {"_UseBar", P::Float(0)},
-                        {"_UseFlowLight", P::Float(0)},
-                        {"_Top1", P::Float(0)},
-                        {"_Down1", P::Float(0)},
-                        {"_Top2", P::Float(0)},
-                        {"_Down2", P::Float(0)},
-                        {"_Scale", P::Float(0)}}));
-    all.push_back(Info(
+    all.push_back(Entry("Screen/Monitor", BlendMode::Opaque, true,
+                        {{"_Color", P::Colour(white)},
+                         {"_NoiseIntensity", P::Float(0)},
+                         {"_Luminosity", P::Float(1)},
+                         {"_UseBar", P::Float(0)},
+                         {"_UseFlowLight", P::Float(0)},
+                         {"_Top1", P::Float(0)},
+                         {"_Down1", P::Float(0)},
+                         {"_Top2", P::Float(0)},
+                         {"_Down2", P::Float(0)},
+                         {"_Scale", P::Float(0)}}));
+    all.push_back(Entry(
         "Screen/DarkLight", BlendMode::Opaque, true,
         {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(0)}}));
-    all.push_back(Info("Screen/Blur", BlendMode::Opaque, true, {{"_BlurSize", P::Float(0)}}));
+    all.push_back(Entry("Screen/Blur", BlendMode::Opaque, true, {{"_BlurSize", P::Float(0)}}));
     all.back().strength = "_BlurSize";
     // A camera's depth as grey: white at the eye, black at _Range metres and beyond.
-    all.push_back(Info("Screen/DepthView", BlendMode::Opaque, true, {{"_Range", P::Float(30)}}));
+    all.push_back(Entry("Screen/DepthView", BlendMode::Opaque, true, {{"_Range", P::Float(30)}}));
     all.back().alwaysChanges = true;
     return all;
 }

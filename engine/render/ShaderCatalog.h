@@ -25,7 +25,7 @@ struct ShaderInfo {
     bool foldsIntoSurface = false;
     // The property that at or below 0 leaves the picture untouched; without one the pass is the
     // identity while every property keeps its default, unless it always changes the picture.
-    std::string strength;
+    std::string strength{};
     bool alwaysChanges = false;
     const ShaderProperty* Find(const std::string& property) const;
 };

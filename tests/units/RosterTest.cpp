@@ -9,6 +9,8 @@
 #include "campaign/OutpostData_SO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "framework/ResManager.h"
 #include "units/UnitData_SO.h"
 
 namespace {
@@ -32,23 +34,23 @@ protected:
         engine::Log::ClearLines();
     }
 
-    // The definition a template's StudentController names.
-    static std::string AttributeOf(const std::string& templatePath) {
+    // A field of a template's StudentController.
+    static std::string ControllerField(const std::string& templatePath, const char* field) {
         Json j;
         std::string error;
         if (!Resources::LoadJson(templatePath, j, error)) return "";
         if (const Json* comps = j.find("components"))
             for (const Json& c : comps->items())
                 if (c.find("type") && c.find("type")->asString() == "StudentController" &&
-                    c.find("attribute"))
-                    return c.find("attribute")->asString();
+                    c.find(field))
+                    return c.find(field)->asString();
         return "";
     }
 
     static std::vector<Student> Roster() {
         std::vector<Student> out;
         for (const std::string& p : Resources::List("Student")) {
-            auto d = Resources::LoadAsset<UnitData_SO>(AttributeOf(p));
+            auto d = Resources::LoadAsset<UnitData_SO>(ControllerField(p, "attribute"));
             out.push_back({p, d});
         }
         return out;
@@ -152,6 +154,28 @@ TEST_F(RosterTest, PreferredRoomsAreRoomsOfTheBuildingOutsideTheSafeRoom) {
             EXPECT_NE(typeOf[room], "Safety") << s.path << " would be created in the safe room";
         }
     }
+}
+
+// The other game type's twin: her own definition and icons, kept out of the "Student" folder.
+TEST_F(RosterTest, EveryStudentHasATwinAndIconsForBoth) {
+    for (const Student& s : Roster()) {
+        const std::string twinPath = ControllerField(s.path, "parallelStudent");
+        ASSERT_FALSE(twinPath.empty()) << s.path;
+        EXPECT_NE(twinPath.rfind("Student/", 0), 0u) << twinPath;
+        auto twin = Resources::LoadAsset<UnitData_SO>(ControllerField(twinPath, "attribute"));
+        ASSERT_TRUE(twin) << twinPath;
+        EXPECT_EQ(twin->Identifier, s.data->Identifier);
+        EXPECT_EQ(twin->id, s.data->id);
+        EXPECT_NE(twin->customIcon, s.data->customIcon);
+        for (const auto& d : {s.data, twin}) {
+            const auto custom = ResManager::LoadSprite(d->customIcon);
+            const auto halo = ResManager::LoadSprite(d->haloIcon);
+            ASSERT_TRUE(custom && halo) << s.path << ": " << d->customIcon << ", " << d->haloIcon;
+            EXPECT_EQ(custom->Width(), 128);
+            EXPECT_EQ(halo->Width(), 64);
+        }
+    }
+    ExpectNoErrors();
 }
 
 // Every night names student templates that exist; the boss is never drawn at random.
