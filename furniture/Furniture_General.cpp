@@ -8,30 +8,21 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/Seam.h"
+#include "framework/Tool.h"
+#include "furniture/GeneralRows.h"
+#include "furniture/PropRuleHelp.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "units/PlayerController.h"
+#include "units/RescueRecord.h"
 #include "units/StudentController.h"
 
 namespace {
 
 using Action = Furniture_Base::FurnAction<Furniture_General>;
-
-// Furniture that keeps sounding while it runs: a steady, non-fading wave.
-void PeriodicWave(Furniture_General* f) {
-    f->time += engine::Time::deltaTime();
-    if (f->time <= (f->cfg ? f->cfg->audioTime : 0)) return;
-    f->time = 0;
-    AudioManaqer::WaveInfo wave;
-    wave.point = f->node()->position();
-    wave.range = f->cfg ? f->cfg->audioRange : 0;
-    wave.time = f->cfg ? f->cfg->audioTime : 0;
-    wave.decay = false;
-    wave.decayStrength = 0.2f;
-    AudioManaqer::StartWave(wave);
-}
 
 Action GeneratorRow() {
     Action a;
@@ -41,13 +32,22 @@ Action GeneratorRow() {
             return true;
         }
         f->desc = f->inOperate ? "关闭电机" : "重启电机";
-        return f->Furniture_Base::CanOperate(who);
+        if (!f->Furniture_Base::CanOperate(who)) return false;
+        // With Quillet rescued the students leave a running generator alone.
+        const RescueRecord* rescued = Seam<RescueRecord>::Get();
+        const bool student = who && !who->IsPlayer();
+        return !(student && f->inOperate && rescued && rescued->AlreadyRescue("Quillet", false));
     };
     a._Operate = [](Furniture_General* f) {
         NightUnit* who = f->unit.Get();
         if (who && Furniture_Base::IsTargetProp(who->CarriedProp(), "BatteryVoid")) {
-            who->CarriedProp()->propName = "Battery";
+            Prop_Base* battery = who->CarriedProp();
+            battery->propName = "Battery";
+            Tool::StartSetMat(battery->renderers)
+                .Set("TintColor", engine::Color(0.5f, 0.5f, 0.5f, 0.5f))
+                .End();
             PlayerController::PlaySound("CenserPickUp");
+            PropRuleHelp::Line("完成了，把它放回去吧", 3);
             return;
         }
         f->inOperate = !f->inOperate;
@@ -62,7 +62,7 @@ Action GeneratorRow() {
         BattleManager::RenovateUsage(running ? 2 : -2);
         if (BattleManager* bm = BattleManager::Instance()) bm->outage = !running;
     };
-    a._InOperateUpdate = PeriodicWave;
+    a._InOperateUpdate = GeneralRows::PeriodicWave;
     return a;
 }
 
@@ -210,8 +210,19 @@ Action StaircaseRow() {
 }  // namespace
 
 std::map<std::string, Action> Furniture_General::furnData = {
+    {"Automat", GeneralRows::Automat()},
+    {"Elevator", GeneralRows::Elevator()},
+    {"Shower", GeneralRows::Shower()},
     {"Generator", GeneratorRow()},
+    {"Painting", GeneralRows::Painting()},
+    {"FalseSky", GeneralRows::FalseSky()},
+    {"CoffeeMachine", GeneralRows::CoffeeMachine()},
     {"Staircase", StaircaseRow()},
+    {"GameMachine", GeneralRows::GameMachine()},
+    {"Censer", GeneralRows::Censer()},
+    {"CycleRoot", GeneralRows::CycleRoot()},
+    {"CookingBench", GeneralRows::CookingBench()},
+    {"Switch", GeneralRows::Switch()},
 };
 
 void Furniture_General::Start() {
