@@ -1,4 +1,4 @@
-#include "touch/Btn_Monitoring.h"
+#include "ui/Btn_Monitoring.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
