@@ -1,14 +1,34 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+// The longest run a flag may ask for: its frame count must fit a long with room to spare.
+constexpr double kMaxSeconds = 1e9;
+
 bool ToNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
+    // Plain decimals only: strtod would also take "0x10", "inf" and "nan".
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' &&
+            c != 'e' && c != 'E')
+            return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+// Digits only, and the value must fit: "1e5" and "0x10" are not counts.
+template <class T>
+bool ToWhole(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
 }
 }  // namespace
 
@@ -52,25 +72,29 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             gles = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ToNumber(v, num) || num <= 0) {
-                error = "--seconds wants a positive number, not \"" + v + "\"";
+            if (!ToNumber(v, num) || num <= 0 || num > kMaxSeconds) {
+                error = "--seconds wants a positive number of at most 1e9, not \"" + v + "\"";
                 return false;
             }
             seconds = static_cast<float>(num);
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ToNumber(v, num) || num < 1 || num != std::floor(num)) {
-                error = "--frames wants a whole number of at least 1, not \"" + v + "\"";
+            long n = 0;
+            if (!ToWhole(v, n) || n < 1 || n > static_cast<long>(kMaxSeconds * 60)) {
+                error = "--frames wants a whole number from 1 to 60000000000, not \"" + v + "\"";
                 return false;
             }
-            frames = static_cast<long>(num);
+            frames = n;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!ToNumber(v, num) || num < 0 || num != std::floor(num) || num > 1.8e19) {
-                error = "--seed wants a whole number of 0 or more, not \"" + v + "\"";
+            // The trace carries the seed as a JSON integer, so it stays within the signed range.
+            std::int64_t s = 0;
+            if (!ToWhole(v, s)) {
+                error =
+                    "--seed wants a whole number from 0 to 9223372036854775807, not \"" + v + "\"";
                 return false;
             }
-            seed = std::strtoull(v.c_str(), nullptr, 10);
+            seed = static_cast<std::uint64_t>(s);
             seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(dataDir)) return false;

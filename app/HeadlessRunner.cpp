@@ -5,6 +5,7 @@
 
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
+#include "app/StopSignal.h"
 #include "app/TraceWriter.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
@@ -15,45 +16,69 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 
+namespace {
+int Fail(const std::string& error) {
+    std::fprintf(stderr, "wendry2: %s\n", error.c_str());
+    return 2;
+}
+}  // namespace
+
+long HeadlessRunner::FrameBudget(const CommandLine& cl) {
+    // Without a length a night runs to its end; anything else runs the default length.
+    if (cl.frames) return *cl.frames;
+    if (cl.seconds) return static_cast<long>(*cl.seconds / kFrameTime + 0.5f);
+    if (!cl.night.empty()) return static_cast<long>(4 * 3600 / kFrameTime);
+    return static_cast<long>(kDefaultSeconds / kFrameTime);
+}
+
 int HeadlessRunner::Run(const CommandLine& cl) {
     InputScript script;
     std::string error;
-    if (!cl.scriptFile.empty() && !script.Load(cl.scriptFile, error)) {
-        std::fprintf(stderr, "wendry2: %s\n", error.c_str());
-        return 2;
-    }
+    if (!cl.scriptFile.empty() && !script.Load(cl.scriptFile, error)) return Fail(error);
     TraceWriter trace;
-    if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) {
-        std::fprintf(stderr, "wendry2: %s\n", error.c_str());
-        return 2;
-    }
+    if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
     engine::AudioServer::Init(engine::AudioServer::Backend::Null);
-    GameBoot::Start(cl.dataDir, cl.seed);
+    StopSignal::Install();
+    int rc = RunFrames(cl, script, trace);
+    engine::Runtime::Get().Reset();
+    engine::AudioServer::Shutdown();
+    // Closed before a caught signal ends the process, so the last line reaches the file.
+    if (!trace.Close(error) && rc == 0) rc = Fail(error);
+    StopSignal::Reraise();
+    return rc;
+}
+
+int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceWriter& trace) {
+    std::string error;
+    long frames = 0;
+    auto stop = [&](const std::string& why) {
+        if (trace.isOpen()) trace.WriteEnd("none", frames, cl.seed);
+        return Fail(why);
+    };
+    if (!GameBoot::Start(cl.dataDir, cl.seed, error)) return stop(error);
     if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
-        std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
-        return 2;
+        std::string broken;
+        if (GameBoot::TakeBrokenData(broken)) error += "\n" + broken;
+        return stop("--night: " + error);
     }
 
-    // Without a length a night runs to its end; anything else runs the default length.
-    long maxFrames = cl.frames           ? *cl.frames
-                     : cl.seconds        ? static_cast<long>(*cl.seconds / kFrameTime + 0.5f)
-                     : !cl.night.empty() ? static_cast<long>(4 * 3600 / kFrameTime)
-                                         : static_cast<long>(kDefaultSeconds / kFrameTime);
-    bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
-    long frames = 0;
+    const long maxFrames = FrameBudget(cl);
+    const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
     if (trace.isOpen()) trace.WriteState();
     while (frames < maxFrames) {
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(kFrameTime);
         ++frames;
+        if (GameBoot::TakeBrokenData(error)) return stop(error);
         if (trace.isOpen()) trace.AfterFrame();
-        if (engine::Application::IsQuitRequested()) break;
+        if (trace.failed()) return Fail(trace.error());
+        if (StopSignal::Pending() || engine::Application::IsQuitRequested()) break;
         if (untilNightEnds && NightLauncher::Outcome() != "none") break;
     }
-    if (trace.isOpen()) trace.WriteEnd(NightLauncher::Outcome(), frames, cl.seed);
-    engine::Runtime::Get().Reset();
-    engine::AudioServer::Shutdown();
+    // A night cut short by a signal has no outcome.
+    if (trace.isOpen())
+        trace.WriteEnd(StopSignal::Pending() ? "none" : NightLauncher::Outcome(), frames, cl.seed);
     return 0;
 }

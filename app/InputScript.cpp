@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,11 @@
 using engine::Json;
 
 bool InputScript::Load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
@@ -22,11 +28,14 @@ bool InputScript::Load(const std::string& file, std::string& error) {
 }
 
 namespace {
+// Game seconds; far beyond the longest night, and still exact enough as a float.
+constexpr double kLatestAt = 1e7;
+
 bool ReadStick(const Json& v, engine::Vector2& out) {
     if (!v.isArray() || v.size() != 2 || !v[0].isNumber() || !v[1].isNumber()) return false;
-    float x = v[0].asFloat(), y = v[1].asFloat();
+    const double x = v[0].asDouble(), y = v[1].asDouble();
     if (x < -1 || x > 1 || y < -1 || y > 1) return false;
-    out = {x, y};
+    out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
 }  // namespace
@@ -52,9 +61,10 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
         const Json* at = j.find("at");
         if (!at || !at->isNumber()) return fail("\"at\" (game seconds) is missing or not a number");
         Action a;
+        if (at->asDouble() < 0) return fail("\"at\" must not be negative");
+        if (at->asDouble() > kLatestAt) return fail("\"at\" lies beyond any night");
         a.at = at->asFloat();
         a.line = lineNo;
-        if (a.at < 0) return fail("\"at\" must not be negative");
         if (a.at < lastAt) return fail("\"at\" goes back in time; lines must be in order");
         lastAt = a.at;
         int actionsSeen = 0;

@@ -1,6 +1,8 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "campaign/NightLauncher.h"
 #include "engine/core/Log.h"
@@ -23,15 +25,21 @@ Json Line(const char* kind) {
 }  // namespace
 
 TraceWriter::~TraceWriter() {
+    std::string ignored;
+    Close(ignored);
+}
+
+void TraceWriter::Detach() {
     if (logListener_) engine::Log::RemoveListener(logListener_);
+    logListener_ = 0;
     EventManager::SetMonitor(nullptr);
-    if (out_) std::fclose(out_);
 }
 
 bool TraceWriter::Open(const std::string& file, std::string& error) {
+    file_ = file;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
-        error = file + ": cannot be written";
+        error = "--trace " + file + ": cannot be written (" + std::strerror(errno) + ")";
         return false;
     }
     logListener_ = engine::Log::AddListener([this](const engine::LogLine& l) {
@@ -51,10 +59,22 @@ bool TraceWriter::Open(const std::string& file, std::string& error) {
 }
 
 void TraceWriter::Write(Json line) {
-    if (!out_) return;
+    if (!out_ || failed()) return;
     std::string s = line.Dump();
-    std::fputs(s.c_str(), out_);
-    std::fputc('\n', out_);
+    s += '\n';
+    if (std::fwrite(s.data(), 1, s.size(), out_) != s.size())
+        error_ = "--trace " + file_ + ": cannot be written (" + std::strerror(errno) + ")";
+}
+
+bool TraceWriter::Close(std::string& error) {
+    if (!out_) return true;
+    Detach();
+    if (std::fflush(out_) != 0 && !failed())
+        error_ = "--trace " + file_ + ": cannot be written (" + std::strerror(errno) + ")";
+    std::fclose(out_);
+    out_ = nullptr;
+    error = error_;
+    return !failed();
 }
 
 void TraceWriter::AfterFrame() {
@@ -86,5 +106,4 @@ void TraceWriter::WriteEnd(const std::string& outcome, long frames, unsigned lon
     j.set("frames", Json(static_cast<std::int64_t>(frames)));
     j.set("seed", Json(static_cast<std::int64_t>(seed)));
     Write(std::move(j));
-    std::fflush(out_);
 }

@@ -52,8 +52,13 @@ int WindowedRunner::Run(const CommandLine& cl) {
         engine::Resources::SetRoot(GameBoot::AssetsDir());
         UIDemo::Build(engine::Node::Create("UIDemo"));
     } else {
-        GameBoot::Start(cl.dataDir, cl.seed);
+        if (!GameBoot::Start(cl.dataDir, cl.seed, error)) {
+            std::fprintf(stderr, "wendry2: %s\n", error.c_str());
+            return 2;
+        }
         if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
+            std::string broken;
+            if (GameBoot::TakeBrokenData(broken)) error += "\n" + broken;
             std::fprintf(stderr, "wendry2: --night: %s\n", error.c_str());
             return 2;
         }
@@ -78,6 +83,11 @@ int WindowedRunner::Run(const CommandLine& cl) {
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(dt);
+        if (!cl.uiDemo && GameBoot::TakeBrokenData(error)) {
+            std::fprintf(stderr, "wendry2: %s\n", error.c_str());
+            rc = 2;
+            break;
+        }
         elapsed += dt;
         ++frames;
         if (screenshot && elapsed >= screenshotAfter) {

@@ -13,14 +13,15 @@
 
 namespace {
 const bool kAsset = engine::TypeRegistry::Asset<OutpostData_SO>("OutpostData_SO")
-                        .Field("type", &OutpostData_SO::type)
-                        .Field("day", &OutpostData_SO::day)
-                        .Field("startPower", &OutpostData_SO::startPower)
-                        .Field("startTime", &OutpostData_SO::startTime)
+                        .Field("type", &OutpostData_SO::type, 0, 3)
+                        .Field("day", &OutpostData_SO::day, 0, 6)
+                        // The clock wins at hour 18; a night must start before it.
+                        .Field("startPower", &OutpostData_SO::startPower, 1, 1e9)
+                        .Field("startTime", &OutpostData_SO::startTime, 0, 17)
                         .Field("mainStudents", &OutpostData_SO::mainStudents)
                         .Field("candidateStudents", &OutpostData_SO::candidateStudents)
                         .Field("rescueStudents", &OutpostData_SO::rescueStudents)
-                        .Field("maxStudentCount", &OutpostData_SO::maxStudentCount)
+                        .Field("maxStudentCount", &OutpostData_SO::maxStudentCount, 0, 64)
                         .Field("allowAlready", &OutpostData_SO::allowAlready)
                         .Field("allowRelease", &OutpostData_SO::allowRelease)
                         .Field("onlyAlready", &OutpostData_SO::onlyAlready)

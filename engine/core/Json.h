@@ -45,7 +45,8 @@ public:
     const char* typeName() const;
 
     bool asBool() const { return b_; }
-    std::int64_t asInt() const { return type_ == Type::Float ? static_cast<std::int64_t>(f_) : i_; }
+    // A float is truncated toward zero and saturates at the integer range.
+    std::int64_t asInt() const;
     double asDouble() const { return type_ == Type::Int ? static_cast<double>(i_) : f_; }
     float asFloat() const { return static_cast<float>(asDouble()); }
     const std::string& asString() const { return s_; }

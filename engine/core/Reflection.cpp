@@ -1,6 +1,7 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -54,6 +55,25 @@ Json TypeInfo::Write(const void* obj) const {
     return o;
 }
 
+bool ReadWhole(const Json& j, std::int64_t min, std::uint64_t max, std::int64_t& out,
+               ReadContext& ctx, const std::string& key) {
+    if (!j.isNumber())
+        return ctx.Fail(key, std::string("expected a whole number, found ") + j.typeName());
+    const double d = j.asDouble();
+    if (!j.isInt() && d != std::trunc(d))
+        return ctx.Fail(key, "expected a whole number, found " + j.Dump());
+    const bool below = j.isInt() ? j.asInt() < min : d < static_cast<double>(min);
+    const bool above = j.isInt()
+                           ? j.asInt() >= 0 && static_cast<std::uint64_t>(j.asInt()) > max
+                           : d >= std::ldexp(1.0, std::numeric_limits<std::uint64_t>::digits) ||
+                                 static_cast<std::uint64_t>(std::max(d, 0.0)) > max;
+    if (below || above)
+        return ctx.Fail(key, "the whole number " + j.Dump() + " is out of range (" +
+                                 std::to_string(min) + " to " + std::to_string(max) + ")");
+    out = j.asInt();
+    return true;
+}
+
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,
                 const std::string& key) {
     if (!j.isArray() || j.size() < minCount || j.size() > maxCount)
@@ -62,9 +82,16 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Rea
                                  " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].isNumber()) return ctx.Fail(key, "expected numbers only");
+        if (std::abs(j[i].asDouble()) > std::numeric_limits<float>::max())
+            return ctx.Fail(key, "the number " + j[i].Dump() + " is too large");
         out[i] = j[i].asFloat();
     }
     return true;
+}
+
+std::string NumberText(double d) {
+    if (d == std::trunc(d) && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    return Json(d).Dump();
 }
 
 Json WriteFloats(const float* v, size_t count) {

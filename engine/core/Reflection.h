@@ -1,5 +1,8 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@ struct ReadContext {
     bool strict = true;
     std::string error;
     std::vector<NodeRef*> nodeRefs;
+    std::vector<std::string> templates;  // the templates being included, to catch a loop
 
     bool Fail(const std::string& key, const std::string& what) {
         if (error.empty()) error = file + ": key \"" + key + "\": " + what;
@@ -34,6 +38,9 @@ struct ReadContext {
 };
 
 class TypeInfo;
+
+// 17 for a whole value, the shortest decimal otherwise: numbers as error messages show them.
+std::string NumberText(double d);
 
 namespace detail {
 template <class T>
@@ -85,6 +92,26 @@ public:
                       [member](const void* obj) {
                           return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member);
                       }});
+        return *this;
+    }
+    // A number whose authored value must lie in [min, max]; anything else is an error naming the
+    // file and the key.
+    template <class M, class C>
+    TypeBuilder& Field(const char* key, M C::*member, double min, double max) {
+        static_assert(std::is_arithmetic_v<M> || std::is_enum_v<M>);
+        Field(key, member);
+        FieldInfo& f = info_.fields.back();
+        std::string k = key;
+        f.read = [member, k, min, max](void* obj, const Json& j, ReadContext& ctx) {
+            M value{};
+            if (!FieldCodec<M>::Read(j, value, ctx, k)) return false;
+            const double d = static_cast<double>(value);
+            if (d < min || d > max)
+                return ctx.Fail(k, "must lie between " + NumberText(min) + " and " +
+                                       NumberText(max) + ", found " + NumberText(d));
+            static_cast<T*>(obj)->*member = value;
+            return true;
+        };
         return *this;
     }
     // Ends a registration chain used as a static initialiser.
@@ -158,12 +185,18 @@ struct FieldCodec<bool> {
     static Json Write(bool v) { return Json(v); }
 };
 
+// A whole JSON number that fits T: 12.5 or 1e20 for an int are errors, not a silent cast.
+bool ReadWhole(const Json& j, std::int64_t min, std::uint64_t max, std::int64_t& out,
+               ReadContext& ctx, const std::string& key);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& j, T& v, ReadContext& ctx, const std::string& key) {
-        if (!j.isNumber())
-            return ctx.Fail(key, std::string("expected a whole number, found ") + j.typeName());
-        v = static_cast<T>(j.asInt());
+        std::int64_t i = 0;
+        if (!ReadWhole(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                       static_cast<std::uint64_t>(std::numeric_limits<T>::max()), i, ctx, key))
+            return false;
+        v = static_cast<T>(i);
         return true;
     }
     static Json Write(T v) { return Json(static_cast<std::int64_t>(v)); }
@@ -175,7 +208,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         if (!j.isNumber())
             return ctx.Fail(key,
                             std::string("expected an enumeration value, found ") + j.typeName());
-        v = static_cast<T>(j.asInt());
+        using U = std::underlying_type_t<T>;
+        std::int64_t i = 0;
+        if (!ReadWhole(j, static_cast<std::int64_t>(std::numeric_limits<U>::min()),
+                       static_cast<std::uint64_t>(std::numeric_limits<U>::max()), i, ctx, key))
+            return false;
+        v = static_cast<T>(i);
         return true;
     }
     static Json Write(T v) { return Json(static_cast<std::int64_t>(v)); }
@@ -186,6 +224,8 @@ struct FieldCodec<float> {
     static bool Read(const Json& j, float& v, ReadContext& ctx, const std::string& key) {
         if (!j.isNumber())
             return ctx.Fail(key, std::string("expected a number, found ") + j.typeName());
+        if (std::abs(j.asDouble()) > std::numeric_limits<float>::max())
+            return ctx.Fail(key, "the number " + j.Dump() + " is too large");
         v = j.asFloat();
         return true;
     }

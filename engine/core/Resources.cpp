@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,7 @@ namespace {
 struct ResourceState {
     std::string root = "data";
     long reads = 0;
+    std::vector<std::string> broken;
 };
 ResourceState& S() {
     static ResourceState s;
@@ -54,7 +56,7 @@ std::vector<std::string> Resources::List(const std::string& folder, const std::s
     fs::path dir = fs::path(S().root) / folder;
     if (!fs::is_directory(dir, ec)) return out;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ext)
+        if ((e.is_regular_file() || e.is_directory()) && e.path().extension() == ext)
             out.push_back(folder + "/" + e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
@@ -62,6 +64,12 @@ std::vector<std::string> Resources::List(const std::string& folder, const std::s
 
 bool Resources::LoadJson(const std::string& path, Json& out, std::string& error) {
     std::string file = FileFor(path);
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        error = file + ": is a folder, not a file";
+        ReportBroken(error);
+        return false;
+    }
     std::string text;
     if (!ReadFile(file, text)) {
         error = file + ": not found";
@@ -70,21 +78,30 @@ bool Resources::LoadJson(const std::string& path, Json& out, std::string& error)
     std::string parseError;
     if (!Json::Parse(text, out, parseError)) {
         error = file + ": " + parseError;
+        ReportBroken(error);
         return false;
     }
     return true;
 }
 
+void Resources::ReportBroken(const std::string& message) {
+    Log::Error(message);
+    S().broken.push_back(message);
+}
+
+std::vector<std::string> Resources::TakeBroken() { return std::exchange(S().broken, {}); }
+
 Node* Resources::Instantiate(const std::string& path, Node* parent, Vector3 pos, Quaternion rot) {
     Json j;
     std::string error;
     if (!LoadJson(path, j, error)) {
-        Log::Error(error);
+        // A broken file is reported where it is read; a missing one is the caller's to handle.
+        if (!Exists(path)) Log::Error(error);
         return nullptr;
     }
     Node* n = Template::Build(j, FileFor(path), parent, nullptr, error);
     if (!n) {
-        Log::Error(error);
+        ReportBroken(error);
         return nullptr;
     }
     n->SetLocalPosition(pos);
@@ -104,24 +121,24 @@ bool Resources::ReadAsset(const std::string& path, const TypeInfo& type, void* o
     Json j;
     std::string error;
     if (!LoadJson(path, j, error)) {
-        Log::Error(error);
+        if (!Exists(path)) Log::Error(error);
         return false;
     }
     std::string file = FileFor(path);
     const Json* a = j.find("asset");
     if (!a || !a->isString()) {
-        Log::Error(file + ": key \"asset\": missing; expected \"" + type.name + "\"");
+        ReportBroken(file + ": key \"asset\": missing; expected \"" + type.name + "\"");
         return false;
     }
     if (a->asString() != type.name) {
-        Log::Error(file + ": key \"asset\": is \"" + a->asString() + "\", expected \"" + type.name +
-                   "\"");
+        ReportBroken(file + ": key \"asset\": is \"" + a->asString() + "\", expected \"" +
+                     type.name + "\"");
         return false;
     }
     ReadContext ctx;
     ctx.file = file;
     if (!type.Read(obj, j, ctx, {"asset"})) {
-        Log::Error(ctx.error);
+        ReportBroken(ctx.error);
         return false;
     }
     return true;

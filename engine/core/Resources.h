@@ -59,7 +59,14 @@ public:
                 if (auto a = LoadAsset<T>(p)) out.push_back(a);
         return out;
     }
+    // The "asset" type of a data file; "" for a file of no type. A file that cannot be read is
+    // reported broken.
     static std::string AssetTypeName(const std::string& path);
+
+    // A file of ours that exists but cannot be used: logged, and kept until the runner takes it,
+    // so a broken asset stops the game with its file and key instead of playing on without it.
+    static void ReportBroken(const std::string& message);
+    static std::vector<std::string> TakeBroken();
     // Files read so far: lets tests see what a cache saved.
     static long readCount();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -82,21 +81,21 @@ void SceneManager::DropEmptyUnloaded() {
 Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     Json j;
     std::string error;
+    const std::string path = "Scenes/" + name;
+    const std::string file = Resources::FileFor(path);
     // A missing or broken scene leaves the current one as it is.
-    if (!Resources::LoadJson("Scenes/" + name, j, error)) {
-        Log::Error(error);
+    if (!Resources::LoadJson(path, j, error)) {
+        if (!Resources::Exists(path)) Resources::ReportBroken(error);
         return nullptr;
     }
     const Json* nodes = j.find("nodes");
     if (!nodes || !nodes->isArray()) {
-        Log::Error(Resources::FileFor("Scenes/" + name) +
-                   ": key \"nodes\": expected a list of nodes");
+        Resources::ReportBroken(file + ": key \"nodes\": expected a list of nodes");
         return nullptr;
     }
     for (const auto& [k, v] : j.members())
         if (k != "nodes") {
-            Log::Error(Resources::FileFor("Scenes/" + name) + ": key \"" + k +
-                       "\": unknown key for a scene");
+            Resources::ReportBroken(file + ": key \"" + k + "\": unknown key for a scene");
             return nullptr;
         }
     if (mode == LoadSceneMode::Single)
@@ -104,9 +103,8 @@ Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     scenes_.push_back(std::make_unique<Scene>(name));
     Scene* scene = scenes_.back().get();
     if (mode == LoadSceneMode::Single || !active_) active_ = scene;
-    std::string file = Resources::FileFor("Scenes/" + name);
     for (const Json& nj : nodes->items()) {
-        if (!Template::Build(nj, file, nullptr, scene, error)) Log::Error(error);
+        if (!Template::Build(nj, file, nullptr, scene, error)) Resources::ReportBroken(error);
     }
     return scene;
 }

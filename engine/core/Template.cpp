@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -12,6 +14,8 @@
 namespace engine {
 
 namespace {
+
+constexpr int kMaxTemplateDepth = 16;
 
 const char* const kNodeKeys[] = {"name",  "active",   "position",   "rotation", "scale",
                                  "layer", "template", "components", "children"};
@@ -39,8 +43,14 @@ bool ResolveRefs(ReadContext& ctx, Node* root) {
 
 Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* parent, Scene* scene,
                             int depth) {
-    if (depth > 16) {
-        ctx.Fail("template", "templates nest too deeply (a template includes itself?)");
+    if (std::find(ctx.templates.begin(), ctx.templates.end(), path) != ctx.templates.end()) {
+        std::string chain;
+        for (const std::string& t : ctx.templates) chain += t + " -> ";
+        ctx.Fail("template", "the template includes itself (" + chain + path + ")");
+        return nullptr;
+    }
+    if (depth > kMaxTemplateDepth) {
+        ctx.Fail("template", "templates nest too deeply");
         return nullptr;
     }
     std::string err;
@@ -52,13 +62,13 @@ Node* BuildFromTemplateFile(const std::string& path, ReadContext& ctx, Node* par
     ReadContext innerCtx;
     innerCtx.file = Resources::FileFor(path);
     innerCtx.strict = ctx.strict;
+    innerCtx.templates = ctx.templates;
+    innerCtx.templates.push_back(path);
     Node* n = BuildNode(inner, innerCtx, parent, scene, depth + 1);
-    if (!n) {
-        ctx.error = innerCtx.error;
-        return nullptr;
-    }
     // The included template's own references resolve against its own root.
-    if (!ResolveRefs(innerCtx, n)) ctx.error = innerCtx.error;
+    if (n && innerCtx.error.empty()) ResolveRefs(innerCtx, n);
+    // An error inside the included file is this node's error too, named by the inner file.
+    if (!innerCtx.error.empty() && ctx.error.empty()) ctx.error = innerCtx.error;
     return n;
 }
 

@@ -19,6 +19,16 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t
 
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string& error) {
     int w = 0, h = 0, channels = 0;
+    // The header is read first, so a huge picture is refused before its pixels are allocated.
+    if (!stbi_info(path.c_str(), &w, &h, &channels)) {
+        error = "cannot read image \"" + path + "\": " + stbi_failure_reason();
+        return nullptr;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        error = "image \"" + path + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
+                "; a picture may be at most " + std::to_string(kMaxSide) + " pixels a side";
+        return nullptr;
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         error = "cannot read image \"" + path + "\": " + stbi_failure_reason();

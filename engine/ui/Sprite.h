@@ -16,7 +16,10 @@ class Sprite {
 public:
     Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
-    // Null with `error` naming the file when it is missing or not a readable image.
+    // Larger pictures are refused: a UI sprite never needs more, and one would cost gigabytes.
+    static constexpr int kMaxSide = 4096;
+
+    // Null with `error` naming the file when it is missing, not a readable image or too large.
     static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string& error);
     // A filled circle with a soft one-pixel rim: stick knobs and radio marks.
     static std::shared_ptr<Sprite> Disc(const std::string& name, int diameter, Color color);

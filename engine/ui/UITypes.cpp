@@ -92,7 +92,7 @@ struct FieldCodec<Rect> {
     }
 };
 
-// Sprites are named by resource path ("Image/lightA"); a missing one fails the layout.
+// Sprites are named by resource path ("Image/lightA"); UIServer reports a missing one once.
 template <>
 struct FieldCodec<std::shared_ptr<ui::Sprite>> {
     static bool Read(const Json& j, std::shared_ptr<ui::Sprite>& v, ReadContext& ctx,
@@ -104,7 +104,8 @@ struct FieldCodec<std::shared_ptr<ui::Sprite>> {
         if (!j.isString())
             return ctx.Fail(key, std::string("expected a sprite path, found ") + j.typeName());
         v = ui::UIServer::Get().LoadSprite(j.asString());
-        if (!v) return ctx.Fail(key, "no sprite \"" + j.asString() + "\"");
+        // One bad picture draws as a clear pixel; the rest of the layout still comes up.
+        if (!v) v = std::make_shared<ui::Sprite>(j.asString(), 1, 1, std::vector<std::uint8_t>(4));
         return true;
     }
     static Json Write(const std::shared_ptr<ui::Sprite>& v) { return v ? Json(v->Name()) : Json(); }

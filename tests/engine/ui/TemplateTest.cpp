@@ -118,8 +118,10 @@ TEST_F(TemplateTest, BadLayoutsNameTheFileTheKeyAndTheFault) {
     EXPECT_NE(badEnum.find("alignment"), std::string::npos) << badEnum;
     EXPECT_NE(badEnum.find("MiddleCenter"), std::string::npos) << badEnum;  // says what would do
 
-    const std::string missing = BuildError("UI/MissingSprite");
-    EXPECT_NE(missing.find("Image/none"), std::string::npos) << missing;
+    // A missing picture draws as a clear image, with one line naming it.
+    Node* blank = Resources::Instantiate("UI/MissingSprite", canvasNode);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(Log::Contains("Image/none", LogLevel::Error));
 
     // A clip whose keys have the wrong size is refused whole, with a line naming it.
     Node* n = Resources::Instantiate("UI/BrokenClip", canvasNode);
