@@ -72,7 +72,7 @@ bool NightLauncher::Start(const std::string& night, std::string& error) {
         error = "night \"" + night + "\": no night of that type and day under GameData/Outpost";
         return false;
     }
-    WndManager::LoadScene(outpost, false, [] { BattleManager::GameStart(); });
+    WndManager::LoadScene(outpost, false);
     return true;
 }
 

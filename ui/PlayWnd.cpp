@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/EndingCaption.h"
 #include "campaign/OutpostManager.h"
 #include "effects/FogVolme.h"
 #include "engine/audio/AudioServer.h"
@@ -328,26 +329,19 @@ void PlayWnd::CampaignStep() {
         ToEnd();
     } else if (day == 6) {
         WndManager::Tofront();
-    } else if (OutpostManager::isreminisc) {
-        WndManager::Tofront();
     } else {
-        WndManager::UnFormalGame();
+        OutpostManager::InWin();
+        if (OutpostManager::isreminisc)
+            WndManager::Tofront();
+        else
+            WndManager::UnFormalGame();
     }
 }
 
 void PlayWnd::ToEnd() {
-    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
-    if (arch) {
-        CaptionEnum e = CaptionEnum::NE;
-        if (!arch->deathStudent.empty())
-            e = CaptionEnum::DE;
-        else if (arch->rescueStudent.size() > 11)
-            e = CaptionEnum::HE;
-        const int ending = static_cast<int>(e);
-        if (std::find(arch->gameEnd.begin(), arch->gameEnd.end(), ending) == arch->gameEnd.end())
-            arch->gameEnd.push_back(ending);
-    }
+    const CaptionEnum ending = OutpostManager::InEnd();
     WndManager::Tofront();
+    EndingCaption::Show(ending);
 }
 
 void PlayWnd::Lose() {
@@ -356,6 +350,7 @@ void PlayWnd::Lose() {
     nightEnd = NightEnd::Lose;
     GameRoot::SetGameState(GameRoot::WindowState::Transition);
     GameRoot::CreateTimer([] { WndManager::Tofront(); }, 5);
+    OutpostManager::InLose();
 }
 
 // ---- the screen's own controls -----------------------------------------------------------------

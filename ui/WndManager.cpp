@@ -219,21 +219,23 @@ void WndManager::UnFormalGame() {
     EventManager::Trigger("GameEnd_Stu");
     AudioManaqer::UnInit();
     OpenWnd("MonitoWnd", false);
+    // The night that ended stops its clock and drain; the next night's start reopens the screen.
+    PlayWnd::Close();
     LoadScene(OutpostManager::GetOutpost(), false);
 }
 
-void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
-                           std::function<void()> loaded) {
+void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc) {
     const int day = outpost ? outpost->day : 0;
     OutpostManager::SetOutpost(std::move(outpost), isreminisc);
     OpenWnd("InterludeWnd");
-    ResManager::AsyncLoadScene("PlayMap", [loaded, day] {
+    ResManager::AsyncLoadScene("PlayMap", [day] {
         OpenWnd("CustomWnd", false);
         OpenWnd("FrontWnd", false);
         AudioManaqer::Stop();
         OpenWnd("TutorialWnd", day == 0);
         OutpostManager::InGameStart();
-        if (loaded) loaded();
+        // No interlude card plays yet, so the night begins as soon as it is populated.
+        BattleManager::GameStart();
     });
     EventManager::Trigger("GameInit");
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,9 +31,8 @@ public:
     static void Tofront();
     // Ends the night and starts the night the archive names.
     static void UnFormalGame();
-    // Starts a night; loaded runs once the map is there and the night is populated.
-    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc,
-                          std::function<void()> loaded = nullptr);
+    // Starts a night: loads the map, populates it and begins the night once it is there.
+    static void LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc);
     static void SetFeature(FeatureState state);
     static void SetGameMode(GameRoot::GameType mode);
 

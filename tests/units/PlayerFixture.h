@@ -33,13 +33,9 @@ public:
 };
 
 // A campaign whose rescued students a test names.
-class TestCampaign : public OutpostManager, public RescueRecord {
+class TestCampaign : public OutpostManager {
 public:
     std::vector<std::string> rescued;
-    void Awake() override {
-        OutpostManager::Awake();
-        if (alive()) Seam<RescueRecord>::Serve(this);
-    }
     bool AlreadyRescue(const std::string& name, bool) const override {
         for (const auto& r : rescued)
             if (r == name) return true;
