@@ -218,7 +218,7 @@ void OutpostManager::SetModify(const std::string& name, bool isFive) {
     if (name == "Garnith") {
         if (player) player->SetSpeed(player->Speed() * 1.2f);
     } else if (name == "Vetch") {
-        if (isFive) PropOnTable("Prop/Sunmote");
+        if (isFive) FullSunmote();
     } else if (name == "Brannock") {
         StageOnPoint();
     } else if (name == "Orsine") {
@@ -228,6 +228,13 @@ void OutpostManager::SetModify(const std::string& name, bool isFive) {
     }
     const OutpostData_SO* d = UseData();
     if (!d || d->type != OutpostType::Challeng) PropOnTable("Prop/Zorvite");
+}
+
+void OutpostManager::FullSunmote() {
+    Prop_Base* sunmote = PropOnTable("Prop/Sunmote");
+    if (!sunmote) return;
+    sunmote->value = 100;
+    Tool::StartSetMat(sunmote->renderers).Set("_BaseMap_ST", Vec4{1, 1, 0.9f, 0}).End();
 }
 
 void OutpostManager::StageOnPoint() {

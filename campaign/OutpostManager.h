@@ -70,6 +70,8 @@ private:
     static Prop_Base* CreateProp(const std::string& path, engine::Vector3 pos = {});
     // On a free table, or removed again (with a log line) when none is left.
     static Prop_Base* PropOnTable(const std::string& path);
+    // Vetch's reward on the fifth night and in replays: a Sunmote charged full.
+    static void FullSunmote();
     // Brannock's stage, running, at a free furniture point.
     static void StageOnPoint();
     static void SetModify(const std::string& name, bool isFive);
