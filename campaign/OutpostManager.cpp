@@ -1,15 +1,25 @@
 #include "campaign/OutpostManager.h"
 
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "framework/ArchivesData_SO.h"
+#include "framework/GameRoot.h"
 #include "framework/ResManager.h"
+#include "furniture/Furniture_Base.h"
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
+#include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "ui/PlayWnd.h"
+#include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 namespace {
 const bool kAsset = engine::TypeRegistry::Asset<OutpostData_SO>("OutpostData_SO")
@@ -29,12 +39,24 @@ const bool kAsset = engine::TypeRegistry::Asset<OutpostData_SO>("OutpostData_SO"
                         .Field("props", &OutpostData_SO::props)
                         .Done();
 const bool kRegistered = engine::TypeRegistry::Component<OutpostManager>("OutpostManager").Done();
+
+bool Holds(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Every copy goes: a name listed twice must not keep counting after it is taken out.
+bool Remove(std::vector<std::string>& list, const std::string& name) {
+    return std::erase(list, name) > 0;
+}
+
+PlayerController* Player() { return dynamic_cast<PlayerController*>(BattleManager::Player.Get()); }
 }  // namespace
 
 void OutpostManager::Awake() {
     Singleton<OutpostManager>::Awake();
     if (!alive()) return;
     outpostsData = ResManager::LoadObjects<OutpostData_SO>("GameData/Outpost");
+    Seam<RescueRecord>::Serve(this);
 }
 
 const OutpostData_SO* OutpostManager::UseData() {
@@ -66,7 +88,13 @@ std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost() {
 
 void OutpostManager::InGameStart() {
     SetMusic();
+    // Once tonight's students are chosen.
+    if (isreminisc) ForgetReplayedStudents();
     CreatProp();
+    const OutpostData_SO* d = UseData();
+    const bool isFive = isreminisc || (d && d->day == 5);
+    // Once the player and the furniture of the new map have started.
+    GameRoot::CreateTimer([isFive] { InAlreadyRescueStudent(isFive); }, 1);
 }
 
 void OutpostManager::SetMusic() {
@@ -80,21 +108,198 @@ void OutpostManager::SetMusic() {
 void OutpostManager::CreatProp() {
     const OutpostData_SO* d = UseData();
     if (!d) return;
-    for (const std::string& path : d->props) {
-        engine::Node* n = ResManager::LoadTemplate(path);
-        Prop_Base* prop = n ? n->GetComponent<Prop_Base>() : nullptr;
-        if (!prop) {
-            // A missing template, or one that is no item, places nothing.
-            engine::Log::Warning("道具模板无法创建: " + path);
-            engine::Object::Destroy(n);
-            continue;
-        }
-        Furniture_Table* table = BattleManager::RandomTaskTable(prop);
-        if (!table) {
-            engine::Log::Warning("没有空闲的桌子放置道具: " + path);
-            engine::Object::Destroy(n);
-            continue;
-        }
-        table->PickDown(prop);
+    for (const std::string& path : d->props) PropOnTable(path);
+}
+
+Prop_Base* OutpostManager::CreateProp(const std::string& path, engine::Vector3 pos) {
+    engine::Node* n = ResManager::LoadTemplate(path, false, pos);
+    Prop_Base* prop = n ? n->GetComponent<Prop_Base>() : nullptr;
+    if (!prop) {
+        // A missing template, or one that is no item, places nothing.
+        engine::Log::Warning("道具模板无法创建: " + path);
+        engine::Object::Destroy(n);
     }
+    return prop;
+}
+
+Prop_Base* OutpostManager::PropOnTable(const std::string& path) {
+    Prop_Base* prop = CreateProp(path);
+    if (!prop) return nullptr;
+    Furniture_Table* table = BattleManager::RandomTaskTable(prop);
+    if (!table) {
+        engine::Log::Warning("没有空闲的桌子放置道具: " + path);
+        engine::Object::Destroy(prop->node());
+        return nullptr;
+    }
+    table->PickDown(prop);
+    return prop;
+}
+
+// ---- the record -----------------------------------------------------------------------------
+
+std::string OutpostManager::IdentifierOf(const std::string& studentPath) {
+    const auto slash = studentPath.rfind('/');
+    return slash == std::string::npos ? studentPath : studentPath.substr(slash + 1);
+}
+
+bool OutpostManager::IsCustomNight() {
+    const OutpostData_SO* d = UseData();
+    return d && d->day == 6;
+}
+
+bool OutpostManager::AlreadyCome(const StudentController* stu) {
+    ArchivesData_SO* a = ArchivesData_SO::playArchive();
+    return a && stu && Holds(a->comeStudent, stu->Identifier);
+}
+
+bool OutpostManager::IsNowNightStudent(const std::string& name) {
+    return std::any_of(nowNightStudents.begin(), nowNightStudents.end(),
+                       [&](const std::string& path) { return IdentifierOf(path) == name; });
+}
+
+bool OutpostManager::AlreadyRescue(const std::string& name, bool always) const {
+    const OutpostData_SO* d = UseData();
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    bool a;
+    if (arch && !IsCustomNight() && Holds(arch->rescueStudent, name))
+        a = true;
+    else
+        a = d && Holds(d->rescueStudents, name);
+    if (always || isreminisc || (d && d->day == 5)) return a;
+    return a && IsNowNightStudent(name);
+}
+
+void OutpostManager::InRescueStudent(StudentController* stu) {
+    if (!stu) return;
+    const std::string& name = stu->Identifier;
+    PlayerController* player = Player();
+    BattleManager* bm = BattleManager::Instance();
+    if (name == "Vetch") {
+        if (bm && stu->CarriedProp()) bm->TryDownProp(stu->PickDownProp(), stu->Area());
+    } else if (name == "Garnith") {
+        if (player) player->SetSpeed(player->Speed() * 1.2f);
+    } else if (name == "Cressel") {
+        PlayWnd::CostPower(-6000);
+    } else if (name == "Brannock") {
+        if (player) {
+            player->sanMax = 100;
+            player->SetSan(100);
+        }
+    } else if (name == "Orsine") {
+        Prop_Base* food = CreateProp("Prop/FoodGood", stu->CenterPos());
+        if (food && bm) bm->TryDownProp(food, stu->Area());
+    }
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (arch && !stu->HasFlag(StuFlagEnum::Boss) && !IsCustomNight())
+        arch->rescueStudent.push_back(name);
+}
+
+void OutpostManager::InAlreadyRescueStudent(bool isFive) {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (arch) {
+        std::vector<std::string> once;
+        for (const std::string& name : arch->rescueStudent)
+            if (!Holds(once, name)) once.push_back(name);
+        arch->rescueStudent = once;
+        if (!IsCustomNight())
+            for (const std::string& name : once) SetModify(name, isFive);
+    }
+    if (const OutpostData_SO* d = UseData())
+        for (const std::string& name : d->rescueStudents) SetModify(name, isFive);
+}
+
+void OutpostManager::SetModify(const std::string& name, bool isFive) {
+    PlayerController* player = Player();
+    if (name == "Garnith") {
+        if (player) player->SetSpeed(player->Speed() * 1.2f);
+    } else if (name == "Vetch") {
+        if (isFive) PropOnTable("Prop/Sunmote");
+    } else if (name == "Brannock") {
+        StageOnPoint();
+    } else if (name == "Orsine") {
+        PropOnTable("Prop/FoodGood");
+    } else if (name == "Cressel") {
+        PlayWnd::CostPower(-6000);
+    }
+    const OutpostData_SO* d = UseData();
+    if (!d || d->type != OutpostType::Challeng) PropOnTable("Prop/Zorvite");
+}
+
+void OutpostManager::StageOnPoint() {
+    engine::Node* n = ResManager::LoadTemplate("Object/Stage");
+    Furniture_Base* stage = n ? n->GetComponent<Furniture_Base>() : nullptr;
+    engine::Vector3 pos;
+    if (!stage || !BattleManager::RandomTaskFurniture(stage, pos)) {
+        engine::Log::Warning("舞台无法创建: Object/Stage");
+        engine::Object::Destroy(n);
+        return;
+    }
+    n->SetPosition(pos);
+    stage->inOperate = true;
+    if (stage->anim) stage->anim->SetEnabled(true);
+    if (stage->audio) {
+        stage->audio->SetEnabled(true);
+        stage->audio->Play();
+    }
+    if (AreaPoint* area = BattleManager::WhereArea(pos)) {
+        stage->area = area;
+        area->checkPoint.emplace_back(stage);
+    }
+}
+
+void OutpostManager::ForgetReplayedStudents() {
+    reminiscRescueStudent.clear();
+    reminiscDieStudent.clear();
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return;
+    for (const std::string& path : nowNightStudents) {
+        const std::string name = IdentifierOf(path);
+        Remove(arch->comeStudent, name);
+        if (Remove(arch->deathStudent, name)) reminiscDieStudent.push_back(name);
+        if (Remove(arch->rescueStudent, name)) reminiscRescueStudent.push_back(name);
+    }
+}
+
+void OutpostManager::InWin() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    const OutpostData_SO* d = UseData();
+    if (!arch || !d) return;
+    for (const std::string& path : nowNightStudents)
+        arch->comeStudent.push_back(IdentifierOf(path));
+    if (nowNightReminiscStudents.empty()) return;
+    std::vector<std::string>& recorded = arch->reminiscStudent.TryGet(d->day, {});
+    for (const std::string& path : nowNightReminiscStudents) recorded.push_back(IdentifierOf(path));
+}
+
+void OutpostManager::InLose() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return;
+    for (const std::string& path : nowNightStudents) {
+        const std::string name = IdentifierOf(path);
+        if (isreminisc) arch->comeStudent.push_back(name);
+        Remove(arch->deathStudent, name);
+        if (arch->difficulty >= 1) Remove(arch->rescueStudent, name);
+    }
+    if (isreminisc) {
+        arch->rescueStudent.insert(arch->rescueStudent.end(), reminiscRescueStudent.begin(),
+                                   reminiscRescueStudent.end());
+        arch->deathStudent.insert(arch->deathStudent.end(), reminiscDieStudent.begin(),
+                                  reminiscDieStudent.end());
+        reminiscRescueStudent.clear();
+        reminiscDieStudent.clear();
+    }
+}
+
+CaptionEnum OutpostManager::InEnd() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return CaptionEnum::NE;
+    CaptionEnum e = CaptionEnum::NE;
+    if (!arch->deathStudent.empty())
+        e = CaptionEnum::DE;
+    else if (arch->rescueStudent.size() > 11)
+        e = CaptionEnum::HE;
+    const int ending = static_cast<int>(e);
+    if (std::find(arch->gameEnd.begin(), arch->gameEnd.end(), ending) == arch->gameEnd.end())
+        arch->gameEnd.push_back(ending);
+    return e;
 }

@@ -65,6 +65,8 @@ int MapRoot::AreaToIndex(const AreaPoint* area) {
 }
 
 void MapRoot::InitCamera() {
+    // A reloaded map's view must take the screen: the last map's camera held it until it went.
+    if (engine::Camera* view = PlayerCamera()) view->MakeMain();
     SetLightIntensity();
     baseAngle.clear();
     orient.clear();

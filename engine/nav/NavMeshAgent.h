@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavigationServer.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ private:
     int avoidancePriority_ = 50;
     ObstacleAvoidanceType avoidance_ = ObstacleAvoidanceType::High;
     bool stopped_ = false;
-    int id_ = 0;
+    NavId id_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavTileMesh.h"
+#include "engine/nav/NavigationServer.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
     NavObstacleShape WorldShape() const;
 
 private:
-    int id_ = 0;
+    NavId id_ = 0;
 };
 
 }  // namespace engine

@@ -57,13 +57,13 @@ bool NavigationServer::SamplePosition(Vector3 pos, Vector3& onMesh) {
     return s.mesh_->SamplePosition(pos, onMesh);
 }
 
-NavigationServer::Agent* NavigationServer::FindAgent(int id) {
-    return id > 0 && id <= static_cast<int>(agents_.size()) && agents_[id - 1].alive
+NavigationServer::Agent* NavigationServer::FindAgent(NavId id) {
+    return id > 0 && id <= static_cast<NavId>(agents_.size()) && agents_[id - 1].alive
                ? &agents_[id - 1]
                : nullptr;
 }
 
-const NavigationServer::Agent* NavigationServer::FindAgent(int id) const {
+const NavigationServer::Agent* NavigationServer::FindAgent(NavId id) const {
     return const_cast<NavigationServer*>(this)->FindAgent(id);
 }
 
@@ -91,8 +91,8 @@ Node* NavigationServer::TakeCrowdPosition(Agent& a) {
     return n;
 }
 
-int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node,
-                                  bool stopped) {
+NavId NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node,
+                                    bool stopped) {
     Agent a;
     a.alive = true;
     a.params = params;
@@ -103,42 +103,42 @@ int NavigationServer::CreateAgent(Vector3 pos, const NavAgentParams& params, Nod
     agents_.push_back(a);
     Flush();
     PlaceAgent(agents_.back(), true);
-    return static_cast<int>(agents_.size());
+    return static_cast<NavId>(agents_.size());
 }
 
-void NavigationServer::DestroyAgent(int id) {
+void NavigationServer::DestroyAgent(NavId id) {
     Agent* a = FindAgent(id);
     if (!a) return;
     if (a->slot >= 0 && crowd_) crowd_->Remove(a->slot);
     *a = Agent{};
 }
 
-void NavigationServer::SetAgentParams(int id, const NavAgentParams& params) {
+void NavigationServer::SetAgentParams(NavId id, const NavAgentParams& params) {
     if (Agent* a = FindAgent(id)) {
         a->params = params;
         if (a->slot >= 0) crowd_->SetParams(a->slot, params);
     }
 }
 
-bool NavigationServer::SetDestination(int id, Vector3 target) {
+bool NavigationServer::SetDestination(NavId id, Vector3 target) {
     Agent* a = FindAgent(id);
     if (!a || a->slot < 0) return false;
     Flush();
     return crowd_->SetDestination(a->slot, target);
 }
 
-void NavigationServer::ResetPath(int id) {
+void NavigationServer::ResetPath(NavId id) {
     if (Agent* a = FindAgent(id); a && a->slot >= 0) crowd_->ResetPath(a->slot);
 }
 
-void NavigationServer::SetStopped(int id, bool stopped) {
+void NavigationServer::SetStopped(NavId id, bool stopped) {
     if (Agent* a = FindAgent(id)) {
         a->stopped = stopped;
         if (a->slot >= 0) crowd_->SetStopped(a->slot, stopped);
     }
 }
 
-bool NavigationServer::Warp(int id, Vector3 pos) {
+bool NavigationServer::Warp(NavId id, Vector3 pos) {
     Agent* a = FindAgent(id);
     if (!a || !crowd_) return false;
     Flush();
@@ -152,65 +152,65 @@ bool NavigationServer::Warp(int id, Vector3 pos) {
     return true;
 }
 
-bool NavigationServer::IsOnNavMesh(int id) const {
+bool NavigationServer::IsOnNavMesh(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0;
 }
 
-Vector3 NavigationServer::AgentPosition(int id) const {
+Vector3 NavigationServer::AgentPosition(NavId id) const {
     const Agent* a = FindAgent(id);
     return a ? a->position : Vector3{};
 }
 
-Vector3 NavigationServer::AgentVelocity(int id) const {
+Vector3 NavigationServer::AgentVelocity(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0 ? crowd_->Velocity(a->slot) : Vector3{};
 }
 
-Vector3 NavigationServer::AgentDestination(int id) const {
+Vector3 NavigationServer::AgentDestination(NavId id) const {
     const Agent* a = FindAgent(id);
     if (!a) return {};
     return a->slot >= 0 ? crowd_->Destination(a->slot) : a->position;
 }
 
-bool NavigationServer::HasPath(int id) const {
+bool NavigationServer::HasPath(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0 && crowd_->HasPath(a->slot);
 }
 
-bool NavigationServer::PathPending(int id) const {
+bool NavigationServer::PathPending(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0 && crowd_->PathPending(a->slot);
 }
 
-bool NavigationServer::PathPartial(int id) const {
+bool NavigationServer::PathPartial(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0 && crowd_->PathPartial(a->slot);
 }
 
-float NavigationServer::RemainingDistance(int id) const {
+float NavigationServer::RemainingDistance(NavId id) const {
     const Agent* a = FindAgent(id);
     return a && a->slot >= 0 ? crowd_->RemainingDistance(a->slot) : 0.0f;
 }
 
-int NavigationServer::CreateObstacle(const NavObstacleShape& shape,
-                                     std::function<NavObstacleShape()> follow) {
+NavId NavigationServer::CreateObstacle(const NavObstacleShape& shape,
+                                       std::function<NavObstacleShape()> follow) {
     Obstacle o;
     o.alive = true;
     o.shape = shape;
     o.follow = std::move(follow);
     if (mesh_) o.ref = mesh_->AddObstacle(shape);
     obstacles_.push_back(o);
-    return static_cast<int>(obstacles_.size());
+    return static_cast<NavId>(obstacles_.size());
 }
 
-NavigationServer::Obstacle* NavigationServer::FindObstacle(int id) {
-    return id > 0 && id <= static_cast<int>(obstacles_.size()) && obstacles_[id - 1].alive
+NavigationServer::Obstacle* NavigationServer::FindObstacle(NavId id) {
+    return id > 0 && id <= static_cast<NavId>(obstacles_.size()) && obstacles_[id - 1].alive
                ? &obstacles_[id - 1]
                : nullptr;
 }
 
-void NavigationServer::UpdateObstacle(int id, const NavObstacleShape& shape) {
+void NavigationServer::UpdateObstacle(NavId id, const NavObstacleShape& shape) {
     Obstacle* o = FindObstacle(id);
     if (!o) return;
     o->shape = shape;
@@ -219,7 +219,7 @@ void NavigationServer::UpdateObstacle(int id, const NavObstacleShape& shape) {
     o->ref = mesh_->AddObstacle(shape);
 }
 
-void NavigationServer::DestroyObstacle(int id) {
+void NavigationServer::DestroyObstacle(NavId id) {
     Obstacle* o = FindObstacle(id);
     if (!o) return;
     if (mesh_) mesh_->RemoveObstacle(o->ref);
@@ -243,7 +243,7 @@ void NavigationServer::FollowObstacles() {
     for (size_t i = 0; i < obstacles_.size(); ++i) {
         if (!obstacles_[i].alive || !obstacles_[i].follow) continue;
         const NavObstacleShape now = obstacles_[i].follow();
-        if (!(now == obstacles_[i].shape)) UpdateObstacle(static_cast<int>(i + 1), now);
+        if (!(now == obstacles_[i].shape)) UpdateObstacle(static_cast<NavId>(i + 1), now);
     }
 }
 

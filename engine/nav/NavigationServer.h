@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 namespace engine {
 
 class Node;
+
+using NavId = std::uint32_t;  // agents and obstacles; 0 is none, never handed out
 
 // The one navigation world: the baked mesh, its carved obstacles and the walking agents, all by
 // plain ids so that agents and obstacles outlive a rebake. Agents bound to a node drive it during
@@ -37,29 +40,29 @@ public:
 
     // Agents. An agent created off the mesh (or before any bake) waits at its position until a
     // bake or a warp puts it on the mesh. An agent with a node moves that node.
-    int CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node = nullptr,
-                    bool stopped = false);
-    void DestroyAgent(int id);
-    void SetAgentParams(int id, const NavAgentParams& params);
-    bool SetDestination(int id, Vector3 target);
-    void ResetPath(int id);
-    void SetStopped(int id, bool stopped);
-    bool Warp(int id, Vector3 pos);
-    bool IsOnNavMesh(int id) const;
-    Vector3 AgentPosition(int id) const;
-    Vector3 AgentVelocity(int id) const;
-    Vector3 AgentDestination(int id) const;
-    bool HasPath(int id) const;
-    bool PathPending(int id) const;
-    bool PathPartial(int id) const;
-    float RemainingDistance(int id) const;
+    NavId CreateAgent(Vector3 pos, const NavAgentParams& params, Node* node = nullptr,
+                      bool stopped = false);
+    void DestroyAgent(NavId id);
+    void SetAgentParams(NavId id, const NavAgentParams& params);
+    bool SetDestination(NavId id, Vector3 target);
+    void ResetPath(NavId id);
+    void SetStopped(NavId id, bool stopped);
+    bool Warp(NavId id, Vector3 pos);
+    bool IsOnNavMesh(NavId id) const;
+    Vector3 AgentPosition(NavId id) const;
+    Vector3 AgentVelocity(NavId id) const;
+    Vector3 AgentDestination(NavId id) const;
+    bool HasPath(NavId id) const;
+    bool PathPending(NavId id) const;
+    bool PathPartial(NavId id) const;
+    float RemainingDistance(NavId id) const;
 
     // Obstacles: each id carves its shape while it exists. `follow`, when given, is asked for the
     // current shape every agent-movement phase, so a moved obstacle carves where it now stands.
-    int CreateObstacle(const NavObstacleShape& shape,
-                       std::function<NavObstacleShape()> follow = {});
-    void UpdateObstacle(int id, const NavObstacleShape& shape);
-    void DestroyObstacle(int id);
+    NavId CreateObstacle(const NavObstacleShape& shape,
+                         std::function<NavObstacleShape()> follow = {});
+    void UpdateObstacle(NavId id, const NavObstacleShape& shape);
+    void DestroyObstacle(NavId id);
 
     // The agent-movement phase: logic moves in, obstacles carved, crowd stepped, nodes moved.
     void Step(float dt);
@@ -85,9 +88,9 @@ private:
         std::function<NavObstacleShape()> follow;
         unsigned ref = 0;
     };
-    Agent* FindAgent(int id);
-    const Agent* FindAgent(int id) const;
-    Obstacle* FindObstacle(int id);
+    Agent* FindAgent(NavId id);
+    const Agent* FindAgent(NavId id) const;
+    Obstacle* FindObstacle(NavId id);
     void PlaceAgent(Agent& a, bool warn);
     // Reads the agent's position from the crowd and puts its node there; returns the node if any.
     Node* TakeCrowdPosition(Agent& a);

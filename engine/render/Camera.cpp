@@ -122,7 +122,7 @@ void Camera::Render() {
     if (RenderServer* s = RenderServer::Current()) s->RequestRender(id_);
 }
 
-std::uint32_t Camera::targetTexture() const {
+RenderId Camera::targetTexture() const {
     RenderServer* s = RenderServer::Current();
     return s ? s->CameraTexture(id_) : 0;
 }

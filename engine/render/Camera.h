@@ -41,7 +41,7 @@ public:
     // Draw into the target texture this frame (texture cameras only).
     void Render();
     // The texture id of the camera's picture for the overlay; 0 for a screen camera.
-    std::uint32_t targetTexture() const;
+    RenderId targetTexture() const;
     // Window pixels (x right, y up from the bottom-left) and depth in front of the camera.
     Vector3 WorldToScreenPoint(Vector3 world) const;
 

@@ -210,7 +210,7 @@ const GLBackend::Program* GLBackend::GetProgram(const std::string& shader,
 
 // ---- resources
 
-void GLBackend::CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) {
+void GLBackend::CreateTexture(RenderId id, int w, int h, const std::uint8_t* rgba) {
     Texture t{0, w, h};
     glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
@@ -223,8 +223,7 @@ void GLBackend::CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t
     textures_[id] = t;
 }
 
-void GLBackend::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
-                              const std::uint8_t* rgba) {
+void GLBackend::UpdateTexture(RenderId id, int x, int y, int w, int h, const std::uint8_t* rgba) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     glBindTexture(GL_TEXTURE_2D, it->second.tex);
@@ -232,7 +231,7 @@ void GLBackend::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
-void GLBackend::DestroyTexture(std::uint32_t id) {
+void GLBackend::DestroyTexture(RenderId id) {
     auto t = targets_.find(id);
     if (t != targets_.end()) {
         FreeTarget(t->second);
@@ -304,14 +303,14 @@ void GLBackend::FreeTarget(Target& t) {
     t = Target{};
 }
 
-void GLBackend::CreateRenderTarget(std::uint32_t id, int w, int h) {
+void GLBackend::CreateRenderTarget(RenderId id, int w, int h) {
     Target& t = targets_[id];
     // Camera pictures keep a depth buffer of their own so they draw like the main view.
     BuildTarget(t, w, h, true);
     textures_[id] = {t.color, w, h};
 }
 
-void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
+void GLBackend::CreateMesh(RenderId id, const MeshData& mesh) {
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -321,7 +320,7 @@ void GLBackend::CreateMesh(std::uint32_t id, const MeshData& mesh) {
     glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(RenderId),
                  mesh.indices.data(), GL_STATIC_DRAW);
     Attribute(0, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, px));
     Attribute(1, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, nx));
@@ -344,14 +343,14 @@ void GLBackend::FreeMesh(Mesh& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
-void GLBackend::DestroyMesh(std::uint32_t id) {
+void GLBackend::DestroyMesh(RenderId id) {
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     FreeMesh(it->second);
     meshes_.erase(it);
 }
 
-unsigned GLBackend::TextureHandle(std::uint32_t id) const {
+unsigned GLBackend::TextureHandle(RenderId id) const {
     auto it = textures_.find(id);
     return it == textures_.end() ? white_ : it->second.tex;
 }
@@ -405,7 +404,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     std::map<std::uint32_t, LightSet> lightSets;
     const int maxLights = std::min(v.maxLights, kMaxLights);
-    auto lightSet = [&](std::uint32_t mask) -> const LightSet& {
+    auto lightSet = [&](RenderId mask) -> const LightSet& {
         auto found = lightSets.find(mask);
         if (found != lightSets.end()) return found->second;
         LightSet& set = lightSets[mask];
@@ -744,7 +743,7 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(RenderId),
                  list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const DrawCommand2D& c : list.commands) {
@@ -757,9 +756,9 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureHandle(c.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *
-                                               sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(RenderId)));
     }
     glDisable(GL_SCISSOR_TEST);
     BlendFor(BlendMode::Opaque);

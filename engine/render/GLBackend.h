@@ -19,13 +19,12 @@ public:
     explicit GLBackend(int fragmentInputs = 0);
     ~GLBackend() override;
 
-    void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) override;
-    void UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
-                       const std::uint8_t* rgba) override;
-    void DestroyTexture(std::uint32_t id) override;
-    void CreateRenderTarget(std::uint32_t id, int w, int h) override;
-    void CreateMesh(std::uint32_t id, const MeshData& mesh) override;
-    void DestroyMesh(std::uint32_t id) override;
+    void CreateTexture(RenderId id, int w, int h, const std::uint8_t* rgba) override;
+    void UpdateTexture(RenderId id, int x, int y, int w, int h, const std::uint8_t* rgba) override;
+    void DestroyTexture(RenderId id) override;
+    void CreateRenderTarget(RenderId id, int w, int h) override;
+    void CreateMesh(RenderId id, const MeshData& mesh) override;
+    void DestroyMesh(RenderId id) override;
     void BeginFrame(int screenW, int screenH) override;
     void DrawView(const ViewPacket& view) override;
     void DrawOverlay(const DrawList2D& list, int screenW, int screenH) override;
@@ -70,7 +69,7 @@ private:
     void EnsureSamples(Target& t, int samples);
     void FreeTarget(Target& t);
     void FreeMesh(Mesh& m);
-    unsigned TextureHandle(std::uint32_t id) const;
+    unsigned TextureHandle(RenderId id) const;
     void ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides);
     void DrawScene(const ViewPacket& v);
     // The main view's screen passes and its copy onto the screen, once it has been drawn.
@@ -90,9 +89,9 @@ private:
     int maxSamples_ = 1;  // the driver's limit does not change, so it is asked once
     std::string error_;
     std::map<std::string, Program> programs_;
-    std::unordered_map<std::uint32_t, Mesh> meshes_;
-    std::unordered_map<std::uint32_t, Texture> textures_;
-    std::unordered_map<std::uint32_t, Target> targets_;
+    std::unordered_map<RenderId, Mesh> meshes_;
+    std::unordered_map<RenderId, Texture> textures_;
+    std::unordered_map<RenderId, Target> targets_;
     Target main_;         // the scaled main view; its depth is a texture for the fog pass
     Target pingPong_;     // second colour buffer for chained screen passes
     Target blitScratch_;  // where a copy onto its own source lands first

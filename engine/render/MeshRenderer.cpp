@@ -100,12 +100,12 @@ void MeshRenderer::FreeMaterial() {
     ownsMaterial_ = false;
 }
 
-void MeshRenderer::SetMesh(std::uint32_t mesh) {
+void MeshRenderer::SetMesh(RenderId mesh) {
     mesh_ = mesh;
     if (RendererDesc* d = record()) d->mesh = mesh;
 }
 
-void MeshRenderer::SetSharedMaterial(std::uint32_t material) {
+void MeshRenderer::SetSharedMaterial(RenderId material) {
     if (material != material_) FreeMaterial();
     material_ = material;
     if (RendererDesc* d = record()) d->material = material;

@@ -24,10 +24,10 @@ public:
                  Color color = Color::white());
     ~MeshRenderer() override;
 
-    void SetMesh(std::uint32_t mesh);
-    std::uint32_t mesh() const { return mesh_; }
-    void SetSharedMaterial(std::uint32_t material);
-    std::uint32_t sharedMaterialId() const { return material_; }
+    void SetMesh(RenderId mesh);
+    RenderId mesh() const { return mesh_; }
+    void SetSharedMaterial(RenderId material);
+    RenderId sharedMaterialId() const { return material_; }
     Material* sharedMaterial() const;
 
     // Per-renderer values over the shared material; an empty block removes the overrides.
@@ -43,8 +43,8 @@ public:
 private:
     void Show(bool shown) override;
     void FreeMaterial();
-    std::uint32_t mesh_ = 0;
-    std::uint32_t material_ = 0;
+    RenderId mesh_ = 0;
+    RenderId material_ = 0;
     bool ownsMaterial_ = false;
     std::uint64_t poseVersion_ = 0;  // the node's transform version last copied to the server
     // Authored fields, resolved on Awake.

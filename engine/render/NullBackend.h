@@ -6,12 +6,12 @@ namespace engine {
 
 class NullBackend : public RenderBackend {
 public:
-    void CreateTexture(std::uint32_t, int, int, const std::uint8_t*) override {}
-    void UpdateTexture(std::uint32_t, int, int, int, int, const std::uint8_t*) override {}
-    void DestroyTexture(std::uint32_t) override {}
-    void CreateRenderTarget(std::uint32_t, int, int) override {}
-    void CreateMesh(std::uint32_t, const MeshData&) override {}
-    void DestroyMesh(std::uint32_t) override {}
+    void CreateTexture(RenderId, int, int, const std::uint8_t*) override {}
+    void UpdateTexture(RenderId, int, int, int, int, const std::uint8_t*) override {}
+    void DestroyTexture(RenderId) override {}
+    void CreateRenderTarget(RenderId, int, int) override {}
+    void CreateMesh(RenderId, const MeshData&) override {}
+    void DestroyMesh(RenderId) override {}
     bool DrawsViews() const override { return false; }
     void BeginFrame(int, int) override {}
     void DrawView(const ViewPacket&) override {}

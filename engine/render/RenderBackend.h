@@ -13,6 +13,10 @@
 
 namespace engine {
 
+// The server's ids of textures, meshes, materials, renderers, lights, cameras, particles and
+// screen passes, mirrored by the backends; 0 is none.
+using RenderId = std::uint32_t;
+
 enum class LightType { Directional, Point, Spot };
 
 struct ViewLight {
@@ -24,7 +28,7 @@ struct ViewLight {
 };
 
 struct ViewDraw {
-    std::uint32_t mesh = 0;
+    RenderId mesh = 0;
     const Material* material = nullptr;
     const PropertyBlock* overrides = nullptr;  // may be null
     glm::mat4 model{1};
@@ -45,7 +49,7 @@ struct ParticleBatch {
 };
 
 struct ViewPacket {
-    std::uint32_t target = 0;  // render-target texture id; 0 is the main view shown on screen
+    RenderId target = 0;  // render-target texture id; 0 is the main view shown on screen
     int width = 0, height = 0;
     int samples = 1;
     glm::mat4 view{1}, projection{1};
@@ -76,7 +80,7 @@ struct ViewPacket {
 // which sees the target's depth as well. Target 0 is the screen; a copy onto its own source goes
 // through a scratch texture.
 struct BlitPacket {
-    std::uint32_t source = 0, target = 0;
+    RenderId source = 0, target = 0;
     const Material* material = nullptr;
     float nearClip = 0.2f, farClip = 1000;  // the source camera's, for reading its depth
     float time = 0;
@@ -86,14 +90,14 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     // rgba may be null: the texture starts transparent black.
-    virtual void CreateTexture(std::uint32_t id, int w, int h, const std::uint8_t* rgba) = 0;
-    virtual void UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+    virtual void CreateTexture(RenderId id, int w, int h, const std::uint8_t* rgba) = 0;
+    virtual void UpdateTexture(RenderId id, int x, int y, int w, int h,
                                const std::uint8_t* rgba) = 0;
-    virtual void DestroyTexture(std::uint32_t id) = 0;
+    virtual void DestroyTexture(RenderId id) = 0;
     // A texture a camera draws into; afterwards it samples like any other texture id.
-    virtual void CreateRenderTarget(std::uint32_t id, int w, int h) = 0;
-    virtual void CreateMesh(std::uint32_t id, const MeshData& mesh) = 0;
-    virtual void DestroyMesh(std::uint32_t id) = 0;
+    virtual void CreateRenderTarget(RenderId id, int w, int h) = 0;
+    virtual void CreateMesh(RenderId id, const MeshData& mesh) = 0;
+    virtual void DestroyMesh(RenderId id) = 0;
 
     // False for a backend that shows nothing: the server then skips building views altogether.
     virtual bool DrawsViews() const { return true; }

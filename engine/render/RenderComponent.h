@@ -11,13 +11,13 @@
 
 namespace engine {
 
-template <class T, void (RenderServer::*Free)(std::uint32_t), auto Get>
+template <class T, void (RenderServer::*Free)(RenderId), auto Get>
 class RenderComponent : public Component {
 public:
     using Base = RenderComponent<T, Free, Get>;
     ~RenderComponent() override { Release(); }
 
-    std::uint32_t id() const { return id_; }
+    RenderId id() const { return id_; }
 
     void OnEnable() override {
         SceneRenderer::Add<Base>(this);
@@ -47,7 +47,7 @@ protected:
         if (RenderServer* s = RenderServer::Current(); s && id_) (s->*Free)(id_);
         id_ = 0;
     }
-    std::uint32_t id_ = 0;
+    RenderId id_ = 0;
 };
 
 }  // namespace engine

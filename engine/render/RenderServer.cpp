@@ -67,7 +67,7 @@ struct IdTable {
         items.emplace(id, std::move(value));
         return id;
     }
-    T* Get(std::uint32_t id) {
+    T* Get(RenderId id) {
         auto it = items.find(id);
         return it == items.end() ? nullptr : &it->second;
     }
@@ -184,7 +184,7 @@ RenderServer* RenderServer::Current() { return g_current; }
 
 // ---- textures and overlay
 
-std::uint32_t RenderServer::CreateTexture(int w, int h, const std::uint8_t* rgba) {
+RenderId RenderServer::CreateTexture(int w, int h, const std::uint8_t* rgba) {
     if (w <= 0 || h <= 0) return 0;
     std::uint32_t id = impl_->nextTexture++;
     impl_->textures[id] = {w, h, false};
@@ -192,7 +192,7 @@ std::uint32_t RenderServer::CreateTexture(int w, int h, const std::uint8_t* rgba
     return id;
 }
 
-void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
+void RenderServer::UpdateTexture(RenderId id, int x, int y, int w, int h,
                                  const std::uint8_t* rgba) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || it->second.target || !rgba) return;
@@ -200,7 +200,7 @@ void RenderServer::UpdateTexture(std::uint32_t id, int x, int y, int w, int h,
     impl_->backend->UpdateTexture(id, x, y, w, h, rgba);
 }
 
-void RenderServer::DestroyTexture(std::uint32_t id) {
+void RenderServer::DestroyTexture(RenderId id) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || it->second.target)
         return;  // camera targets go with their camera
@@ -210,7 +210,7 @@ void RenderServer::DestroyTexture(std::uint32_t id) {
 
 void RenderServer::SubmitOverlay(const DrawList2D& list) { impl_->overlay = list; }
 
-std::uint32_t RenderServer::CameraTexture(std::uint32_t camera) const {
+RenderId RenderServer::CameraTexture(RenderId camera) const {
     auto it = impl_->cameras.find(camera);
     if (it == impl_->cameras.end() || it->second.desc.targetWidth <= 0 ||
         it->second.desc.targetHeight <= 0)
@@ -220,7 +220,7 @@ std::uint32_t RenderServer::CameraTexture(std::uint32_t camera) const {
 
 // ---- meshes
 
-std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error) {
+RenderId RenderServer::CreateMesh(const MeshData& mesh, std::string* error) {
     std::string why;
     if (!mesh.Validate(why) || mesh.indices.empty()) {
         if (error) *error = why.empty() ? "mesh has no triangles" : why;
@@ -243,7 +243,7 @@ std::uint32_t RenderServer::CreateMesh(const MeshData& mesh, std::string* error)
     return id;
 }
 
-void RenderServer::DestroyMesh(std::uint32_t id) {
+void RenderServer::DestroyMesh(RenderId id) {
     auto rec = impl_->meshes.find(id);
     if (rec == impl_->meshes.end()) return;
     std::vector<std::uint32_t> standIns(rec->second.toward.begin(), rec->second.toward.end());
@@ -258,7 +258,7 @@ void RenderServer::DestroyMesh(std::uint32_t id) {
         it = it->second == id ? impl_->primitives.erase(it) : std::next(it);
 }
 
-std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
+RenderId RenderServer::PrimitiveMesh(Primitive p) {
     auto it = impl_->primitives.find(p);
     if (it != impl_->primitives.end()) return it->second;
     MeshData data;
@@ -300,7 +300,7 @@ std::uint32_t RenderServer::PrimitiveMesh(Primitive p) {
 
 // ---- materials, renderers, lights
 
-std::uint32_t RenderServer::CreateMaterial(const std::string& shader) {
+RenderId RenderServer::CreateMaterial(const std::string& shader) {
     auto m = std::make_unique<Material>(shader);
     if (!m->Valid()) return 0;
     std::uint32_t id = impl_->nextMaterial++;
@@ -308,30 +308,30 @@ std::uint32_t RenderServer::CreateMaterial(const std::string& shader) {
     return id;
 }
 
-Material* RenderServer::GetMaterial(std::uint32_t id) {
+Material* RenderServer::GetMaterial(RenderId id) {
     auto it = impl_->materials.find(id);
     return it == impl_->materials.end() ? nullptr : it->second.get();
 }
 
-void RenderServer::DestroyMaterial(std::uint32_t id) {
+void RenderServer::DestroyMaterial(RenderId id) {
     impl_->materials.erase(id);
     for (auto it = impl_->namedMaterials.begin(); it != impl_->namedMaterials.end();)
         it = it->second == id ? impl_->namedMaterials.erase(it) : std::next(it);
 }
 
-std::uint32_t RenderServer::NamedMaterial(const std::string& name, const std::string& shader) {
-    if (std::uint32_t id = FindMaterial(name)) return id;
+RenderId RenderServer::NamedMaterial(const std::string& name, const std::string& shader) {
+    if (RenderId id = FindMaterial(name)) return id;
     std::uint32_t id = CreateMaterial(shader);
     if (id) impl_->namedMaterials[name] = id;
     return id;
 }
 
-std::uint32_t RenderServer::FindMaterial(const std::string& name) const {
+RenderId RenderServer::FindMaterial(const std::string& name) const {
     auto it = impl_->namedMaterials.find(name);
     return it == impl_->namedMaterials.end() ? 0 : it->second;
 }
 
-std::uint32_t RenderServer::LoadMesh(const std::string& path, std::string& error) {
+RenderId RenderServer::LoadMesh(const std::string& path, std::string& error) {
     auto it = impl_->loadedMeshes.find(path);
     if (it != impl_->loadedMeshes.end()) return it->second;
     std::string text;
@@ -350,19 +350,19 @@ std::uint32_t RenderServer::LoadMesh(const std::string& path, std::string& error
     return id;
 }
 
-std::uint32_t RenderServer::CreateRenderer(const RendererDesc& desc) {
+RenderId RenderServer::CreateRenderer(const RendererDesc& desc) {
     return impl_->renderers.Add(desc);
 }
-RendererDesc* RenderServer::GetRenderer(std::uint32_t id) { return impl_->renderers.Get(id); }
-void RenderServer::DestroyRenderer(std::uint32_t id) { impl_->renderers.items.erase(id); }
+RendererDesc* RenderServer::GetRenderer(RenderId id) { return impl_->renderers.Get(id); }
+void RenderServer::DestroyRenderer(RenderId id) { impl_->renderers.items.erase(id); }
 
-std::uint32_t RenderServer::CreateLight(const LightDesc& desc) { return impl_->lights.Add(desc); }
-LightDesc* RenderServer::GetLight(std::uint32_t id) { return impl_->lights.Get(id); }
-void RenderServer::DestroyLight(std::uint32_t id) { impl_->lights.items.erase(id); }
+RenderId RenderServer::CreateLight(const LightDesc& desc) { return impl_->lights.Add(desc); }
+LightDesc* RenderServer::GetLight(RenderId id) { return impl_->lights.Get(id); }
+void RenderServer::DestroyLight(RenderId id) { impl_->lights.items.erase(id); }
 
 // ---- cameras
 
-std::uint32_t RenderServer::CreateCamera(const CameraDesc& desc) {
+RenderId RenderServer::CreateCamera(const CameraDesc& desc) {
     std::uint32_t id = impl_->nextCamera++;
     Impl::CameraState& cam = impl_->cameras[id];
     cam.desc = desc;
@@ -371,12 +371,12 @@ std::uint32_t RenderServer::CreateCamera(const CameraDesc& desc) {
     return id;
 }
 
-CameraDesc* RenderServer::GetCamera(std::uint32_t id) {
+CameraDesc* RenderServer::GetCamera(RenderId id) {
     auto it = impl_->cameras.find(id);
     return it == impl_->cameras.end() ? nullptr : &it->second.desc;
 }
 
-void RenderServer::DestroyCamera(std::uint32_t id) {
+void RenderServer::DestroyCamera(RenderId id) {
     auto it = impl_->cameras.find(id);
     if (it == impl_->cameras.end()) return;
     if (impl_->textures.erase(it->second.texture))
@@ -387,23 +387,20 @@ void RenderServer::DestroyCamera(std::uint32_t id) {
         if (light.followCamera == id) light.followCamera = 0;
 }
 
-void RenderServer::RequestRender(std::uint32_t camera) {
+void RenderServer::RequestRender(RenderId camera) {
     auto it = impl_->cameras.find(camera);
     if (it != impl_->cameras.end()) it->second.requested = true;
 }
 
-std::uint32_t RenderServer::AddCameraRenderedListener(std::function<void(std::uint32_t)> fn) {
+RenderId RenderServer::AddCameraRenderedListener(std::function<void(std::uint32_t)> fn) {
     const std::uint32_t id = impl_->nextListener++;
     impl_->renderedListeners[id] = std::move(fn);
     return id;
 }
 
-void RenderServer::RemoveCameraRenderedListener(std::uint32_t id) {
-    impl_->renderedListeners.erase(id);
-}
+void RenderServer::RemoveCameraRenderedListener(RenderId id) { impl_->renderedListeners.erase(id); }
 
-bool RenderServer::Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera,
-                        std::uint32_t material) {
+bool RenderServer::Blit(RenderId sourceCamera, RenderId targetCamera, std::uint32_t material) {
     Impl& s = *impl_;
     auto src = s.cameras.find(sourceCamera);
     if (src == s.cameras.end() || src->second.texW <= 0) return false;
@@ -426,7 +423,7 @@ bool RenderServer::Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera,
     return true;
 }
 
-bool RenderServer::WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const {
+bool RenderServer::WorldToScreen(RenderId camera, Vector3 world, Vector3& screen) const {
     auto it = impl_->cameras.find(camera);
     if (it == impl_->cameras.end()) return false;
     int w = 0, h = 0;
@@ -439,7 +436,7 @@ bool RenderServer::WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& s
     return true;
 }
 
-glm::mat4 RenderServer::ProjectionMatrix(std::uint32_t camera) const {
+glm::mat4 RenderServer::ProjectionMatrix(RenderId camera) const {
     auto it = impl_->cameras.find(camera);
     if (it == impl_->cameras.end()) return glm::mat4(1);
     int w = 0, h = 0;
@@ -447,25 +444,25 @@ glm::mat4 RenderServer::ProjectionMatrix(std::uint32_t camera) const {
     return impl_->Projection(it->second.desc, w, h);
 }
 
-glm::mat4 RenderServer::WorldToCameraMatrix(std::uint32_t camera) const {
+glm::mat4 RenderServer::WorldToCameraMatrix(RenderId camera) const {
     auto it = impl_->cameras.find(camera);
     return it == impl_->cameras.end() ? glm::mat4(1) : ViewMatrix(it->second.desc);
 }
 
 // ---- particles, sky, fog, passes, quality
 
-std::uint32_t RenderServer::CreateParticles(ParticleKind kind) {
+RenderId RenderServer::CreateParticles(ParticleKind kind) {
     std::uint32_t id = impl_->nextParticles++;
     impl_->particles[id] = std::make_unique<ParticleEmitter>(kind, id * 2654435761u);
     return id;
 }
 
-ParticleEmitter* RenderServer::GetParticles(std::uint32_t id) {
+ParticleEmitter* RenderServer::GetParticles(RenderId id) {
     auto it = impl_->particles.find(id);
     return it == impl_->particles.end() ? nullptr : it->second.get();
 }
 
-void RenderServer::DestroyParticles(std::uint32_t id) { impl_->particles.erase(id); }
+void RenderServer::DestroyParticles(RenderId id) { impl_->particles.erase(id); }
 
 void RenderServer::SetGlobalFog(bool enabled, Color color, float density) {
     fogEnabled_ = enabled;
@@ -473,15 +470,15 @@ void RenderServer::SetGlobalFog(bool enabled, Color color, float density) {
     fogDensity_ = std::max(density, 0.0f);
 }
 
-std::uint32_t RenderServer::AddScreenPass(std::uint32_t material, int order) {
+RenderId RenderServer::AddScreenPass(RenderId material, int order) {
     std::uint32_t id = impl_->nextPass++;
     impl_->passes[id] = {material, order, true};
     return id;
 }
 
-std::uint32_t RenderServer::ScreenPassMaterial(const std::string& name, const std::string& shader,
-                                               int order) {
-    if (std::uint32_t id = FindMaterial(name)) return id;
+RenderId RenderServer::ScreenPassMaterial(const std::string& name, const std::string& shader,
+                                          int order) {
+    if (RenderId id = FindMaterial(name)) return id;
     const ShaderInfo* info = ShaderCatalog::Find(shader);
     if (!info || !info->screenPass) return 0;
     std::uint32_t id = NamedMaterial(name, shader);
@@ -489,7 +486,7 @@ std::uint32_t RenderServer::ScreenPassMaterial(const std::string& name, const st
     return id;
 }
 
-void RenderServer::SetScreenPassEnabled(std::uint32_t pass, bool enabled) {
+void RenderServer::SetScreenPassEnabled(RenderId pass, bool enabled) {
     auto it = impl_->passes.find(pass);
     if (it != impl_->passes.end()) it->second.enabled = enabled;
 }
@@ -789,7 +786,7 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     s.overlay.Clear();  // the UI hands a fresh list every frame
 }
 
-void RenderServer::CameraRendered(std::uint32_t camera) {
+void RenderServer::CameraRendered(RenderId camera) {
     // A listener may add or remove listeners: call a copy.
     const auto listeners = impl_->renderedListeners;
     for (const auto& [id, fn] : listeners) fn(camera);

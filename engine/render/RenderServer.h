@@ -49,12 +49,12 @@ struct LightDesc {
     float range = 10;
     float spotAngle = 45;  // full cone, degrees
     bool enabled = true;
-    std::uint32_t followCamera = 0;  // a flashlight: takes the camera's pose every frame
+    RenderId followCamera = 0;  // a flashlight: takes the camera's pose every frame
 };
 
 struct RendererDesc {
-    std::uint32_t mesh = 0;
-    std::uint32_t material = 0;
+    RenderId mesh = 0;
+    RenderId material = 0;
     Pose pose;
     bool visible = true;
     std::uint32_t layer = 1;  // bit tested against a camera's culling mask
@@ -79,77 +79,77 @@ public:
     static RenderServer* Current();
 
     // Textures: tightly packed RGBA8, first row at the top. Id 0 is never handed out (it means white).
-    std::uint32_t CreateTexture(int w, int h, const std::uint8_t* rgba);
-    void UpdateTexture(std::uint32_t id, int x, int y, int w, int h, const std::uint8_t* rgba);
-    void DestroyTexture(std::uint32_t id);
+    RenderId CreateTexture(int w, int h, const std::uint8_t* rgba);
+    void UpdateTexture(RenderId id, int x, int y, int w, int h, const std::uint8_t* rgba);
+    void DestroyTexture(RenderId id);
 
     // Screen-space triangles drawn after the 3D view of the frame in which they were submitted.
     void SubmitOverlay(const DrawList2D& list);
 
     // The texture id under which a camera's render target can be drawn in the overlay; 0 when the
     // camera renders to the screen or does not exist.
-    std::uint32_t CameraTexture(std::uint32_t camera) const;
+    RenderId CameraTexture(RenderId camera) const;
 
     // Meshes. Returns 0 (and says why in `error` when given) for a malformed mesh.
-    std::uint32_t CreateMesh(const MeshData& mesh, std::string* error = nullptr);
-    void DestroyMesh(std::uint32_t id);
+    RenderId CreateMesh(const MeshData& mesh, std::string* error = nullptr);
+    void DestroyMesh(RenderId id);
     // The procedural primitives are made once and shared.
     enum class Primitive { Box, Cylinder, Capsule, Sphere, Quad };
-    std::uint32_t PrimitiveMesh(Primitive p);
+    RenderId PrimitiveMesh(Primitive p);
 
     // Materials are shared: changing one changes every renderer that uses it.
-    std::uint32_t CreateMaterial(const std::string& shader);
-    Material* GetMaterial(std::uint32_t id);
-    void DestroyMaterial(std::uint32_t id);
+    RenderId CreateMaterial(const std::string& shader);
+    Material* GetMaterial(RenderId id);
+    void DestroyMaterial(RenderId id);
     // Materials known by name ("Wall", "Monitor"): the first call creates it with `shader`, later
     // calls return the same one whatever shader they name. 0 for an unknown shader.
-    std::uint32_t NamedMaterial(const std::string& name, const std::string& shader = "Standard");
-    std::uint32_t FindMaterial(const std::string& name) const;
+    RenderId NamedMaterial(const std::string& name, const std::string& shader = "Standard");
+    RenderId FindMaterial(const std::string& name) const;
     // A mesh from a data file ({"positions": ...}) by resource path, loaded once; 0 with the reason
     // in `error` when the file is missing or malformed.
-    std::uint32_t LoadMesh(const std::string& path, std::string& error);
+    RenderId LoadMesh(const std::string& path, std::string& error);
 
-    std::uint32_t CreateRenderer(const RendererDesc& desc);
-    RendererDesc* GetRenderer(std::uint32_t id);
-    void DestroyRenderer(std::uint32_t id);
+    RenderId CreateRenderer(const RendererDesc& desc);
+    RendererDesc* GetRenderer(RenderId id);
+    void DestroyRenderer(RenderId id);
 
-    std::uint32_t CreateLight(const LightDesc& desc);
-    LightDesc* GetLight(std::uint32_t id);
-    void DestroyLight(std::uint32_t id);
+    RenderId CreateLight(const LightDesc& desc);
+    LightDesc* GetLight(RenderId id);
+    void DestroyLight(RenderId id);
     void SetAmbient(Color c) { ambient_ = c; }
 
-    std::uint32_t CreateCamera(const CameraDesc& desc);
-    CameraDesc* GetCamera(std::uint32_t id);
-    void DestroyCamera(std::uint32_t id);
-    void SetMainCamera(std::uint32_t id) { mainCamera_ = id; }
-    std::uint32_t MainCamera() const { return mainCamera_; }
+    RenderId CreateCamera(const CameraDesc& desc);
+    CameraDesc* GetCamera(RenderId id);
+    void DestroyCamera(RenderId id);
+    void SetMainCamera(RenderId id) { mainCamera_ = id; }
+    RenderId MainCamera() const { return mainCamera_; }
     // Draws a texture camera into its texture in the next frame, in time for that frame's overlay
     // (and before the main view when a surface in it shows the picture).
-    void RequestRender(std::uint32_t camera);
+    void RequestRender(RenderId camera);
     // Called with the camera's id after each camera has drawn its picture; returns an id for removal.
-    std::uint32_t AddCameraRenderedListener(std::function<void(std::uint32_t camera)> fn);
-    void RemoveCameraRenderedListener(std::uint32_t id);
+    RenderId AddCameraRenderedListener(std::function<void(RenderId camera)> fn);
+    void RemoveCameraRenderedListener(RenderId id);
     // Copies a camera's picture (with its depth) through a screen material (0: plain copy) into
     // another camera's texture or onto itself at once, or onto the screen (target 0) after the main
     // view, under the overlay. False for an unknown camera or a material that is not a screen one.
-    bool Blit(std::uint32_t sourceCamera, std::uint32_t targetCamera, std::uint32_t material);
+    bool Blit(RenderId sourceCamera, RenderId targetCamera, RenderId material);
 
-    std::uint32_t CreateParticles(ParticleKind kind);
-    ParticleEmitter* GetParticles(std::uint32_t id);
-    void DestroyParticles(std::uint32_t id);
+    RenderId CreateParticles(ParticleKind kind);
+    ParticleEmitter* GetParticles(RenderId id);
+    void DestroyParticles(RenderId id);
 
     // Skybox: a material of the "Skybox" shader, or 0 to clear to the camera colour.
-    void SetSkybox(std::uint32_t material) { skybox_ = material; }
+    void SetSkybox(RenderId material) { skybox_ = material; }
     void SetGlobalFog(bool enabled, Color color, float density);
 
     // Full-screen passes over the main view, run in ascending order. A pass without a valid screen
     // material leaves the picture untouched.
-    std::uint32_t AddScreenPass(std::uint32_t material, int order);
-    void SetScreenPassEnabled(std::uint32_t pass, bool enabled);
+    RenderId AddScreenPass(RenderId material, int order);
+    void SetScreenPassEnabled(RenderId pass, bool enabled);
     // The material of a named pass ("Blur", "Monitor"), creating material and pass on first use, so
     // every part of the game that writes a pass's properties reaches the same one. 0 for an unknown
     // or non-screen shader.
-    std::uint32_t ScreenPassMaterial(const std::string& name, const std::string& shader, int order);
+    RenderId ScreenPassMaterial(const std::string& name, const std::string& shader, int order);
 
     // The main view is drawn at screen size x scale (0.25 to 2) and stretched to the screen.
     void SetRenderScale(float scale);
@@ -177,10 +177,10 @@ public:
 
     // Pixels of a world point as the camera sees it: x right, y up from the bottom-left of the screen
     // (or the camera's texture), z the depth in front of the camera. False for an unknown camera.
-    bool WorldToScreen(std::uint32_t camera, Vector3 world, Vector3& screen) const;
+    bool WorldToScreen(RenderId camera, Vector3 world, Vector3& screen) const;
     // The matrices a camera draws with (identity for an unknown camera).
-    glm::mat4 ProjectionMatrix(std::uint32_t camera) const;
-    glm::mat4 WorldToCameraMatrix(std::uint32_t camera) const;
+    glm::mat4 ProjectionMatrix(RenderId camera) const;
+    glm::mat4 WorldToCameraMatrix(RenderId camera) const;
 
     // The last frame as RGBA8 rows from the top; false headless.
     bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba);
@@ -188,11 +188,11 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
 private:
-    void CameraRendered(std::uint32_t camera);
+    void CameraRendered(RenderId camera);
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::uint32_t mainCamera_ = 0;
-    std::uint32_t skybox_ = 0;
+    RenderId mainCamera_ = 0;
+    RenderId skybox_ = 0;
     Color ambient_{0.04f, 0.04f, 0.05f, 1};
     bool fogEnabled_ = false;
     Color fogColor_ = Color::black();

@@ -33,13 +33,9 @@ public:
 };
 
 // A campaign whose rescued students a test names.
-class TestCampaign : public OutpostManager, public RescueRecord {
+class TestCampaign : public OutpostManager {
 public:
     std::vector<std::string> rescued;
-    void Awake() override {
-        OutpostManager::Awake();
-        if (alive()) Seam<RescueRecord>::Serve(this);
-    }
     bool AlreadyRescue(const std::string& name, bool) const override {
         for (const auto& r : rescued)
             if (r == name) return true;
@@ -48,7 +44,7 @@ public:
 };
 
 // A play screen that records what the player shows on it.
-class HudPlayWnd : public PlayWnd, public PlayerHud {
+class HudPlayWnd : public PlayWnd {
 public:
     bool inShift = false;
     int shiftResets = 0;

@@ -8,9 +8,12 @@
 
 #include "campaign/OutpostData_SO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Sprite.h"
 #include "framework/ResManager.h"
+#include "furniture/Prop_Base.h"
 #include "units/UnitData_SO.h"
 
 namespace {
@@ -98,7 +101,7 @@ TEST_F(RosterTest, TheBossIsTheLastEntryAndCanHunt) {
     for (const Student& s : roster)
         if (s.data->HasFlag(StuFlagEnum::Boss) || s.data->HasFlag(StuFlagEnum::Hunter)) {
             // A hunt plays her music and her Other2 line; a boss also walks with a Move line.
-            EXPECT_FALSE(s.data->music.empty()) << s.path;
+            EXPECT_TRUE(ResManager::LoadAudio(s.data->music)) << s.path << " has no music";
             EXPECT_TRUE((*s.data->AudioCfg)[UnitAudioState::Other2]) << s.path;
         }
 }
@@ -111,7 +114,7 @@ TEST_F(RosterTest, EveryVoiceCategoryHasALine) {
             ASSERT_TRUE(lines && !lines->empty()) << s.path << " has no line of category " << c;
             for (const auto& l : *lines) {
                 EXPECT_FALSE(l.value.empty()) << s.path;
-                EXPECT_EQ(l.key.rfind("Voice/" + s.data->Identifier + "/", 0), 0u) << l.key;
+                EXPECT_TRUE(Resources::Exists("Audio/" + l.key, ".ogg")) << "no clip " << l.key;
             }
         }
 }
@@ -154,6 +157,25 @@ TEST_F(RosterTest, PreferredRoomsAreRoomsOfTheBuildingOutsideTheSafeRoom) {
             EXPECT_NE(typeOf[room], "Safety") << s.path << " would be created in the safe room";
         }
     }
+}
+
+// Items she likes, carries, fears or ignores are real item templates with that identifier.
+TEST_F(RosterTest, EveryItemNamedIsARealItem) {
+    std::set<std::string> items;
+    for (const Student& s : Roster()) {
+        const UnitAttrData_SO& a = *s.data->AttrCfg;
+        for (const auto* list : {&a.preferenceProp, &a.taskProp, &a.noThreatProp, &a.ignoreProp})
+            items.insert(list->begin(), list->end());
+    }
+    engine::Runtime::Get().Reset();
+    for (const std::string& name : items) {
+        engine::Node* n = ResManager::LoadTemplate("Prop/" + name);
+        ASSERT_NE(n, nullptr) << "no item template Prop/" << name;
+        ASSERT_NE(n->GetComponent<Prop_Base>(), nullptr) << name;
+        EXPECT_EQ(n->GetComponent<Prop_Base>()->propName, name);
+    }
+    engine::Runtime::Get().Reset();
+    ExpectNoErrors();
 }
 
 // The other game type's twin: her own definition and icons, kept out of the "Student" folder.

@@ -1,0 +1,107 @@
+#include "engine/render/Camera.h"
+#include "map/MapRoot.h"
+#include "tests/campaign/CampaignFixture.h"
+#include "ui/WndManager.h"
+
+// Whole nights on the authored building: each is cut short by jumping its clock to the end.
+class CampaignTest : public CampaignFixture {
+protected:
+    // Plays the running night to its win and the campaign step 11 seconds later.
+    static void WinNight() {
+        PlayWnd::JumpToEnd();
+        for (int i = 0; i < 120 && !PlayWnd::alreadyEnd; ++i) Frames(1);
+        ASSERT_TRUE(PlayWnd::alreadyEnd);
+        Seconds(11.1f);
+    }
+    static int Day() { return OutpostManager::UseData()->day; }
+};
+
+TEST_F(CampaignTest, WinsLeadNightByNightToTheEndingAndTheTitle) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:1", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    for (int day = 1; day < 5; ++day) {
+        SCOPED_TRACE(day);
+        OutpostManager::nowNightStudents = {"Student/Night" + std::to_string(day)};
+        WinNight();
+        // The next night runs with its own clock and power; the old screen drains nothing.
+        ASSERT_TRUE(NightRunning());
+        EXPECT_EQ(Day(), day + 1);
+        EXPECT_EQ(Arch().outpost, day + 1);
+        const auto next = OutpostManager::GetOutpost(OutpostType::Basic, day + 1);
+        EXPECT_NEAR(PlayWnd::Instance()->RemainPower, next->startPower, 50);
+        EXPECT_EQ(PlayWnd::Hour24(), next->startTime);
+        EXPECT_EQ(Arch().comeStudent.back(), "Night" + std::to_string(day));
+        // The screen shows the new map's player view, not the one that went with the old map.
+        ASSERT_NE(MapRoot::PlayerCamera(), nullptr);
+        EXPECT_EQ(engine::Camera::main(), MapRoot::PlayerCamera());
+    }
+    EXPECT_EQ(Arch().comeStudent.size(), 4u);
+    EXPECT_TRUE(captions.shown.empty());
+
+    WinNight();
+    EXPECT_EQ(Arch().outpost, 5);
+    EXPECT_TRUE(Arch().allowCustom);
+    EXPECT_EQ(Arch().gameType, static_cast<int>(GameRoot::GameType::Normal));
+    EXPECT_EQ(Arch().gameEnd, std::vector<int>{static_cast<int>(CaptionEnum::NE)});
+    EXPECT_EQ(captions.shown, std::vector<CaptionEnum>{CaptionEnum::NE});
+    EXPECT_EQ(Arch().comeStudent.size(), 4u);  // the fifth night records nobody
+    Frames(2);
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+    EXPECT_FALSE(PlayWnd::State());
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+}
+
+TEST_F(CampaignTest, TheTeachingNightLeadsToNightOneOfTheChosenKind) {
+    Arch().outpostType = static_cast<int>(OutpostType::Extra1);
+    WndManager::LoadScene(OutpostManager::GetOutpost(OutpostType::Basic, 0), false);
+    ASSERT_TRUE(NightRunning());
+    WinNight();
+    ASSERT_TRUE(NightRunning());
+    EXPECT_EQ(OutpostManager::UseData()->type, OutpostType::Extra1);
+    EXPECT_EQ(Day(), 1);
+}
+
+TEST_F(CampaignTest, AWonReplayRecordsItsStudentsAndReturnsToTheTitle) {
+    Arch().outpost = 5;
+    WndManager::LoadScene(OutpostManager::GetOutpost(2), true);
+    ASSERT_TRUE(NightRunning());
+    OutpostManager::nowNightStudents = {"Student/Quillet", "Student/Osmeth"};
+    OutpostManager::nowNightReminiscStudents = {"Student/Osmeth"};
+    OutpostManager::reminiscRescueStudent = {"Quillet"};
+    WinNight();
+    EXPECT_EQ(Arch().outpost, 5);
+    EXPECT_TRUE(Arch().rescueStudent.empty());  // a won replay gives nothing back
+    EXPECT_EQ(Arch().comeStudent, (std::vector<std::string>{"Quillet", "Osmeth"}));
+    EXPECT_EQ(Arch().reminiscStudent.TryGet(2, {}), std::vector<std::string>{"Osmeth"});
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+}
+
+TEST_F(CampaignTest, TheCustomNightReturnsToTheTitleWithoutARecord) {
+    WndManager::LoadScene(OutpostManager::GetOutpost(OutpostType::Custom, 6), false);
+    ASSERT_TRUE(NightRunning());
+    OutpostManager::nowNightStudents = {"Student/Velquin"};
+    WinNight();
+    EXPECT_TRUE(Arch().comeStudent.empty());
+    EXPECT_TRUE(captions.shown.empty());
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+}
+
+TEST_F(CampaignTest, ALossRecordsAtOnceAndReturnsToTheTitle) {
+    Arch().difficulty = 1;
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:3", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    OutpostManager::nowNightStudents = {"Student/Garnith"};
+    Arch().rescueStudent = {"Garnith", "Pexley"};
+    PlayWnd::Lose();
+    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Pexley"});
+    Seconds(5.1f);
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+    EXPECT_EQ(Arch().outpost, 1);
+    EXPECT_TRUE(Arch().comeStudent.empty());
+}

@@ -1,0 +1,211 @@
+#include "map/BattleManager.h"
+#include "tests/campaign/CampaignFixture.h"
+#include "units/PlayerController.h"
+#include "units/RescueRecord.h"
+
+using Names = std::vector<std::string>;
+
+// The campaign's record of who came, who was rescued and who died, and what it grants.
+class RecordTest : public CampaignFixture {
+protected:
+    // Makes a night of that kind and day the one being played.
+    static std::shared_ptr<OutpostData_SO> Night(OutpostType type, int day, bool replay = false,
+                                                 Names rescueStudents = {}) {
+        auto d = std::make_shared<OutpostData_SO>();
+        d->type = type;
+        d->day = day;
+        d->rescueStudents = std::move(rescueStudents);
+        OutpostManager::SetOutpost(d, replay);
+        return d;
+    }
+    static PlayerController* Player() {
+        return dynamic_cast<PlayerController*>(BattleManager::Player.Get());
+    }
+};
+
+TEST_F(RecordTest, AlreadyRescueAsksTheArchiveOrTheNightsOwnList) {
+    struct Case {
+        const char* name;
+        int day;
+        bool replay;
+        Names nightRescued;
+        Names tonight;
+        bool always;
+        bool expected;
+    };
+    // The archive holds "Quillet"; the asked name is always "Quillet".
+    const Case cases[] = {
+        {"always, not tonight", 2, false, {}, {}, true, true},
+        {"tonight only, not tonight", 2, false, {}, {}, false, false},
+        {"tonight only, tonight", 2, false, {}, {"Student/Quillet"}, false, true},
+        {"tonight only, fifth night", 5, false, {}, {}, false, true},
+        {"tonight only, replay", 2, true, {}, {}, false, true},
+        {"custom night ignores the archive", 6, false, {}, {"Student/Quillet"}, true, false},
+        {"custom night's own list", 6, false, {"Quillet"}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arch().rescueStudent = {"Quillet"};
+        Night(c.day == 6 ? OutpostType::Custom : OutpostType::Basic, c.day, c.replay,
+              c.nightRescued);
+        OutpostManager::nowNightStudents = c.tonight;
+        EXPECT_EQ(OutpostManager::Instance()->AlreadyRescue("Quillet", c.always), c.expected);
+        EXPECT_FALSE(OutpostManager::Instance()->AlreadyRescue("Pirrel", c.always));
+    }
+    EXPECT_TRUE(RescueRecord::Rescued("Quillet"));  // the perks ask the campaign's record
+}
+
+TEST_F(RecordTest, RescuesEnterTheRecordExceptBossesAndTheCustomNight) {
+    struct Case {
+        const char* id;
+        bool boss;
+        int day;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"Pexley", false, 3, true},
+        {"Corvane", true, 3, false},
+        {"Pexley", false, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " on day " + std::to_string(c.day));
+        Arch().rescueStudent.clear();
+        Night(c.day == 6 ? OutpostType::Custom : OutpostType::Basic, c.day);
+        OutpostManager::InRescueStudent(Student(c.id, c.boss));
+        EXPECT_EQ(Arch().rescueStudent, c.recorded ? Names{c.id} : Names{});
+    }
+}
+
+TEST_F(RecordTest, ARescueRewardsThePlayerAtOnce) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:2", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    PlayerController* p = Player();
+    ASSERT_NE(p, nullptr);
+    const float speed = p->Speed();
+    p->sanMax = 60;
+    p->SetSan(30);
+    PlayWnd& play = *PlayWnd::Instance();
+    const float power = play.RemainPower;
+
+    OutpostManager::InRescueStudent(Student("Garnith"));
+    EXPECT_FLOAT_EQ(p->Speed(), speed * 1.2f);
+    OutpostManager::InRescueStudent(Student("Brannock"));
+    EXPECT_FLOAT_EQ(p->sanMax, 100);
+    EXPECT_FLOAT_EQ(p->San(), 100);
+    OutpostManager::InRescueStudent(Student("Cressel"));
+    EXPECT_FLOAT_EQ(play.RemainPower, power + 6000);
+    EXPECT_EQ(play.RemainCostText, "+6000");
+    OutpostManager::InRescueStudent(Student("Pexley"));  // no reward of her own
+    EXPECT_FLOAT_EQ(play.RemainPower, power + 6000);
+    EXPECT_EQ(Arch().rescueStudent, (Names{"Garnith", "Brannock", "Cressel", "Pexley"}));
+}
+
+TEST_F(RecordTest, StandingRewardsComeASecondIntoEveryLaterNight) {
+    Arch().rescueStudent = {"Cressel", "Garnith", "Cressel"};
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:3", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    PlayWnd& play = *PlayWnd::Instance();
+    const float speed = Player()->Speed();
+    const float power = play.RemainPower;
+    Seconds(1.1f);
+    // Listed twice, rewarded once: the record drops its repeats first.
+    EXPECT_EQ(Arch().rescueStudent, (Names{"Cressel", "Garnith"}));
+    EXPECT_NEAR(play.RemainPower, power + 6000, 50);
+    EXPECT_FLOAT_EQ(Player()->Speed(), speed * 1.2f);
+}
+
+TEST_F(RecordTest, TheCustomNightRewardsOnlyItsOwnRescuedList) {
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        Arch().rescueStudent = {"Cressel"};
+        Night(OutpostType::Custom, 6, false, listed ? Names{"Cressel"} : Names{});
+        PlayWnd::Instance()->RemainPower = 1000;
+        OutpostManager::InAlreadyRescueStudent(false);
+        EXPECT_FLOAT_EQ(PlayWnd::Instance()->RemainPower, listed ? 7000 : 1000);
+    }
+}
+
+TEST_F(RecordTest, WinsRecordWhoCameAndWhoWasDrawn) {
+    Night(OutpostType::Basic, 3);
+    OutpostManager::nowNightStudents = {"Student/Pexley", "Student/Osmeth", "Student/Lindow"};
+    OutpostManager::nowNightReminiscStudents = {"Student/Osmeth", "Student/Lindow"};
+    OutpostManager::InWin();
+    EXPECT_EQ(Arch().comeStudent, (Names{"Pexley", "Osmeth", "Lindow"}));
+    EXPECT_EQ(Arch().reminiscStudent.TryGet(3, {}), (Names{"Osmeth", "Lindow"}));
+    EXPECT_FALSE(Arch().reminiscStudent.ContainsKey(2));
+    RecordStudent* pexley = Student("Pexley");
+    EXPECT_TRUE(OutpostManager::AlreadyCome(pexley));
+    EXPECT_FALSE(OutpostManager::AlreadyCome(Student("Garnith")));
+}
+
+TEST_F(RecordTest, ALossUndoesTonightsDeathsAndAtHigherDifficultyItsRescues) {
+    struct Case {
+        int difficulty;
+        Names rescued;
+    };
+    for (const Case& c : {Case{0, {"Pexley", "Garnith"}}, Case{1, {"Garnith"}}}) {
+        SCOPED_TRACE(c.difficulty);
+        Night(OutpostType::Basic, 3);
+        Arch().difficulty = c.difficulty;
+        Arch().rescueStudent = {"Pexley", "Garnith"};
+        Arch().deathStudent = {"Osmeth", "Lindow"};
+        Arch().comeStudent.clear();
+        OutpostManager::nowNightStudents = {"Student/Pexley", "Student/Osmeth"};
+        OutpostManager::InLose();
+        EXPECT_EQ(Arch().rescueStudent, c.rescued);
+        EXPECT_EQ(Arch().deathStudent, Names{"Lindow"});
+        EXPECT_TRUE(Arch().comeStudent.empty());
+    }
+}
+
+TEST_F(RecordTest, AReplayTakesTonightsRecordOutAndALossPutsItBack) {
+    Night(OutpostType::Basic, 2, true);
+    Arch().difficulty = 1;
+    Arch().comeStudent = {"Pexley", "Osmeth", "Pexley", "Lindow"};
+    Arch().rescueStudent = {"Pexley", "Lindow"};
+    Arch().deathStudent = {"Osmeth"};
+    OutpostManager::nowNightStudents = {"Student/Pexley", "Student/Osmeth"};
+    OutpostManager::ForgetReplayedStudents();
+    EXPECT_EQ(Arch().comeStudent, Names{"Lindow"});
+    EXPECT_EQ(Arch().rescueStudent, Names{"Lindow"});
+    EXPECT_TRUE(Arch().deathStudent.empty());
+    EXPECT_EQ(OutpostManager::reminiscRescueStudent, Names{"Pexley"});
+    EXPECT_EQ(OutpostManager::reminiscDieStudent, Names{"Osmeth"});
+
+    // Rescued again in the replay, then lost: the record is as it was before the replay.
+    Arch().rescueStudent.push_back("Pexley");
+    OutpostManager::InLose();
+    EXPECT_EQ(Arch().comeStudent, (Names{"Lindow", "Pexley", "Osmeth"}));
+    EXPECT_EQ(Arch().rescueStudent, (Names{"Lindow", "Pexley"}));
+    EXPECT_EQ(Arch().deathStudent, Names{"Osmeth"});
+    EXPECT_TRUE(OutpostManager::reminiscRescueStudent.empty());
+    EXPECT_TRUE(OutpostManager::reminiscDieStudent.empty());
+}
+
+TEST_F(RecordTest, TheEndingFollowsRescuesAndDeaths) {
+    struct Case {
+        int rescued;
+        Names deaths;
+        CaptionEnum ending;
+    };
+    const Case cases[] = {
+        {12, {}, CaptionEnum::HE},
+        {11, {}, CaptionEnum::NE},
+        {0, {}, CaptionEnum::NE},
+        {12, {"Osmeth"}, CaptionEnum::DE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rescued);
+        Arch().rescueStudent.clear();
+        for (int i = 0; i < c.rescued; ++i) Arch().rescueStudent.push_back("S" + std::to_string(i));
+        Arch().deathStudent = c.deaths;
+        EXPECT_EQ(OutpostManager::InEnd(), c.ending);
+    }
+    // Each ending is kept once, in the order first reached.
+    OutpostManager::InEnd();
+    const auto id = [](CaptionEnum e) { return static_cast<int>(e); };
+    EXPECT_EQ(Arch().gameEnd,
+              (std::vector<int>{id(CaptionEnum::HE), id(CaptionEnum::NE), id(CaptionEnum::DE)}));
+}

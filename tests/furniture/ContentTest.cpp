@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "framework/ResManager.h"
+#include "furniture/Furniture_General.h"
+#include "tests/furniture/FurnitureFixture.h"
+
+namespace {
+
+class ContentTest : public FurnitureFixture {};
+
+// The identifier a rule key names: "Cycle1_Up" -> "Cycle1".
+std::string Identifier(const std::string& key) { return key.substr(0, key.rfind('_')); }
+
+TEST_F(ContentTest, EveryNamedFurnitureHasItsTemplateCarryingThatName) {
+    std::set<std::string> names;
+    for (const auto& [name, row] : Furniture_General::furnData) names.insert(name);
+    for (const auto& [name, row] : Furniture_Table::furnData) names.insert(name);
+    // The map builds each pipe mouth with its ladder.
+    names.erase("Staircase");
+    for (const std::string& name : names) {
+        engine::Node* n = ResManager::LoadTemplate("Object/" + name);
+        ASSERT_NE(n, nullptr) << "Object/" << name;
+        auto* f = n->GetComponent<Furniture_Base>();
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->FurnitureName(), name);
+        EXPECT_FALSE(f->renderers.empty()) << name << " has no look";
+        if (f->cfg && !f->cfg->provideProp.empty()) {
+            EXPECT_TRUE(engine::Resources::Exists(f->cfg->provideProp)) << name;
+        }
+    }
+}
+
+TEST_F(ContentTest, EveryItemTheRulesKeyOnHasItsTemplate) {
+    std::set<std::string> ids;
+    for (const auto& [key, rule] : Prop_Base::dicStudentPick) ids.insert(Identifier(key));
+    for (const auto& [key, rule] : Prop_Base::dicPlayerPick) ids.insert(Identifier(key));
+    // Made or renamed by furniture rather than found in the rules.
+    for (const char* id : {"BatteryVoid", "Microphone", "CoffeeCupVoid", "FoodGood"})
+        ids.insert(id);
+    for (const std::string& id : ids) {
+        // A charged battery is the flat one after the generator.
+        const std::string file = id == "Battery" || id == "BatteryVoid" ? "Battery" : id;
+        engine::Node* n = ResManager::LoadTemplate("Prop/" + file);
+        ASSERT_NE(n, nullptr) << "Prop/" << file;
+        auto* p = n->GetComponent<Prop_Base>();
+        ASSERT_NE(p, nullptr) << file;
+        EXPECT_EQ(p->propName, file == "Battery" ? "BatteryVoid" : id);
+        EXPECT_FALSE(p->showName.empty()) << id;
+        EXPECT_FALSE(p->renderers.empty()) << id << " has no look";
+    }
+}
+
+}  // namespace
