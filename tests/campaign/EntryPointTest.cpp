@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,12 +51,16 @@ TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
     const auto states = Run({"--night", "Basic:1", "--seconds", "700"});
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(Day(states.front()), 1);
-    const engine::Json& last = states.back();
-    EXPECT_EQ(Day(last), 2);
-    EXPECT_EQ(last.find("windowState")->asString(), "Game");
-    EXPECT_EQ(last.find("clock")->asString(), "1  AM");  // about 150 seconds into night 2
-    EXPECT_GT(last.find("power")->asFloat(), 20000);
-    EXPECT_EQ(last.find("campaign")->find("outpost")->asInt(), 2);
+    // Night 2 runs with its own clock and power (it may be lost later: nobody plays).
+    auto next = std::find_if(states.begin(), states.end(), [](const engine::Json& s) {
+        return Day(s) == 2 && s.find("windowState")->asString() == "Game";
+    });
+    ASSERT_NE(next, states.end());
+    EXPECT_EQ(next->find("clock")->asString(), "12  PM");
+    EXPECT_GT(next->find("power")->asFloat(), 23900);
+    const engine::Json& record = *next->find("campaign");
+    EXPECT_EQ(record.find("outpost")->asInt(), 2);
+    EXPECT_EQ(record.find("come")->size(), 3u);  // night 1's three students
 }
 
 }  // namespace
