@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "ui/WndManager.h"
 #include "units/PlayerController.h"
 
 using engine::Json;
@@ -89,7 +90,7 @@ void TraceWriter::WriteState() {
     j.set("power", Json());
     j.set("usage", Json());
     j.set("windowState", EnumText<GameRoot::WindowState>::Name(GameRoot::GameState()));
-    j.set("windows", Json::Array());
+    j.set("windows", WndManager::OpenWindows());
     j.set("night", Json());
     j.set("player", Json());
     j.set("students", Json::Array());

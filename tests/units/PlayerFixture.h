@@ -44,7 +44,7 @@ public:
 };
 
 // A play screen that records what the player shows on it.
-class HudPlayWnd : public PlayWnd, public PlayerHud {
+class HudPlayWnd : public PlayWnd {
 public:
     bool inShift = false;
     int shiftResets = 0;
