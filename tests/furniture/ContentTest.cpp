@@ -90,13 +90,22 @@ TEST_F(ContentTest, EveryItemAndFurnitureTheStudentsAndNightsNameExists) {
         engine::Node* n = ResManager::LoadTemplate(path);
         EXPECT_TRUE(n && n->GetComponent<Prop_Base>()) << path << " in " << file;
     }
-    for (const auto& [name, file] :
-         Named("StudentData", {"taskFurniture", "preferenceFurniture"})) {
+    // A student brings her own furniture from its template; she likes furniture by its name.
+    for (const auto& [name, file] : Named("StudentData", {"taskFurniture"})) {
         engine::Node* n = ResManager::LoadTemplate("Object/" + name);
         auto* f = n ? n->GetComponent<Furniture_Base>() : nullptr;
         ASSERT_NE(f, nullptr) << name << " in " << file;
         EXPECT_EQ(f->FurnitureName(), name) << file;
     }
+    std::set<std::string> named;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(WENDRY_DATA_DIR) + "/Object"))
+        if (entry.path().extension() == ".json")
+            if (engine::Node* n =
+                    ResManager::LoadTemplate("Object/" + entry.path().stem().string()))
+                if (auto* f = n->GetComponent<Furniture_Base>()) named.insert(f->FurnitureName());
+    for (const auto& [name, file] : Named("StudentData", {"preferenceFurniture"}))
+        EXPECT_TRUE(named.count(name)) << name << " in " << file;
 }
 
 }  // namespace
