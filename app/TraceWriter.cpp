@@ -9,7 +9,9 @@
 #include "engine/core/Time.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "ui/WndManager.h"
 #include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 using engine::Json;
 
@@ -89,13 +91,14 @@ void TraceWriter::WriteState() {
     j.set("power", Json());
     j.set("usage", Json());
     j.set("windowState", EnumText<GameRoot::WindowState>::Name(GameRoot::GameState()));
-    j.set("windows", Json::Array());
+    j.set("windows", WndManager::OpenWindows());
     j.set("night", Json());
     j.set("player", Json());
     j.set("students", Json::Array());
     j.set("areas", Json::Array());
     NightLauncher::FillTrace(j);
     j.set("player", PlayerController::TraceState());
+    j.set("students", StudentController::TraceState());
     Write(std::move(j));
 }
 

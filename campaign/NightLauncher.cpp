@@ -52,14 +52,9 @@ void NightLauncher::EnsureServices() {
         engine::SceneManager::Get().LoadScene("GameRoot", engine::LoadSceneMode::Additive);
     EnsureService<AudioManaqer>("AudioManaqer");
     EnsureService<OutpostManager>("OutpostManager");
-    EnsureService<WndManager>("WndManager");
-    if (!PlayWnd::Instance()) {
-        // Awoken once while shown, so that its teardown also unregisters it; then hidden until a night.
-        engine::Node* n =
-            engine::Node::CreateRoot("PlayWnd", engine::SceneManager::Get().Persistent());
-        n->AddComponent<PlayWnd>()->Init();
-        n->SetActive(false);
-    }
+    // A root made by hand (tests) gets the windows the scene would have brought.
+    if (!WndManager::Instance())
+        engine::Resources::Instantiate("UI/WndManager", GameRoot::Instance()->node());
 }
 
 bool NightLauncher::Start(const std::string& night, std::string& error) {

@@ -426,12 +426,12 @@ uniform float _LightValue;
 uniform float _UseLight;
 uniform float _Luminosity;
 void main() {
-    vec3 c = Source(vUV) * _LightValue * _Luminosity;
-    if (_UseLight > 0.5) {
-        vec2 p = (vUV - 0.5) * vec2(uTexel.y / uTexel.x, 1.0);
-        c *= 1.0 + 0.6 * smoothstep(0.45, 0.0, length(p));
-    }
-    fragColor = vec4(c, 1.0);
+    float r = length((vUV - 0.5) * vec2(uTexel.y / uTexel.x, 1.0));
+    // _Luminosity is how far the dark has closed in (0 leaves the picture alone, 1.5 the most);
+    // the lit circle of the flashlight follows _LightValue.
+    float shade = 1.0 - clamp(_Luminosity, 0.0, 1.5) / 1.5 * smoothstep(0.1, 0.8, r);
+    if (_UseLight > 0.5) shade += 0.6 * _LightValue * smoothstep(0.45, 0.0, r);
+    fragColor = vec4(Source(vUV) * shade, 1.0);
 }
 )";
 

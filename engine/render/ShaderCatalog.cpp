@@ -67,7 +67,7 @@ std::vector<ShaderInfo> BuildCatalog() {
                          {"_Scale", P::Float(0)}}));
     all.push_back(Entry(
         "Screen/DarkLight", BlendMode::Opaque, true,
-        {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(1)}}));
+        {{"_LightValue", P::Float(1)}, {"_UseLight", P::Int(0)}, {"_Luminosity", P::Float(0)}}));
     all.push_back(Entry("Screen/Blur", BlendMode::Opaque, true, {{"_BlurSize", P::Float(0)}}));
     all.back().strength = "_BlurSize";
     // A camera's depth as grey: white at the eye, black at _Range metres and beyond.

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Json.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "stb/stb_image.h"
+#include "tests/ui/UiFixture.h"
+#include "tools/wndsprites/WndSprites.h"
+#include "ui/PlayWnd.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless night driven by a script; the state lines of its trace by whole second.
+class ScriptedNight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("wendry_ui_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Run(const std::string& script, float seconds, const std::string& night = "Basic:1") {
+        std::ofstream(dir / "script.jsonl") << script;
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(
+            cl.Parse({"--headless", "--night", night, "--seconds", std::to_string(seconds),
+                      "--seed", "3", "--data-dir", dir.string(), "--script",
+                      (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
+                     error))
+            << error;
+        ASSERT_EQ(HeadlessRunner::Run(cl), 0);
+        std::ifstream in(dir / "trace.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            engine::Json j;
+            ASSERT_TRUE(engine::Json::Parse(line, j, error)) << line;
+            const std::string kind = j.find("kind")->asString();
+            if (kind == "state") states.push_back(j);
+            if (kind == "log" && j.find("level")->asString() == "error")
+                errors.push_back(j.find("text")->asString());
+        }
+    }
+    // The last state line at or before t.
+    const engine::Json& At(float t) const {
+        const engine::Json* found = &states.front();
+        for (const engine::Json& s : states)
+            if (s.find("t")->asFloat() <= t + 1e-3f) found = &s;
+        return *found;
+    }
+    static std::vector<std::string> Windows(const engine::Json& state) {
+        std::vector<std::string> out;
+        for (const engine::Json& w : state.find("windows")->items()) out.push_back(w.asString());
+        return out;
+    }
+    fs::path dir;
+    std::vector<engine::Json> states;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ScriptedNight, TheTabletButtonAndQRaiseAndLowerTheTabletWithItsUsage) {
+    Run(R"({"at": 2.0, "click": "PlayWnd/monitoring"}
+{"at": 4.0, "tap": "Q"}
+{"at": 6.0, "tap": "Q"}
+{"at": 6.1, "tap": "Q"}
+)",
+        9);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_FLOAT_EQ(At(1).find("usage")->asFloat(), 2);
+    EXPECT_FLOAT_EQ(At(3).find("usage")->asFloat(), 3);  // the tablet draws one while it is up
+    EXPECT_FLOAT_EQ(At(5).find("usage")->asFloat(), 2);  // Q lowered it
+    // The second Q came while the tablet was still coming up, and was ignored.
+    EXPECT_FLOAT_EQ(At(8).find("usage")->asFloat(), 3);
+}
+
+TEST_F(ScriptedNight, AClickOnAHiddenOrMissingNodeIsReportedByPath) {
+    Run(R"({"at": 1.0, "click": "PlayWnd/nothing"}
+)",
+        2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("PlayWnd/nothing"), std::string::npos);
+}
+
+class PlayScreen : public UiFixture {};
+
+TEST_F(PlayScreen, SanityTintsTheScreenAndTheDarkClosesIn) {
+    struct Case {
+        float san, tint, fogLum, monitorLum;
+    };
+    PlayWnd::Open();
+    PlayWnd* w = PlayWnd::Instance();
+    for (const Case& c :
+         {Case{100, 0, 0, 1}, Case{50, 0.25f, 0.75f, 0.25f}, Case{0, 0.5f, 1.5f, -0.5f}}) {
+        w->SetSan(c.san);
+        const engine::Color tint = WndRootTool::GetImage(w->ui.sanBg.get())->color;
+        EXPECT_FLOAT_EQ(tint.r, c.tint) << c.san;
+        EXPECT_FLOAT_EQ(tint.a, c.tint) << c.san;
+        EXPECT_FLOAT_EQ(WndManager::FogMaterial()->GetFloat("_Luminosity"), c.fogLum) << c.san;
+        EXPECT_FLOAT_EQ(WndManager::MonitoMaterial()->GetFloat("_Luminosity"), c.monitorLum);
+    }
+}
+
+TEST_F(PlayScreen, TheLabelsShowTheClockAndThePowerStore) {
+    PlayWnd::Open();
+    PlayWnd* w = PlayWnd::Instance();
+    PlayWnd::CostPower(500);
+    PlayWnd::RenovateUsage(3);
+    EXPECT_EQ(WndRootTool::GetText(w->ui.TimeNumText.get())->text(), "12  PM");
+    EXPECT_EQ(WndRootTool::GetText(w->ui.RemainText.get())->text(), w->RemainText);
+    EXPECT_EQ(WndRootTool::GetText(w->ui.RemainCostText.get())->text(), "-500");
+    EXPECT_EQ(WndRootTool::GetText(w->ui.UsageText.get())->text(), "5");
+    EXPECT_FLOAT_EQ(WndRootTool::Fill(w->ui.UsageImage.get()), 0.5f);
+}
+
+TEST(WndSprites, TheCommittedSpritesAreWhatTheToolMakes) {
+    const fs::path out =
+        fs::temp_directory_path() / ("wendry_sprites_" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(WndSprites::WriteAll(out.string(), error)) << error;
+    for (const std::string& name : WndSprites::Names()) {
+        auto read = [](const fs::path& f) {
+            std::ifstream in(f, std::ios::binary);
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        };
+        const std::string file = std::string(WndSprites::kFolder) + "/" + name + ".png";
+        EXPECT_EQ(read(out / file), read(fs::path(WENDRY_DATA_DIR) / file))
+            << file << " is stale: run wndsprites";
+    }
+    fs::remove_all(out);
+}
+
+// The HUD drawn over a real frame: the clock, the power readout and the tablet button show.
+TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const fs::path shot =
+        fs::temp_directory_path() / ("wendry_hud_" + std::to_string(::getpid()) + ".png");
+    const std::string cmd = std::string(WENDRY_GAME_BINARY) +
+                            " --night Basic:1 --seed 1 --seconds 2 --screenshot " + shot.string() +
+                            " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    // Share of pixels in a box (fractions of the screen, y down) that pass a test.
+    auto share = [&](float x0, float y0, float x1, float y1, auto pass) {
+        int hits = 0, all = 0;
+        for (int y = int(y0 * h); y < int(y1 * h); ++y)
+            for (int x = int(x0 * w); x < int(x1 * w); ++x, ++all) {
+                const unsigned char* p = px + (y * w + x) * 4;
+                hits += pass(p[0], p[1], p[2]);
+            }
+        return all ? double(hits) / all : 0.0;
+    };
+    auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 160 && b < 120; };
+    EXPECT_GT(share(0.8f, 0.03f, 0.98f, 0.13f, white), 0.05);    // "12  PM"
+    EXPECT_GT(share(0.03f, 0.78f, 0.08f, 0.88f, yellow), 0.03);  // the power icon
+    EXPECT_GT(share(0.07f, 0.78f, 0.2f, 0.88f, white), 0.05);    // the power left
+    EXPECT_GT(share(0.88f, 0.84f, 0.96f, 0.95f, white), 0.005);  // the tablet button
+    stbi_image_free(px);
+    fs::remove(shot);
+}
+
+}  // namespace
