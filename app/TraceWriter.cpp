@@ -11,6 +11,7 @@
 #include "framework/GameRoot.h"
 #include "ui/WndManager.h"
 #include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 using engine::Json;
 
@@ -97,6 +98,7 @@ void TraceWriter::WriteState() {
     j.set("areas", Json::Array());
     NightLauncher::FillTrace(j);
     j.set("player", PlayerController::TraceState());
+    j.set("students", StudentController::TraceState());
     Write(std::move(j));
 }
 

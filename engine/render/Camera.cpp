@@ -79,6 +79,16 @@ void Camera::SetAntiAliasing(int level) {
     Push();
 }
 
+float Camera::aspect() const {
+    int w = targetWidth_, h = targetHeight_;
+    if (w <= 0 || h <= 0) {
+        const RenderServer* s = RenderServer::Current();
+        w = s ? s->ScreenWidth() : 0;
+        h = s ? s->ScreenHeight() : 0;
+    }
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+}
+
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(width, 0);
     targetHeight_ = std::max(height, 0);

@@ -29,6 +29,8 @@ public:
     void SetAntiAliasing(int level);
     // A size above 0 makes this a texture camera (the tablet's); 0 x 0 draws the screen again.
     void SetTargetSize(int width, int height);
+    // Width over height of what it draws: its target, else the screen.
+    float aspect() const;
     // Matrices worked out by the caller (a planar mirror): used as they are until reset.
     void SetCustomMatrices(const glm::mat4& projection, const glm::mat4& worldToCamera);
     void ResetMatrices();
