@@ -31,6 +31,7 @@
 #include "units/RescueRecord.h"
 #include "units/StuFlagEnum.h"
 #include "units/StudentController.h"
+#include "units/UnitData_SO.h"
 
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<MonitoWnd>("MonitoWnd")
@@ -351,7 +352,9 @@ void MonitoWnd::InitRadar() {
         for (StudentController* s : Students()) {
             engine::Node* icon = engine::Resources::Instantiate("UI/StuIcon", radarIconRoot.get());
             if (!icon) continue;
-            icon->SetName(s->Identifier);
+            icon->SetName(s->Name());
+            if (s->attribute && !s->attribute->haloIcon.empty())
+                WndRootTool::SetSprite(icon, "Image/" + s->attribute->haloIcon);
             studentIcon[s] = engine::Handle<engine::Node>(icon);
         }
     DisplayRadar(true);
@@ -402,16 +405,17 @@ void MonitoWnd::OpenBomb() {
     std::vector<const StudentController*> hit;
     for (StudentController* s : students) {
         if (!s->node()->activeSelf() || Tool::LoginDis(s->node(), at) >= kBombReach) continue;
-        engine::Log::Warning("击中了" + s->Identifier);
+        engine::Log::Warning("击中了" + s->Name());
         if (s->HasFlag(StuFlagEnum::Boss)) {
             s->SetSan(s->San() - 100);
+            s->terror -= s->terrorMax;
             s->PlayAudio(s->San() > 0 ? UnitAudioState::Flee : UnitAudioState::Dead);
             continue;
         }
         hit.push_back(s);
         if (!custom)
             if (ArchivesData_SO* arch = ArchivesData_SO::playArchive())
-                arch->deathStudent.push_back(s->Identifier);
+                arch->deathStudent.push_back(s->Identifier());
         s->PlayAudio(UnitAudioState::Dead);
         const bool othersAwake = std::any_of(students.begin(), students.end(), [&](auto* o) {
             return std::find(hit.begin(), hit.end(), o) == hit.end() && o->San() > 0.1f;
@@ -429,7 +433,7 @@ void MonitoWnd::OpenBomb() {
         PlayWnd::CloseMonitoNow();
         for (StudentController* s : students)
             if (std::find(hit.begin(), hit.end(), s) == hit.end())
-                PropRuleHelp::Interest(s, p->Area(), p->node()->position());
+                s->SetInterestPoint(p->Area(), p->node()->position());
     }
     if (Furniture_Table* t = bomb->table.Get()) t->prop.Set(nullptr);
     for (StudentController* s : students)
