@@ -92,7 +92,7 @@ std::vector<StudentController*> MonitoWnd::Students() const {
 
 void MonitoWnd::FirstInitWnd() {
     Seam<MonitorPad>::Serve(this);
-    Seam<BroadcastControl>::Serve(this);
+    Seam<TabletControl>::Serve(this);
     EventManager::Add("GameEnd", this, &MonitoWnd::UnInitRadar);
     EventManager::Add("GameEnd", this, &MonitoWnd::StopPingloom);
     if (engine::Node* frame = minMapRoot ? minMapRoot->parent() : nullptr)
@@ -471,6 +471,15 @@ void MonitoWnd::StopPingloom() {
         d->_Update = nullptr;
     WndRootTool::SetActive(Child(btnPingloom.get(), 0), false);
     WndRootTool::SetActive(Child(btnPingloom.get(), 1), false);
+}
+
+void MonitoWnd::AddMessage(const std::string& sender, const std::vector<std::string>& messages,
+                           bool) {
+    for (const std::string& m : messages) engine::Log::Warning(sender + ": " + m);
+}
+
+void MonitoWnd::EntryMonito(bool toMonito) {
+    if (PlayWnd* w = PlayWnd::Instance()) w->EntryMonito(toMonito);
 }
 
 // ---- whole-tablet steps ------------------------------------------------------------------------

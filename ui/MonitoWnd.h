@@ -1,11 +1,12 @@
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/NodeRef.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "furniture/BroadcastControl.h"
+#include "furniture/TabletControl.h"
 #include "map/MonitorPad.h"
 #include "ui/WindowRoot.h"
 
@@ -16,7 +17,7 @@ class StudentController;
 // and the player's mark, and the devices of the shown camera's room (broadcast, door lock, air
 // conditioning, radar, bomb) plus the messenger. Running devices add to the night's usage until
 // they stop; a device press within 0.2 s of the last accepted one (or of opening) is ignored.
-class MonitoWnd : public WindowRoot<MonitoWnd>, public MonitorPad, public BroadcastControl {
+class MonitoWnd : public WindowRoot<MonitoWnd>, public MonitorPad, public TabletControl {
 public:
     // The building's extent on the minimap: world x and z between these corners.
     static constexpr float kMapLeft = 45.5f, kMapBottom = 2.5f, kMapRight = 160.5f, kMapTop = 72.5f;
@@ -40,6 +41,10 @@ public:
     void ResetWnd() override;
     void OpenBroadcast(AreaPoint* area) override;
     AreaPoint* NowBroadcastArea() const override { return nowBroadcastArea; }
+    // No message window is on the canvas yet: a notice board's post goes to the log.
+    void AddMessage(const std::string& sender, const std::vector<std::string>& messages,
+                    bool canClear) override;
+    void EntryMonito(bool toMonito) override;
     void OpenRader();
     void ReceivePingloom();
     // World x, z to the minimap's anchored position.
