@@ -97,9 +97,9 @@ TEST_F(CampaignTest, ALossRecordsAtOnceAndReturnsToTheTitle) {
     ASSERT_TRUE(NightLauncher::Start("Basic:3", error)) << error;
     ASSERT_TRUE(NightRunning());
     OutpostManager::nowNightStudents = {"Student/Garnith"};
-    Arch().rescueStudent = {"Garnith", "Pexley"};
+    Arch().rescueStudent = {"Garnith", "Brackle"};
     PlayWnd::Lose();
-    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Pexley"});
+    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Brackle"});
     Seconds(5.1f);
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
@@ -123,4 +123,25 @@ TEST_F(CampaignTest, WithNoNightToGoOnWithTheWinReturnsToTheTitle) {
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+}
+
+TEST_F(CampaignTest, ALostReplayGivesTonightsStudentsTheirRecordBack) {
+    const auto night = OutpostManager::GetOutpost(OutpostType::Basic, 2);
+    ASSERT_FALSE(night->candidateStudents.empty());
+    const std::string drawn = OutpostManager::IdentifierOf(night->candidateStudents.front());
+    Arch().outpost = 5;
+    Arch().difficulty = 1;
+    Arch().reminiscStudent.TrySet(2, {drawn});
+    Arch().comeStudent = {drawn, "Brackle"};
+    Arch().rescueStudent = {drawn, "Brackle"};
+    WndManager::LoadScene(night, true);
+    ASSERT_TRUE(NightRunning());
+    // She comes again, met as if for the first time.
+    EXPECT_EQ(OutpostManager::nowNightReminiscStudents,
+              std::vector<std::string>{"Student/" + drawn});
+    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Brackle"});
+    EXPECT_EQ(Arch().comeStudent, std::vector<std::string>{"Brackle"});
+    PlayWnd::Lose();
+    EXPECT_EQ(Arch().rescueStudent, (std::vector<std::string>{"Brackle", drawn}));
+    EXPECT_EQ(std::count(Arch().comeStudent.begin(), Arch().comeStudent.end(), drawn), 1);
 }
