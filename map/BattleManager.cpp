@@ -516,6 +516,8 @@ void BattleManager::TryDownProp(Prop_Base* prop, ::AreaPoint* area) {
     }
     table->prop.Set(prop);
     engine::Handle<Furniture_Table> target(table);
+    // Its place is taken while it flies, so whoever grabs it mid-air frees it again.
+    prop->table = target;
     GameRoot::CreateMover<Prop_Base>(prop, table->CenterPos() + engine::Vector3::up(),
                                      engine::Vector3::zero(), 6, 3, [target](Prop_Base* item) {
                                          if (target) target->PickDown(item);
