@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@ namespace {
 
 // Every line of a headless night's trace, the player standing still where he starts.
 std::vector<engine::Json> Night(const std::string& night, int seed) {
+    // Of this process alone: other test programs run nights side by side.
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("wendry_students_" + night.substr(0, night.find(':')) + std::to_string(seed));
+                     ("wendry_students_" + std::to_string(getpid()) + "_" +
+                      night.substr(0, night.find(':')) + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string traceFile = (dir / "trace.jsonl").string();
