@@ -12,6 +12,7 @@
 #include "framework/GameRoot.h"
 #include "ui/WndManager.h"
 #include "units/PlayerController.h"
+#include "units/StudentController.h"
 
 using engine::Json;
 
@@ -100,6 +101,7 @@ void TraceWriter::WriteState() {
     j.set("areas", Json::Array());
     NightLauncher::FillTrace(j);
     j.set("player", PlayerController::TraceState());
+    j.set("students", StudentController::TraceState());
     // The clips started since the last state line, in order.
     Json sounds = Json::Array();
     for (std::string& clip : engine::AudioServer::TakeStartedClips())

@@ -11,12 +11,14 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
 #include "framework/ResManager.h"
+#include "framework/Tool.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "map/MapRoot.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
@@ -56,6 +58,7 @@ void OutpostManager::Awake() {
     Singleton<OutpostManager>::Awake();
     if (!alive()) return;
     outpostsData = ResManager::LoadObjects<OutpostData_SO>("GameData/Outpost");
+    studentTemplete = StudentTemplete::LoadAll();
     Seam<RescueRecord>::Serve(this);
 }
 
@@ -88,8 +91,10 @@ std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost() {
 
 void OutpostManager::InGameStart() {
     SetMusic();
+    DetermineStudents();
     // Once tonight's students are chosen.
     if (isreminisc) ForgetReplayedStudents();
+    CreateStudents();
     CreatProp();
     const OutpostData_SO* d = UseData();
     const bool isFive = isreminisc || (d && d->day == 5);
@@ -149,7 +154,7 @@ bool OutpostManager::IsCustomNight() {
 
 bool OutpostManager::AlreadyCome(const StudentController* stu) {
     ArchivesData_SO* a = ArchivesData_SO::playArchive();
-    return a && stu && Holds(a->comeStudent, stu->Identifier);
+    return a && stu && Holds(a->comeStudent, stu->Identifier());
 }
 
 bool OutpostManager::IsNowNightStudent(const std::string& name) {
@@ -171,7 +176,7 @@ bool OutpostManager::AlreadyRescue(const std::string& name, bool always) const {
 
 void OutpostManager::InRescueStudent(StudentController* stu) {
     if (!stu) return;
-    const std::string& name = stu->Identifier;
+    const std::string& name = stu->Identifier();
     PlayerController* player = Player();
     BattleManager* bm = BattleManager::Instance();
     if (name == "Vetch") {
@@ -213,7 +218,7 @@ void OutpostManager::SetModify(const std::string& name, bool isFive) {
     if (name == "Garnith") {
         if (player) player->SetSpeed(player->Speed() * 1.2f);
     } else if (name == "Vetch") {
-        if (isFive) PropOnTable("Prop/Sunmote");
+        if (isFive) FullSunmote();
     } else if (name == "Brannock") {
         StageOnPoint();
     } else if (name == "Orsine") {
@@ -223,6 +228,13 @@ void OutpostManager::SetModify(const std::string& name, bool isFive) {
     }
     const OutpostData_SO* d = UseData();
     if (!d || d->type != OutpostType::Challeng) PropOnTable("Prop/Zorvite");
+}
+
+void OutpostManager::FullSunmote() {
+    Prop_Base* sunmote = PropOnTable("Prop/Sunmote");
+    if (!sunmote) return;
+    sunmote->value = 100;
+    Tool::StartSetMat(sunmote->renderers).Set("_BaseMap_ST", Vec4{1, 1, 0.9f, 0}).End();
 }
 
 void OutpostManager::StageOnPoint() {
@@ -302,4 +314,113 @@ CaptionEnum OutpostManager::InEnd() {
     if (std::find(arch->gameEnd.begin(), arch->gameEnd.end(), ending) == arch->gameEnd.end())
         arch->gameEnd.push_back(ending);
     return e;
+}
+
+// ---- tonight's students ----------------------------------------------------------------------
+
+void OutpostManager::DetermineStudents() {
+    nowNightStudents.clear();
+    nowNightReminiscStudents.clear();
+    const OutpostData_SO* d = UseData();
+    OutpostManager* m = Instance();
+    if (!d || !m) return;
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    if (isreminisc) {
+        std::vector<std::string> recorded;
+        if (arch)
+            for (const auto& r : arch->reminiscStudent.arr)
+                if (r.key == d->day) recorded = r.value;
+        nowNightStudents = d->mainStudents;
+        for (const std::string& c : d->candidateStudents)
+            if (Holds(recorded, IdentifierOf(c))) nowNightReminiscStudents.push_back(c);
+        append(nowNightStudents, nowNightReminiscStudents);
+        return;
+    }
+    if (d->onlyAlready) {
+        nowNightStudents = d->mainStudents;
+        if (arch)
+            for (const auto& t : m->studentTemplete) {
+                const std::string& id = t->Identifier();
+                if (Holds(arch->comeStudent, id) && !Holds(arch->rescueStudent, id) &&
+                    !Holds(arch->deathStudent, id))
+                    nowNightStudents.push_back(t->path);
+            }
+        return;
+    }
+    auto allowed = [&](const std::string& path) {
+        const std::string id = IdentifierOf(path);
+        const bool came = arch && Holds(arch->comeStudent, id);
+        return (d->allowAlready || !came) && (d->allowRelease || !m->AlreadyRescue(id, true));
+    };
+    for (const std::string& p : d->mainStudents)
+        if (allowed(p)) nowNightStudents.push_back(p);
+    std::vector<std::string> pool;
+    for (const std::string& p : d->candidateStudents)
+        if (allowed(p)) pool.push_back(p);
+    pool = Tool::RandomOrdering(pool);
+    const int want = d->maxStudentCount - static_cast<int>(nowNightStudents.size());
+    for (int i = 0; i < want && i < static_cast<int>(pool.size()); ++i)
+        nowNightReminiscStudents.push_back(pool[i]);
+    append(nowNightStudents, nowNightReminiscStudents);
+}
+
+void OutpostManager::CreateStudents() {
+    MapRoot* map = MapRoot::Instance();
+    engine::Node* root = map ? map->studentRoot.get() : nullptr;
+    for (const std::string& listed : nowNightStudents) {
+        auto t = StudentTemplete::Load(listed);
+        if (!t) continue;
+        const std::string& path =
+            GameRoot::NowGameType() == GameRoot::GameType::Normal && !t->parallelStudent.empty()
+                ? t->parallelStudent
+                : t->path;
+        const auto areas = t->data->AttrCfg ? BattleManager::StringToArea(t->data->AttrCfg->path_s)
+                                            : std::vector<AreaPoint*>{};
+        if (areas.empty()) {
+            engine::Log::Error("学生 " + t->Identifier() + " 没有可用的路线区域");
+            continue;
+        }
+        const engine::Vector3 pos = BattleManager::RandomPoint(areas);
+        engine::Node* n = ResManager::LoadTemplate(path, true, pos);
+        auto* stu = n ? n->GetComponent<StudentController>() : nullptr;
+        if (!stu || !stu->attribute) {
+            engine::Log::Error("学生模板无法创建: " + path);
+            engine::Object::Destroy(n);
+            continue;
+        }
+        if (root) n->SetParent(root, true);
+        n->SetRotation(
+            engine::Quaternion::Euler(0, static_cast<float>(engine::Random::Range(0, 360)), 0));
+        stu->Init();
+        CreateTaskFurniture(stu);
+        CreateTaskProp(stu);
+    }
+}
+
+void OutpostManager::CreateTaskFurniture(StudentController* stu) {
+    if (!stu->attribute->AttrCfg) return;
+    for (const std::string& name : stu->attribute->AttrCfg->taskFurniture) {
+        engine::Node* n = ResManager::LoadTemplate("Object/" + name);
+        auto* furn = n ? n->GetComponent<Furniture_Base>() : nullptr;
+        engine::Vector3 point;
+        if (!furn || !BattleManager::RandomTaskFurniture(furn, point)) {
+            engine::Log::Warning("学生家具无法放置: Object/" + name);
+            engine::Object::Destroy(n);
+            continue;
+        }
+        n->SetPosition(point);
+        furn->student = stu;
+        AreaPoint* a = BattleManager::WhereArea(point);
+        furn->area = a;
+        if (a) a->checkPoint.emplace_back(furn);
+    }
+}
+
+void OutpostManager::CreateTaskProp(StudentController* stu) {
+    if (!stu->attribute->AttrCfg) return;
+    for (const std::string& id : stu->attribute->AttrCfg->taskProp)
+        if (Prop_Base* prop = PropOnTable("Prop/" + id)) prop->relatedUnit = stu;
 }

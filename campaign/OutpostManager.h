@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "campaign/OutpostData_SO.h"
+#include "campaign/StudentTemplete.h"
 #include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
 #include "ui/CaptionEnum.h"
@@ -21,6 +22,7 @@ public:
     std::vector<std::shared_ptr<OutpostData_SO>> outpostsData;
     std::shared_ptr<OutpostData_SO> useData;
     static inline bool isreminisc = false;
+    std::vector<std::shared_ptr<const StudentTemplete>> studentTemplete;  // by data id
     // Tonight's students as student template paths ("Student/<Identifier>"), and the ones among
     // them drawn from the candidates (the recorded ones, in a replay).
     static inline std::vector<std::string> nowNightStudents;
@@ -37,6 +39,10 @@ public:
     static void InGameStart();
     static void SetMusic();
     static void CreatProp();
+    // Tonight's students from the night's lists, the archive and what came and was rescued.
+    static void DetermineStudents();
+    // Creates tonight's students on their routes, with their own furniture and items.
+    static void CreateStudents();
 
     // The identifier a student template path stands for: its file name.
     static std::string IdentifierOf(const std::string& studentPath);
@@ -57,11 +63,15 @@ public:
     void Awake() override;
 
 private:
+    static void CreateTaskFurniture(StudentController* stu);
+    static void CreateTaskProp(StudentController* stu);
     static bool IsCustomNight();
     // A missing template, or one that is no item, logs and gives none.
     static Prop_Base* CreateProp(const std::string& path, engine::Vector3 pos = {});
     // On a free table, or removed again (with a log line) when none is left.
     static Prop_Base* PropOnTable(const std::string& path);
+    // Vetch's reward on the fifth night and in replays: a Sunmote charged full.
+    static void FullSunmote();
     // Brannock's stage, running, at a free furniture point.
     static void StageOnPoint();
     static void SetModify(const std::string& name, bool isFive);

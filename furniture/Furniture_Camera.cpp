@@ -31,6 +31,6 @@ void Furniture_Camera::Operate() {
     const float difficulty = archive ? static_cast<float>(archive->difficulty) : 0;
     for (const NightUnitRef& ref : bm->students)
         if (auto* stu = dynamic_cast<StudentController*>(ref.Get());
-            stu && stu->Identifier == "Brackle")
+            stu && stu->Identifier() == "Brackle")
             stu->SetSan(stu->San() - 101.0f / (difficulty * 0.5f + 3));
 }

@@ -29,7 +29,7 @@ void PowerStage(Furniture_Table* f) {
     auto* stu = dynamic_cast<StudentController*>(f->student.Get());
     RuleStudent* rs = RuleStudent::Of(stu);
     if (!stu) return;
-    stu->SetStamina(stu->physicalMax);
+    stu->SetStamina(stu->attribute->physicalMax);
     if (rs) rs->SetNoThreat(999);
     stu->crazy = false;
     PropRuleHelp::CallTo(f, stu);

@@ -106,7 +106,7 @@ void Cook(Furniture_General* f, StudentController* cook) {
     engine::Log::Warning("完成制作" + (food ? food->propName : std::string("null")));
     if (bm && food) bm->TryDownProp(food, room);
     for (StudentController* s : Students()) {
-        if (s->Identifier != "Durnel") continue;
+        if (s->Identifier() != "Durnel") continue;
         Prop_Base* roll = PropRuleHelp::MakeProp("Prop/SwissRoll", f->CenterPos());
         if (roll) roll->relatedUnit = s;
         if (bm && roll) bm->TryDownProp(roll, room);
@@ -339,7 +339,7 @@ Action GeneralRows::Censer() {
         f->inOperate = false;
         if (f->particle) f->particle->node()->SetActive(false);
         if (own) {
-            own->SetStamina(own->physicalMax);
+            own->SetStamina(own->attribute->physicalMax);
             own->PlayAudio(UnitAudioState::Other1, 0.9f, true);
         }
     };

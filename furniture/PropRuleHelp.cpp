@@ -38,7 +38,7 @@ bool PropRuleHelp::InNight(const std::string& identifier) {
     if (!bm) return false;
     return std::any_of(bm->students.begin(), bm->students.end(), [&](const NightUnitRef& ref) {
         auto* stu = dynamic_cast<StudentController*>(ref.Get());
-        return stu && stu->Identifier == identifier;
+        return stu && stu->Identifier() == identifier;
     });
 }
 

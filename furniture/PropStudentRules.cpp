@@ -96,7 +96,8 @@ bool CoffeeCup(Prop_Base* p, StudentController* stu) {
     PropRuleHelp::ShowFor(
         stu, kDrinkTicks,
         [who](int i) {
-            who->SetStamina(PropRuleHelp::Toward(who->Stamina(), who->physicalMax, i, kDrinkTicks));
+            who->SetStamina(
+                PropRuleHelp::Toward(who->Stamina(), who->attribute->physicalMax, i, kDrinkTicks));
         },
         [cup] {
             if (cup) cup->propName = "CoffeeCupVoid";
@@ -172,7 +173,7 @@ bool FoodBad(Prop_Base* p, StudentController* stu) {
     // The cook tastes her failure too.
     if (StudentController* cook = p->relatedUnit.Get()) cook->SetSan(cook->San() - 35);
     stu->SetSan(stu->San() - 35);
-    stu->SetStamina(stu->physicalMax);
+    stu->SetStamina(stu->attribute->physicalMax);
     ScaleSpeed(stu, 1.25f);
     stu->PlayAudio(UnitAudioState::Other1, 1);
     SetNoThreat(stu, IdleTime());

@@ -330,10 +330,10 @@ void BattleManager::StartHunter(bool isBoss) {
     hunter = h;
     if (!h) return;
     if (!isBoss) {
-        h->attackMinCount += 5;
-        h->attackMaxCount += 5;
-        h->attackSpeed *= 0.5f;
-        h->SetStamina(h->physicalMax);
+        h->attribute->attackMinCount += 5;
+        h->attribute->attackMaxCount += 5;
+        h->attribute->attackSpeed *= 0.5f;
+        h->SetStamina(h->attribute->physicalMax);
     }
     h->crazy = true;
     h->PlayAudio(UnitAudioState::Other2, 0, true);
@@ -356,7 +356,7 @@ void BattleManager::HunterSec() {
     }
     if (h->San() > 0) {
         h->SetSan(h->San() - 1.1f);
-        h->SetStamina(h->physicalMax);
+        h->SetStamina(h->attribute->physicalMax);
         if (h->San() <= 0) {
             EndHunter();
             return;
@@ -394,7 +394,7 @@ void BattleManager::JumpKill(StudentController* attacker, DeathMode mode) {
     for (StudentController* s : LiveStudents(*bm)) s->SetState(UnitState::Show);
     bm->CloseElecApp();
     // A wait of nothing still has to reach the loss, on the next frame.
-    bm->downCount = std::max(attacker->jumpWaitTime, 1e-6f);
+    bm->downCount = std::max(attacker->JumpWaitTime(), 1e-6f);
     if (mode == DeathMode::None) {
         engine::Vector3 face = player->Forward(), to = attacker->Pos() - player->Pos();
         face.y = to.y = 0;
@@ -409,7 +409,7 @@ void BattleManager::JumpKill(StudentController* attacker, DeathMode mode) {
     attacker->SetState(UnitState::JUMP);
     bm->jumpStudent = attacker;
     if (ArchivesData_SO* arch = ArchivesData_SO::playArchive())
-        arch->jumpCount.TryGet(attacker->Identifier, 0) += 1;
+        arch->jumpCount.TryGet(attacker->Identifier(), 0) += 1;
     AudioManaqer::Stop();
     PlayerController::PlaySound("TerrorSound0");
     attacker->PlayAudio(UnitAudioState::Jump, 0, true, true);

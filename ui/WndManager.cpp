@@ -234,8 +234,9 @@ void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isremin
         AudioManaqer::Stop();
         OpenWnd("TutorialWnd", day == 0);
         OutpostManager::InGameStart();
-        // No interlude card plays yet, so the night begins as soon as it is populated.
-        BattleManager::GameStart();
+        // No interlude card plays yet, so the night begins as soon as it is populated, once the
+        // map's objects have run their Start in this same frame.
+        GameRoot::CreateTimer([] { BattleManager::GameStart(); }, 1e-4f);
     });
     EventManager::Trigger("GameInit");
 }

@@ -155,7 +155,7 @@ void AddAccessory(engine::Node* head, engine::Node* spine, const Parts& part,
 FigureLook::Style FigureLook::StyleFor(const std::string& identifier) {
     for (const Authored& a : kRoster)
         if (identifier == a.identifier)
-            return {a.height,      a.build,     a.hair,      a.skirt,     Rgb(a.uniform),
+            return {a.height,      a.build,           a.hair,      a.skirt,     Rgb(a.uniform),
                     Rgb(a.accent), Rgb(a.hairColour), Rgb(a.skin), Rgb(a.eyes), a.accessory};
     std::uint32_t h = Hash(identifier), g = Hash(identifier + "#");
     Style s;

@@ -109,7 +109,7 @@ Prop_Base* UnitController::PickDownProp() {
     return p;
 }
 
-void UnitController::Start() {
+void UnitController::Awake() {
     agent = node()->GetOrAddComponent<engine::NavMeshAgent>();
     agent->SetStoppingDistance(1);
     agent->SetHeight(1.5f);
@@ -124,6 +124,11 @@ void UnitController::Start() {
     }
     anim = node()->GetComponentInChildren<engine::Animator>(true);
     PlayAnim("Grand");
+}
+
+void UnitController::Start() {
+    // A template is placed after its set-up: the agent starts where the unit now stands.
+    if (agent) agent->Warp(Pos());
     area = BattleManager::WhereArea(this);
 }
 

@@ -77,7 +77,9 @@ public:
     void SetCarriedProp(Prop_Base* p) override;
     void ClearOperateFurniture(Furniture_Base* furn) override;
 
-    // The unit's set-up; derived classes run it first in their own Start.
+    // The unit's set-up, at creation: whoever creates a unit may use its agent at once.
+    void Awake() override;
+    // Takes the room it stands in once placed.
     void Start() override;
     void Update() override;
     void OnDestroy() override;

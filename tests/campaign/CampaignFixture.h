@@ -74,8 +74,11 @@ protected:
     // A student of the night, as the record knows her.
     RecordStudent* Student(const std::string& id, bool boss = false) {
         auto* s = engine::Node::Create(id)->AddComponent<RecordStudent>();
-        s->Identifier = id;
-        if (boss) s->flags.push_back(StuFlagEnum::Boss);
+        auto attr = std::make_shared<UnitAttrData_SO>();
+        if (boss) attr->flags.push_back(StuFlagEnum::Boss);
+        s->attribute = std::make_shared<UnitData_SO>();
+        s->attribute->Identifier = id;
+        s->attribute->AttrCfg = attr;
         return s;
     }
 

@@ -1,3 +1,4 @@
+#include "furniture/Prop_Base.h"
 #include "map/BattleManager.h"
 #include "tests/campaign/CampaignFixture.h"
 #include "units/PlayerController.h"
@@ -18,6 +19,15 @@ protected:
         OutpostManager::SetOutpost(d, replay);
         return d;
     }
+    // The items of that name in the night's scene.
+    static std::vector<Prop_Base*> ItemsNamed(const std::string& name) {
+        std::vector<Prop_Base*> out;
+        for (engine::Node* root : engine::SceneManager::Get().ActiveScene()->RootNodes())
+            for (Prop_Base* p : root->GetComponentsInChildren<Prop_Base>())
+                if (p->propName == name) out.push_back(p);
+        return out;
+    }
+    static int Items(const std::string& name) { return static_cast<int>(ItemsNamed(name).size()); }
     static PlayerController* Player() {
         return dynamic_cast<PlayerController*>(BattleManager::Player.Get());
     }
@@ -208,4 +218,34 @@ TEST_F(RecordTest, TheEndingFollowsRescuesAndDeaths) {
     const auto id = [](CaptionEnum e) { return static_cast<int>(e); };
     EXPECT_EQ(Arch().gameEnd,
               (std::vector<int>{id(CaptionEnum::HE), id(CaptionEnum::NE), id(CaptionEnum::DE)}));
+}
+
+TEST_F(RecordTest, EveryRescuedStudentLeavesAGemOnLaterNightsExceptChallengeNights) {
+    struct Case {
+        const char* night;
+        Names rescued;
+        int gems;
+        int foods;
+        int sunmotes;
+    };
+    const Case cases[] = {
+        {"Basic:2", {"Orsine", "Pexley"}, 2, 1, 0},
+        {"Challeng:2", {"Orsine", "Pexley"}, 0, 1, 0},
+        {"Basic:5", {"Vetch"}, 1, 0, 1},  // her full Sunmote only on the fifth night
+        {"Basic:4", {"Vetch"}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.night);
+        Arch().rescueStudent = c.rescued;
+        PlayWnd::Close();  // the last case's night
+        std::string error;
+        ASSERT_TRUE(NightLauncher::Start(c.night, error)) << error;
+        ASSERT_TRUE(NightRunning());
+        const int gems = Items("Zorvite"), foods = Items("FoodGood"), sunmotes = Items("Sunmote");
+        Seconds(1.1f);
+        EXPECT_EQ(Items("Zorvite") - gems, c.gems);
+        EXPECT_EQ(Items("FoodGood") - foods, c.foods);
+        EXPECT_EQ(Items("Sunmote") - sunmotes, c.sunmotes);
+        for (Prop_Base* p : ItemsNamed("Sunmote")) EXPECT_FLOAT_EQ(p->value, 100);
+    }
 }

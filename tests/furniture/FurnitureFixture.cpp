@@ -64,10 +64,10 @@ RuleFakeStudent* FurnitureFixture::Student(engine::Vector3 at, const std::string
     n->SetLayer(engine::Layers::Unit);
     n->AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};
     auto* s = n->AddComponent<RuleFakeStudent>();
-    s->Identifier = id;
+    s->attribute->Identifier = id;
     s->taskProp = std::move(task);
     s->preferenceProp = std::move(preference);
-    s->physicalMax = 50;
+    s->attribute->physicalMax = 50;
     engine::Runtime::Step(0);
     s->pickCD = 0;
     battle->students.emplace_back(s);

@@ -15,7 +15,7 @@
 #include "tests/units/PlayerFixture.h"
 
 // A student the item and furniture rules can work on, recording what they did to her.
-class RuleFakeStudent : public FakeStudent, public RuleStudent {
+class RuleFakeStudent : public FakeStudent {
 public:
     std::vector<std::string> taskProp, preferenceProp, preferenceFurniture;
     int noThreat = 0;
@@ -41,7 +41,7 @@ public:
     float SkillCool() const override { return skillCool; }
     void SetSkillCool(float v) override { skillCool = v; }
     float PhysicalRe() const override { return physicalRe; }
-    std::string ShownName() const override { return "小" + Identifier; }
+    std::string ShownName() const override { return "小" + Identifier(); }
     bool IsPreference(const Prop_Base* p) const override;
     void SetInterestPoint(AreaPoint* a, engine::Vector3 p) override {
         interestArea = a;

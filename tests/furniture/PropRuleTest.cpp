@@ -192,7 +192,7 @@ TEST_F(PropRuleTest, StudentItemRules) {
         {"Food", true, 65, 28, 1.4f, UnitState::GRAND},
         {"receipt", true, 122, 0, 2.5f, UnitState::GRAND},
         {"Pillow", false, 100, 999, 2, UnitState::GRAND},
-        {"Headset", true, 0, 0, 2, UnitState::GRAND},
+        {"Headset", true, 0, 0, 2, UnitState::Show},  // her sanity gone: rescued
         {"Cycle2", false, 100, 32, 2, UnitState::GRAND},
     };
     for (const Case& c : cases) {

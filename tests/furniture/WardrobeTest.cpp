@@ -65,7 +65,7 @@ TEST_F(WardrobeTest, AHunterOnHisHeelsKeepsTheDoorShutButNotTheWayOut) {
     battle->hunter = NightUnitRef(hunter);
     PressE();
     EXPECT_EQ(player->State(), UnitState::GRAND);
-    hunter->flags.push_back(StuFlagEnum::Boss);
+    hunter->attr->flags.push_back(StuFlagEnum::Boss);
     PressE();
     EXPECT_EQ(player->State(), UnitState::Hiding) << "from a boss he may still hide";
 }

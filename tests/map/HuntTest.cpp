@@ -53,6 +53,12 @@ protected:
     std::string SoundGroup() const override { return "StudentSound"; }
 };
 
+void SetJumpWait(StudentController* s, float wait) {
+    auto attr = std::make_shared<UnitAttrData_SO>(*s->attribute->AttrCfg);
+    attr->jumpWaitTime = wait;
+    s->attribute->AttrCfg = attr;
+}
+
 class HuntTest : public NightFixture {
 protected:
     void SetUp() override {
@@ -77,12 +83,15 @@ protected:
                              Vector3 at = {0, 0, 3}) {
         auto* s = engine::Node::Create(id)->AddComponent<HuntStudent>();
         s->node()->SetPosition(at);
-        s->Identifier = id;
-        s->flags = std::move(flags);
-        s->physicalMax = 6;
-        s->attackMinCount = 1;
-        s->attackMaxCount = 2;
-        s->attackSpeed = 8;
+        auto attr = std::make_shared<UnitAttrData_SO>();
+        attr->flags = std::move(flags);
+        s->attribute = std::make_shared<UnitData_SO>();
+        s->attribute->AttrCfg = attr;
+        s->attribute->Identifier = id;
+        s->attribute->physicalMax = 6;
+        s->attribute->attackMinCount = 1;
+        s->attribute->attackMaxCount = 2;
+        s->attribute->attackSpeed = 8;
         s->music = Clip(id + "Theme");
         BattleManager::Instance()->students.emplace_back(s);
         return s;
@@ -119,10 +128,10 @@ TEST_F(HuntTest, TheBossHuntsFromTheStartAndTheOthersWaitTheirTurn) {
     EXPECT_FLOAT_EQ(player->sanMax, 80);
     EXPECT_FLOAT_EQ(player->San(), 80);
     // The boss keeps her numbers, and nobody withdraws for her.
-    EXPECT_EQ(boss->attackMinCount, 1);
-    EXPECT_FLOAT_EQ(boss->attackSpeed, 8);
+    EXPECT_EQ(boss->attribute->attackMinCount, 1);
+    EXPECT_FLOAT_EQ(boss->attribute->attackSpeed, 8);
     for (HuntStudent* s : {plain, chaser, boss})
-        EXPECT_TRUE(s->node()->activeSelf()) << s->Identifier;
+        EXPECT_TRUE(s->node()->activeSelf()) << s->Identifier();
 }
 
 TEST_F(HuntTest, WithoutABossTheNightStartsWithNoHunt) {
@@ -147,9 +156,9 @@ TEST_F(HuntTest, LowSanityLetsTheNextHunterLooseUntilHerSanityIsGone) {
     EXPECT_EQ(plain->State(), UnitState::Show);
     EXPECT_TRUE(chaser->node()->activeSelf());
     EXPECT_EQ(chaser->State(), UnitState::GRAND);
-    EXPECT_EQ(chaser->attackMinCount, 6);
-    EXPECT_EQ(chaser->attackMaxCount, 7);
-    EXPECT_FLOAT_EQ(chaser->attackSpeed, 4);
+    EXPECT_EQ(chaser->attribute->attackMinCount, 6);
+    EXPECT_EQ(chaser->attribute->attackMaxCount, 7);
+    EXPECT_FLOAT_EQ(chaser->attribute->attackSpeed, 4);
     EXPECT_FLOAT_EQ(chaser->Stamina(), 6);
     EXPECT_EQ(MusicNow(), "ChaserTheme");
     EXPECT_FLOAT_EQ(player->sanMax, 50);
@@ -163,17 +172,17 @@ TEST_F(HuntTest, LowSanityLetsTheNextHunterLooseUntilHerSanityIsGone) {
     EXPECT_EQ(chaser->Said(UnitAudioState::Move), 1);
     EXPECT_EQ(BattleManager::Hunter(), chaser);
 
+    // Her sanity gone, she is rescued: she takes her leave while the others go back to rest.
     Seconds(1);
     EXPECT_EQ(BattleManager::Hunter(), nullptr);
-    for (HuntStudent* s : {plain, chaser}) {
-        EXPECT_TRUE(s->node()->activeSelf()) << s->Identifier;
-        EXPECT_EQ(s->State(), UnitState::GRAND) << s->Identifier;
-    }
+    EXPECT_TRUE(plain->node()->activeSelf());
+    EXPECT_EQ(plain->State(), UnitState::GRAND);
+    EXPECT_EQ(chaser->State(), UnitState::Show);
     EXPECT_FLOAT_EQ(player->sanMax, 100);
-    // The drain stops with the hunt, and the night's music fades back in.
-    const float san = chaser->San();
+    // The drain stops with the hunt, the farewell ends with her gone, the night's music is back.
+    engine::Handle<HuntStudent> leaving = chaser;
     Seconds(5.5f);
-    EXPECT_FLOAT_EQ(chaser->San(), san);
+    EXPECT_FALSE(leaving);
     EXPECT_EQ(MusicNow(), "NightTune");
 }
 
@@ -241,7 +250,7 @@ TEST_F(JumpKillTest, TheStudentWhoTookTheStageKillsAndCountsIt) {
     EXPECT_FALSE(player->agent->enabled());
     EXPECT_FALSE(player->flashlightState);
 
-    attacker->jumpWaitTime = 2.5f;
+    SetJumpWait(attacker, 2.5f);
     auto& counts = ArchivesData_SO::playArchive()->jumpCount;
     const int before = counts.TryGet("Attacker", 0);
     BattleManager::JumpKill(attacker);
@@ -302,7 +311,7 @@ TEST_F(JumpKillTest, TheAngleDecidesBehindOrInFrontAndWhereTheKillerStands) {
 
 TEST_F(JumpKillTest, TheCountdownFadesThePictureAndLosesTheNight) {
     attacker->node()->SetPosition({3, 0, 1});
-    attacker->jumpWaitTime = 1;
+    SetJumpWait(attacker, 1);
     BattleManager::JumpKill(attacker);
     ASSERT_EQ(player->deathMode, DeathMode::Jump);
     // Something turns the player away before the end; the end turns him back to his killer.
@@ -320,7 +329,7 @@ TEST_F(JumpKillTest, TheCountdownFadesThePictureAndLosesTheNight) {
 }
 
 TEST_F(JumpKillTest, AKillerWithNoWaitStillEndsTheNight) {
-    attacker->jumpWaitTime = 0;
+    SetJumpWait(attacker, 0);
     BattleManager::JumpKill(attacker);
     Frames(2);
     EXPECT_EQ(PlayWnd::nightEnd, PlayWnd::NightEnd::Lose);

@@ -4,8 +4,12 @@
 // A whole night on the small fixture map, and through the launcher on the authored building.
 class WholeNightTest : public NightFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    // Without students: nobody comes for the player when the power runs out.
     void StartNightOn(bool building, int startPower) {
-        OutpostManager::GetOutpost(OutpostType::Basic, 1)->startPower = startPower;
+        auto night = OutpostManager::GetOutpost(OutpostType::Basic, 1);
+        night->startPower = startPower;
+        night->mainStudents.clear();
+        night->candidateStudents.clear();
         if (building) {
             std::string error;
             ASSERT_TRUE(NightLauncher::Start("Basic:1", error)) << error;

@@ -70,6 +70,12 @@ public:
 // A student that wants one item by name.
 class FakeStudent : public StudentController {
 public:
+    // Her grades and lists, which a test may change.
+    std::shared_ptr<UnitAttrData_SO> attr = std::make_shared<UnitAttrData_SO>();
+    FakeStudent() {
+        attribute = std::make_shared<UnitData_SO>();
+        attribute->AttrCfg = attr;
+    }
     std::string wants;
     bool outlined = false;
     bool IsRelate(const Prop_Base* p) const override { return p && p->propName == wants; }
