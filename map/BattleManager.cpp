@@ -24,6 +24,7 @@
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/MapRoot.h"
+#include "map/MonitorPad.h"
 #include "map/NamedMaterial.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
@@ -269,6 +270,7 @@ void BattleManager::_UpdateArea() {
     for (::AreaPoint* a : areaPoint)
         a->temperature = a->inAirCond ? std::max(a->temperature - 1, 16.0f)
                                       : std::min(a->temperature + 1, 24.0f);
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->UpdateTemperature();
 }
 
 // ---- night flow -----------------------------------------------------------------------------
@@ -287,6 +289,7 @@ void BattleManager::GameStart() {
     PlayWnd::Close();
     PlayWnd::Open();
     if (MapRoot* mr = MapRoot::Instance()) mr->InitCamera();
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->ResetWnd();
     GameRoot::SetGameState(GameRoot::WindowState::Game);
     if (BattleManager* bm = Instance()) {
         Hunters.clear();
@@ -462,6 +465,7 @@ void BattleManager::OperateGenerator(bool wantRunning) {
 }
 
 void BattleManager::CloseElecApp() {
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->CloseElecApp();
     PlayerController* player = ThePlayer();
     if (!player) return;
     player->SetFlashlight(false);
