@@ -14,6 +14,7 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "tests/framework/SaveFolder.h"
 #include "ui/PlayWnd.h"
 #include "units/FurnitureOutline.h"
 #include "units/HeldProp.h"
@@ -153,4 +154,5 @@ protected:
     TestCampaign* campaign = nullptr;
     HudPlayWnd* screen = nullptr;
     PlayerController* player = nullptr;
+    std::unique_ptr<SaveFolder> save;
 };
