@@ -113,9 +113,12 @@ struct Shot {
 bool TakeShot(const std::string& flags, Shot& shot) {
     const fs::path file =
         fs::temp_directory_path() / ("wendry_shot_" + std::to_string(::getpid()) + ".png");
+    // Its own save folder: a test never touches a player's save.
+    const fs::path save =
+        fs::temp_directory_path() / ("wendry_shot_save_" + std::to_string(::getpid()));
     const std::string cmd = std::string(WENDRY_GAME_BINARY) +
-                            " --night Basic:1 --seed 1 --seconds 2 " + flags + " --screenshot " +
-                            file.string() + " > /dev/null 2>&1";
+                            " --night Basic:1 --seed 1 --seconds 2 --data-dir " + save.string() +
+                            " " + flags + " --screenshot " + file.string() + " > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return false;
     int n = 0;
     unsigned char* px = stbi_load(file.string().c_str(), &shot.w, &shot.h, &n, 4);
@@ -123,6 +126,7 @@ bool TakeShot(const std::string& flags, Shot& shot) {
     shot.px.assign(px, px + shot.w * shot.h * 4);
     stbi_image_free(px);
     fs::remove(file);
+    fs::remove_all(save);
     return true;
 }
 
