@@ -1,3 +1,4 @@
+#include "framework/ResManager.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
@@ -287,4 +288,27 @@ TEST_F(RecordTest, OrsineRescuedLeavesGoodFoodOnATableNearHer) {
     const auto food = ItemsNamed("FoodGood");
     ASSERT_EQ(static_cast<int>(food.size()), foods + 1);
     EXPECT_TRUE(food.back()->table.Get());
+}
+
+TEST_F(RecordTest, VetchRescuedPutsDownWhatSheCarries) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:4", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    StudentController* vetch = nullptr;
+    for (const NightUnitRef& ref : BattleManager::Instance()->students)
+        if (auto* s = dynamic_cast<StudentController*>(ref.Get()); s && s->Identifier() == "Vetch")
+            vetch = s;
+    ASSERT_NE(vetch, nullptr) << "night 4 brings her";
+    Seconds(1.1f);
+    if (Prop_Base* had = vetch->PickDownProp()) engine::Object::Destroy(had->node());
+    engine::Node* book = ResManager::LoadTemplate("Prop/SexBook");
+    ASSERT_NE(book, nullptr);
+    engine::Handle<Prop_Base> put(book->GetComponent<Prop_Base>());
+    vetch->PickUpProp(put.Get());
+    ASSERT_TRUE(vetch->CarriedProp());
+    OutpostManager::InRescueStudent(vetch);
+    EXPECT_FALSE(vetch->CarriedProp());
+    Seconds(4);  // it flies to its table
+    ASSERT_TRUE(put) << "no free table near her";
+    EXPECT_TRUE(put->table.Get());
 }
