@@ -210,17 +210,18 @@ TEST_F(RecordTest, TheEndingFollowsRescuesAndDeaths) {
         int rescued;
         Names deaths;
         CaptionEnum ending;
+        bool repeat = false;  // the last one rescued is listed twice
     };
     const Case cases[] = {
-        {12, {}, CaptionEnum::HE},
-        {11, {}, CaptionEnum::NE},
-        {0, {}, CaptionEnum::NE},
+        {12, {}, CaptionEnum::HE},         {11, {}, CaptionEnum::NE},
+        {11, {}, CaptionEnum::NE, true},   {0, {}, CaptionEnum::NE},
         {12, {"Osmeth"}, CaptionEnum::DE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rescued);
         Arch().rescueStudent.clear();
         for (int i = 0; i < c.rescued; ++i) Arch().rescueStudent.push_back("S" + std::to_string(i));
+        if (c.repeat) Arch().rescueStudent.push_back(Arch().rescueStudent.back());
         Arch().deathStudent = c.deaths;
         EXPECT_EQ(OutpostManager::InEnd(), c.ending);
     }
