@@ -5,13 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/CommandLine.h"
-#include "app/HeadlessRunner.h"
 #include "engine/core/Json.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "stb/stb_image.h"
+#include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "tools/wndsprites/WndSprites.h"
 #include "ui/PlayWnd.h"
@@ -19,54 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A headless night driven by a script; the state lines of its trace by whole second.
-class ScriptedNight : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("wendry_ui_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Run(const std::string& script, float seconds, const std::string& night = "Basic:1") {
-        std::ofstream(dir / "script.jsonl") << script;
-        CommandLine cl;
-        std::string error;
-        ASSERT_TRUE(
-            cl.Parse({"--headless", "--night", night, "--seconds", std::to_string(seconds),
-                      "--seed", "3", "--data-dir", dir.string(), "--script",
-                      (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
-                     error))
-            << error;
-        ASSERT_EQ(HeadlessRunner::Run(cl), 0);
-        std::ifstream in(dir / "trace.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            engine::Json j;
-            ASSERT_TRUE(engine::Json::Parse(line, j, error)) << line;
-            const std::string kind = j.find("kind")->asString();
-            if (kind == "state") states.push_back(j);
-            if (kind == "log" && j.find("level")->asString() == "error")
-                errors.push_back(j.find("text")->asString());
-        }
-    }
-    // The last state line at or before t.
-    const engine::Json& At(float t) const {
-        const engine::Json* found = &states.front();
-        for (const engine::Json& s : states)
-            if (s.find("t")->asFloat() <= t + 1e-3f) found = &s;
-        return *found;
-    }
-    static std::vector<std::string> Windows(const engine::Json& state) {
-        std::vector<std::string> out;
-        for (const engine::Json& w : state.find("windows")->items()) out.push_back(w.asString());
-        return out;
-    }
-    fs::path dir;
-    std::vector<engine::Json> states;
-    std::vector<std::string> errors;
-};
 
 TEST_F(ScriptedNight, TheTabletButtonAndQRaiseAndLowerTheTabletWithItsUsage) {
     Run(R"({"at": 2.0, "click": "PlayWnd/monitoring"}
@@ -142,36 +93,60 @@ TEST(WndSprites, TheCommittedSpritesAreWhatTheToolMakes) {
     fs::remove_all(out);
 }
 
-// The HUD drawn over a real frame: the clock, the power readout and the tablet button show.
-TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    const fs::path shot =
-        fs::temp_directory_path() / ("wendry_hud_" + std::to_string(::getpid()) + ".png");
-    const std::string cmd = std::string(WENDRY_GAME_BINARY) +
-                            " --night Basic:1 --seed 1 --seconds 2 --screenshot " + shot.string() +
-                            " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr);
+// A frame drawn by the game itself under Xvfb, as RGBA rows from the top.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
     // Share of pixels in a box (fractions of the screen, y down) that pass a test.
-    auto share = [&](float x0, float y0, float x1, float y1, auto pass) {
+    template <class Pass>
+    double Share(float x0, float y0, float x1, float y1, Pass pass) const {
         int hits = 0, all = 0;
         for (int y = int(y0 * h); y < int(y1 * h); ++y)
             for (int x = int(x0 * w); x < int(x1 * w); ++x, ++all) {
-                const unsigned char* p = px + (y * w + x) * 4;
+                const unsigned char* p = &px[(y * w + x) * 4];
                 hits += pass(p[0], p[1], p[2]);
             }
         return all ? double(hits) / all : 0.0;
-    };
-    auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
-    auto yellow = [](int r, int g, int b) { return r > 200 && g > 160 && b < 120; };
-    EXPECT_GT(share(0.8f, 0.03f, 0.98f, 0.13f, white), 0.05);    // "12  PM"
-    EXPECT_GT(share(0.03f, 0.78f, 0.08f, 0.88f, yellow), 0.03);  // the power icon
-    EXPECT_GT(share(0.07f, 0.78f, 0.2f, 0.88f, white), 0.05);    // the power left
-    EXPECT_GT(share(0.88f, 0.84f, 0.96f, 0.95f, white), 0.005);  // the tablet button
+    }
+};
+
+bool TakeShot(const std::string& flags, Shot& shot) {
+    const fs::path file =
+        fs::temp_directory_path() / ("wendry_shot_" + std::to_string(::getpid()) + ".png");
+    // Its own save folder: a test never touches a player's save.
+    const fs::path save =
+        fs::temp_directory_path() / ("wendry_shot_save_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(WENDRY_GAME_BINARY) +
+                            " --night Basic:1 --seed 1 --seconds 2 --data-dir " + save.string() +
+                            " " + flags + " --screenshot " + file.string() + " > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    int n = 0;
+    unsigned char* px = stbi_load(file.string().c_str(), &shot.w, &shot.h, &n, 4);
+    if (!px) return false;
+    shot.px.assign(px, px + shot.w * shot.h * 4);
     stbi_image_free(px);
-    fs::remove(shot);
+    fs::remove(file);
+    fs::remove_all(save);
+    return true;
+}
+
+bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
+
+// The HUD over a real frame: the clock, the power readout and the tablet button show, and the
+// touch buttons only with --touch.
+TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Shot desk, touch;
+    ASSERT_TRUE(TakeShot("", desk));
+    EXPECT_GT(desk.Share(0.8f, 0.03f, 0.98f, 0.13f, White), 0.05);    // "12  PM"
+    EXPECT_GT(desk.Share(0.03f, 0.78f, 0.08f, 0.88f, Yellow), 0.03);  // the power icon
+    EXPECT_GT(desk.Share(0.07f, 0.78f, 0.2f, 0.88f, White), 0.05);    // the power left
+    EXPECT_GT(desk.Share(0.88f, 0.84f, 0.96f, 0.95f, White), 0.005);  // the tablet button
+    const float column[4] = {0.89f, 0.25f, 0.98f, 0.75f};  // the new layout's touch buttons
+    EXPECT_LT(desk.Share(column[0], column[1], column[2], column[3], White), 0.01);
+    ASSERT_TRUE(TakeShot("--touch", touch));
+    EXPECT_GT(touch.Share(column[0], column[1], column[2], column[3], White), 0.05);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "tests/framework/SaveFolder.h"
 #include "ui/PlayWnd.h"
 #include "units/FurnitureOutline.h"
 #include "units/HeldProp.h"
@@ -118,6 +120,14 @@ public:
     }
 };
 
+// A case's description as a test name: letters and digits, the rest underscores.
+inline std::string CaseName(const std::string& what) {
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
 // A night on the fixture map: a room at the origin, a pipe at x 10, the game's services, the
 // player from its template facing +z, and every sound the player makes available as a clip.
 class PlayerFixture : public ::testing::Test {
@@ -144,4 +154,5 @@ protected:
     TestCampaign* campaign = nullptr;
     HudPlayWnd* screen = nullptr;
     PlayerController* player = nullptr;
+    std::unique_ptr<SaveFolder> save;
 };
