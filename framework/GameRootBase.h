@@ -30,6 +30,7 @@ public:
         _moverSystem = std::make_unique<MoverSystem>();
         engine::SceneManager::Get().DontDestroyOnLoad(this->node());
         ShowArchive = ArchivesData_SO::Load();
+        ArchivesData_SO::InitRef2();
     }
 
     void Update() override {

@@ -13,10 +13,12 @@
 #include "framework/Tool.h"
 #include "furniture/CreatObjectRule.h"
 #include "furniture/Firniture_Bookshelf.h"
+#include "furniture/Furniture_Billboard.h"
 #include "furniture/Furniture_Camera.h"
 #include "furniture/Furniture_Chair.h"
 #include "furniture/Furniture_Door.h"
 #include "furniture/Furniture_General.h"
+#include "furniture/Furniture_Mirror.h"
 #include "furniture/Furniture_Wardrobe.h"
 #include "furniture/PropRuleHelp.h"
 #include "furniture/Prop_Base.h"
@@ -46,6 +48,14 @@ const bool kWardrobe = Furniture_Base::Register<Furniture_Wardrobe>("Furniture_W
                            .Field("allowRotate", &Furniture_Wardrobe::allowRotate)
                            .Field("animName", &Furniture_Wardrobe::animName)
                            .Done();
+const bool kMirror = Furniture_Base::Register<Furniture_Mirror>("Furniture_Mirror")
+                         .Field("mirror", &Furniture_Mirror::mirror)
+                         .Done();
+const bool kBillboard = Furniture_Base::Register<Furniture_Billboard>("Furniture_Billboard")
+                            .Field("messageName", &Furniture_Billboard::messageName)
+                            .Field("messages", &Furniture_Billboard::messages)
+                            .Field("canClear", &Furniture_Billboard::canClear)
+                            .Done();
 const bool kGeneral = Furniture_Base::Register<Furniture_General>("Furniture_General").Done();
 const bool kTable = Furniture_Table::RegisterTable<Furniture_Table>("Furniture_Table").Done();
 const bool kChair = Furniture_Table::RegisterTable<Furniture_Chair>("Furniture_Chair").Done();

@@ -12,10 +12,10 @@
 #include "framework/GameRoot.h"
 #include "framework/Seam.h"
 #include "framework/Tool.h"
-#include "furniture/BroadcastControl.h"
 #include "furniture/PropRuleHelp.h"
 #include "furniture/Prop_Base.h"
 #include "furniture/RuleStudent.h"
+#include "furniture/TabletControl.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
@@ -417,12 +417,12 @@ Action GeneralRows::CookingBench() {
 Action GeneralRows::Switch() {
     Action a;
     a._CanOperate = [](Furniture_General* f, NightUnit* who) {
-        BroadcastControl* b = Seam<BroadcastControl>::Get();
+        TabletControl* b = Seam<TabletControl>::Get();
         return f->Furniture_Base::CanOperate(who) && !(b && b->NowBroadcastArea());
     };
     a._Operate = [](Furniture_General* f) {
         f->Furniture_Base::Operate();
-        if (BroadcastControl* b = Seam<BroadcastControl>::Get())
+        if (TabletControl* b = Seam<TabletControl>::Get())
             b->OpenBroadcast(PropRuleHelp::RoomOf(f));
     };
     return a;

@@ -112,6 +112,11 @@ engine::Camera* MapRoot::ToCamera(int index) {
     return next ? next->camera.Get() : nullptr;
 }
 
+void MapRoot::Awake() {
+    Singleton<MapRoot>::Awake();
+    if (Instance() == this) Seam<MapLight>::Serve(this);
+}
+
 void MapRoot::Start() {
     for (const auto& l : lights)
         if (engine::Light* light = l.Get()) light->node()->SetActive(false);

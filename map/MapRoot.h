@@ -4,6 +4,7 @@
 #include "engine/core/NodeRef.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "framework/MapLight.h"
 #include "framework/Singleton.h"
 #include "map/ComponentRef.h"
 
@@ -12,7 +13,7 @@ class Furniture_Camera;
 
 // Everything seen through cameras: the tablet's cameras (0 is the player's view), their panning,
 // the main light and the flickering lights. References are node paths from the scene's root node.
-class MapRoot : public Singleton<MapRoot> {
+class MapRoot : public Singleton<MapRoot>, public MapLight {
 public:
     std::vector<ComponentRef<Furniture_Camera>> cameras;
     std::vector<float> baseAngle;
@@ -33,8 +34,10 @@ public:
     static int AreaToIndex(const AreaPoint* area);
     void InitCamera();
     engine::Camera* ToCamera(int index);
-    void SetLightIntensity();
+    void SetLightIntensity() override;
 
+    // Serves Seam<MapLight>, so applied settings reach the light.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;

@@ -114,6 +114,22 @@ public:
         };
         return *this;
     }
+    // A field whose authored value `check` vets: a non-empty answer is the error, naming the file
+    // and the key.
+    template <class M, class C>
+    TypeBuilder& Field(const char* key, M C::*member, std::string (*check)(const M&)) {
+        Field(key, member);
+        FieldInfo& f = info_.fields.back();
+        std::string k = key;
+        f.read = [member, k, check](void* obj, const Json& j, ReadContext& ctx) {
+            M value{};
+            if (!FieldCodec<M>::Read(j, value, ctx, k)) return false;
+            if (std::string why = check(value); !why.empty()) return ctx.Fail(k, why);
+            static_cast<T*>(obj)->*member = value;
+            return true;
+        };
+        return *this;
+    }
     // Ends a registration chain used as a static initialiser.
     bool Done() { return true; }
 

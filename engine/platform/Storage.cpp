@@ -76,6 +76,21 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
         error = Errno("cannot create a temporary file for", path);
         return false;
     }
+    return WriteAndReplace(fd, temp, path, contents, error);
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents,
+                              const std::string& temp, std::string& error) {
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Errno("cannot create", temp);
+        return false;
+    }
+    return WriteAndReplace(fd, temp, path, contents, error);
+}
+
+bool Storage::WriteAndReplace(int fd, const std::string& temp, const std::string& path,
+                              const std::string& contents, std::string& error) {
     const char* p = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
@@ -98,13 +113,15 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
     }
     ::fchmod(fd, 0644);
     ::close(fd);
+    // A read-only old file is replaced all the same: rename needs only the folder's permission.
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = Errno("cannot replace", path);
         ::unlink(temp.c_str());
         return false;
     }
     // Flush the folder too, so the rename itself survives a power cut.
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

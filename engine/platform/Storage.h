@@ -16,6 +16,15 @@ public:
     // the old file: a crash at any moment leaves either the old or the new contents.
     static bool WriteFileAtomic(const std::string& path, const std::string& contents,
                                 std::string& error);
+    // The same through a temporary of the caller's naming (a file of its own in the same folder,
+    // created anew): what a start-up can recognise and clear away after a crash.
+    static bool WriteFileAtomic(const std::string& path, const std::string& contents,
+                                const std::string& temp, std::string& error);
+
+private:
+    // Writes all of contents to fd (open on temp), flushes it to disk and renames it over path.
+    static bool WriteAndReplace(int fd, const std::string& temp, const std::string& path,
+                                const std::string& contents, std::string& error);
 };
 
 }  // namespace engine

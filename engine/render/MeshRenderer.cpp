@@ -3,19 +3,32 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/MaterialPalette.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace engine {
 
-const bool MeshRenderer::registered_ = TypeRegistry::Component<MeshRenderer>("MeshRenderer")
-                                           .Field("mesh", &MeshRenderer::meshName_)
-                                           .Field("material", &MeshRenderer::materialName_)
-                                           .Field("shader", &MeshRenderer::shader_)
-                                           .Field("color", &MeshRenderer::color_)
-                                           .Field("pattern", &MeshRenderer::pattern_)
-                                           .Field("patternScale", &MeshRenderer::patternScale_)
-                                           .Field("patternDepth", &MeshRenderer::patternDepth_)
-                                           .Done();
+namespace {
+
+// Authored renderers name palette materials; with no palette in the data folder any name goes.
+std::string UnknownMaterial(const std::string& name) {
+    const MaterialPalette& palette = MaterialPalette::Authored();
+    if (name.empty() || palette.empty() || palette.Find(name)) return {};
+    return "no material \"" + name + "\" in the palette (Materials.json)";
+}
+
+}  // namespace
+
+const bool MeshRenderer::registered_ =
+    TypeRegistry::Component<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::meshName_)
+        .Field("material", &MeshRenderer::materialName_, &UnknownMaterial)
+        .Field("shader", &MeshRenderer::shader_)
+        .Field("color", &MeshRenderer::color_)
+        .Field("pattern", &MeshRenderer::pattern_)
+        .Field("patternScale", &MeshRenderer::patternScale_)
+        .Field("patternDepth", &MeshRenderer::patternDepth_)
+        .Done();
 
 namespace {
 
@@ -58,9 +71,11 @@ void MeshRenderer::Awake() {
             Log::Error(node()->Path() + ": MeshRenderer mesh: " + error);
     }
     if (!material_) {
-        // A named material is shared and takes its colour from whoever creates it; without a name
-        // the renderer gets a material of its own.
-        const bool fresh = materialName_.empty() || !s->FindMaterial(materialName_);
+        // A palette material looks as the palette says; another named material is shared and takes
+        // its colour from whoever creates it; without a name the renderer gets one of its own.
+        const bool fresh =
+            materialName_.empty() ||
+            (!s->FindMaterial(materialName_) && !MaterialPalette::Authored().Find(materialName_));
         material_ = materialName_.empty() ? s->CreateMaterial(shader_)
                                           : s->NamedMaterial(materialName_, shader_);
         ownsMaterial_ = materialName_.empty() && material_;

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Resources.h"
+#include "engine/render/MaterialPalette.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SkyCoverage.h"
 
@@ -321,8 +322,20 @@ void RenderServer::DestroyMaterial(RenderId id) {
 
 RenderId RenderServer::NamedMaterial(const std::string& name, const std::string& shader) {
     if (RenderId id = FindMaterial(name)) return id;
-    std::uint32_t id = CreateMaterial(shader);
-    if (id) impl_->namedMaterials[name] = id;
+    // A palette material looks the same whoever asks for it first.
+    const MaterialPalette::Entry* look = MaterialPalette::Authored().Find(name);
+    const RenderId id = CreateMaterial(look ? look->shader : shader);
+    if (!id) return 0;
+    impl_->namedMaterials[name] = id;
+    if (look) {
+        Material* m = GetMaterial(id);
+        m->SetColor("_Color", look->color);
+        if (look->pattern > 0) {
+            m->SetInt("_Pattern", look->pattern);
+            m->SetFloat("_PatternScale", look->patternScale);
+            m->SetFloat("_PatternDepth", look->patternDepth);
+        }
+    }
     return id;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds looks out of primitive shapes: each part is a child node with a MeshRenderer, coloured from
-// a shared palette so a room full of furniture costs a handful of materials.
+// the material palette so a room full of parts costs a handful of materials.
 #include <string>
 
 #include "engine/math/Color.h"
@@ -12,8 +12,8 @@ class Node;
 
 class ShapeBuilder {
 public:
-    // Mesh: "Box", "Cylinder", "Capsule", "Sphere" or "Quad". Material: a palette name (see
-    // PaletteColor) or any shared material name. Rotation in degrees (pitch, yaw, roll).
+    // Mesh: "Box", "Cylinder", "Capsule", "Sphere" or "Quad". Material: a name of the material
+    // palette (MaterialPalette) or any shared material name. Rotation in degrees (pitch, yaw, roll).
     static Node* Part(Node* parent, const std::string& name, const std::string& mesh,
                       const std::string& material, Vector3 position, Vector3 scale,
                       Vector3 euler = Vector3::zero());
@@ -24,9 +24,6 @@ public:
     // An empty node to hang parts on (a joint, a door leaf's hinge).
     static Node* Pivot(Node* parent, const std::string& name, Vector3 position,
                        Vector3 euler = Vector3::zero());
-    // Palette entries: "Wood", "DarkWood", "Metal", "DarkMetal", "Fabric", "Sheet", "Paint",
-    // "Glass", "Rubber", "Screen", "LedRed", "LedGreen", "Ceramic", "Coffee", "Concrete", "Tile".
-    static bool PaletteColor(const std::string& material, std::string& shader, Color& color);
 };
 
 }  // namespace engine

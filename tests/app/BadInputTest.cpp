@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 
+#include "../TestFiles.h"
 #include "engine/core/Json.h"
 #include "engine/ui/Sprite.h"
 
@@ -19,16 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
+using test_files::ReadAll;
+using test_files::WriteAll;
 
 struct Child {
     int status = 0;
@@ -55,9 +48,9 @@ protected:
         return data;
     }
 
-    // Runs wendry2 on `data`; with `signalAfter` > 0 the child gets `sig` after that many ms.
+    // Runs wendry2 on `data`; with `sig` the child gets it once `ready` holds.
     Child Run(const fs::path& data, std::vector<std::string> args, int sig = 0,
-              int signalAfter = 0) {
+              const std::function<bool()>& ready = nullptr) {
         const fs::path out = root / "out.txt";
         pid_t pid = fork();
         if (pid == 0) {
@@ -71,7 +64,7 @@ protected:
             _exit(98);
         }
         if (sig) {
-            usleep(signalAfter * 1000);
+            for (int i = 0; i < 2000 && !ready(); ++i) usleep(10000);
             kill(pid, sig);
         }
         Child c;
@@ -333,11 +326,13 @@ TEST_F(BadInput, AStopSignalFinishesTheTraceWithAnEndLine) {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
         const fs::path trace = root / "t.jsonl";
-        // Long enough that the signal always lands mid-run.
-        const Child run = Run(data,
-                              {"--headless", "--night", "Basic:1", "--seconds", "100000",
-                               "--data-dir", (root / "save").string(), "--trace", trace.string()},
-                              sig, 400);
+        fs::remove(trace);
+        // Long enough that the signal always lands mid-run, once the night has begun.
+        const Child run =
+            Run(data,
+                {"--headless", "--night", "Basic:1", "--seconds", "100000", "--data-dir",
+                 (root / "save").string(), "--trace", trace.string()},
+                sig, [&] { return ReadAll(trace).find("\"hour24\":12") != std::string::npos; });
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig) << run.status;
         std::istringstream lines(ReadAll(trace));
         std::string line, last, err;

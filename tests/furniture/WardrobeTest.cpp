@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
+#include "framework/Seam.h"
 #include "framework/Tool.h"
+#include "furniture/Furniture_Billboard.h"
 #include "furniture/Furniture_Camera.h"
+#include "furniture/Furniture_Mirror.h"
 #include "furniture/Furniture_Wardrobe.h"
+#include "furniture/TabletControl.h"
 #include "tests/furniture/FurnitureFixture.h"
 
 namespace {
@@ -100,6 +105,61 @@ TEST_F(WardrobeTest, MendingACameraWearsDownBrackle) {
     EXPECT_TRUE(Press(cam, player));
     EXPECT_FALSE(cam->inOperate);
     EXPECT_NEAR(brackle->San(), 100 - 25.25f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// A tablet that records what notice boards post.
+class PostTablet : public engine::Behaviour, public TabletControl {
+public:
+    std::string sender;
+    std::vector<std::string> posted;
+    int raised = 0;
+    void Awake() override { Seam<TabletControl>::Serve(this); }
+    AreaPoint* NowBroadcastArea() const override { return nullptr; }
+    void OpenBroadcast(AreaPoint*) override {}
+    void AddMessage(const std::string& s, const std::vector<std::string>& m, bool) override {
+        sender = s;
+        posted = m;
+    }
+    void EntryMonito(bool) override { ++raised; }
+};
+
+TEST_F(WardrobeTest, LookingIntoAMirrorInTheDarkDrainsSanity) {
+    const struct {
+        bool lindowRescued;
+        float cost;
+    } cases[] = {{false, 44}, {true, 35.2f}};
+    for (const auto& c : cases) {
+        if (c.lindowRescued) Rescue("Lindow");
+        auto* mirror = Make<Furniture_Mirror>({0, 1.5f, 3}, "Mirror", {F::AutoOperate});
+        mirror->node()->GetComponent<engine::BoxCollider>()->size = {2, 4, 0.2f};
+        engine::Physics::SyncTransforms();
+        player->flashlightState = true;
+        Frames(12);
+        EXPECT_FALSE(mirror->inOperate) << "not with the flashlight on";
+        player->flashlightState = false;
+        player->SetOperateFurniture(nullptr);
+        player->SetSan(100);
+        player->sanMax = 0;  // no recovery while we measure
+        Frames(60 * 10);
+        EXPECT_NEAR(player->San(), 100 - c.cost, 1.0) << c.lindowRescued;
+        engine::Object::Destroy(mirror->node());
+        Frames(12);
+    }
+}
+
+TEST_F(WardrobeTest, ANoticeBoardPostsToTheMessengerAndRaisesTheTablet) {
+    auto* tablet = engine::Node::Create("Tablet")->AddComponent<PostTablet>();
+    auto* board = Make<Furniture_Billboard>({0, 0, 3}, "Billboard", {F::Immediately});
+    board->messageName = "学生会";
+    board->messages = {"今晚不要留在教室"};
+    EXPECT_TRUE(Press(board, player));
+    EXPECT_EQ(tablet->sender, "学生会");
+    EXPECT_EQ(tablet->posted, board->messages);
+    EXPECT_EQ(tablet->raised, 1);
 }
 
 }  // namespace

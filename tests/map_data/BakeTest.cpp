@@ -73,6 +73,11 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
          "area gym: unknown floor \"Marble\""},
         {"map.json", "[\"Table\", \"Bookshelf\"", "[\"Sofa\", \"Bookshelf\"",
          "Object/Sofa.json: cannot be read"},
+        {"../Materials.json", "\"Barrier\": {\"shader\": \"Unlit\"",
+         "\"Barrier\": {\"shader\": \"Neon\"",
+         "Materials.json: material \"Barrier\": no shader \"Neon\""},
+        {"../Materials.json", "\"Barrier\": {", "\"Barricade\": {",
+         "material \"Barrier\" is not in Materials.json"},
     };
     const fs::path tmp = fs::temp_directory_path() / ("mapbake_bad_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
@@ -82,6 +87,7 @@ TEST(MapBake, BadSourceNamesFileAndFault) {
         for (const auto& e : fs::directory_iterator(fs::path(WENDRY_DATA_DIR) / "Map"))
             fs::copy_file(e.path(), tmp / "Map" / e.path().filename());
         fs::copy(fs::path(WENDRY_DATA_DIR) / "Object", tmp / "Object", fs::copy_options::recursive);
+        fs::copy_file(fs::path(WENDRY_DATA_DIR) / "Materials.json", tmp / "Materials.json");
         std::string body = ReadAll(tmp / "Map" / c.file);
         const size_t at = body.find(c.from);
         ASSERT_NE(at, std::string::npos) << "fixture text not found in " << c.file;

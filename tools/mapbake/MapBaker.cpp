@@ -48,48 +48,6 @@ Vector3 Forward(float yawDeg) {
     return {static_cast<float>(std::sin(r)), 0, static_cast<float>(std::cos(r))};
 }
 
-struct Look {
-    const char* shader;
-    float r, g, b, a;
-    int pattern = 0;  // seams: 1 tiles, 2 boards, of `scale` metres
-    float scale = 0.5f, depth = 0.3f;
-};
-// The surfaces of the building; furniture looks share these names. Night-dim tones that still tell
-// one room from the next under the flashlight.
-const std::map<std::string, Look>& Materials() {
-    static const std::map<std::string, Look> m = {
-        {"Tile", {"Standard", 0.62f, 0.64f, 0.62f, 1, 1, 0.3f, 0.35f}},
-        {"Concrete", {"Standard", 0.42f, 0.42f, 0.40f, 1}},
-        {"Wood", {"Standard", 0.45f, 0.30f, 0.18f, 1, 2, 1.2f, 0.40f}},
-        {"DarkWood", {"Standard", 0.22f, 0.14f, 0.09f, 1}},
-        {"Metal", {"Standard", 0.55f, 0.56f, 0.58f, 1}},
-        {"DarkMetal", {"Standard", 0.18f, 0.19f, 0.20f, 1}},
-        {"Ceramic", {"Standard", 0.85f, 0.85f, 0.82f, 1, 1, 0.2f, 0.30f}},
-        {"Barrier", {"Unlit", 0.75f, 0.08f, 0.05f, 1}},
-        {"Plaster", {"Standard", 0.36f, 0.35f, 0.32f, 1}},
-        {"Linoleum", {"Standard", 0.30f, 0.36f, 0.30f, 1, 1, 0.6f, 0.20f}},
-        {"Terrazzo", {"Standard", 0.46f, 0.44f, 0.40f, 1, 1, 0.8f, 0.20f}},
-        {"Carpet", {"Standard", 0.34f, 0.10f, 0.10f, 1}},
-        {"OfficeCarpet", {"Standard", 0.20f, 0.24f, 0.32f, 1}},
-        {"QuarryTile", {"Standard", 0.42f, 0.20f, 0.14f, 1, 1, 0.3f, 0.40f}},
-        {"WetTile", {"Standard", 0.36f, 0.44f, 0.48f, 1, 1, 0.2f, 0.35f}},
-        {"GreenPaint", {"Standard", 0.40f, 0.48f, 0.40f, 1}},
-        {"CreamPaint", {"Standard", 0.56f, 0.52f, 0.42f, 1}},
-        {"OxbloodPaint", {"Standard", 0.36f, 0.12f, 0.10f, 1}},
-        {"PaleBluePaint", {"Standard", 0.42f, 0.48f, 0.56f, 1}},
-        {"GymPad", {"Standard", 0.12f, 0.18f, 0.34f, 1, 1, 1.0f, 0.40f}},
-        {"YellowedPaint", {"Standard", 0.58f, 0.52f, 0.32f, 1}},
-        {"Wallpaper", {"Standard", 0.56f, 0.42f, 0.42f, 1}},
-        {"Felt", {"Standard", 0.40f, 0.30f, 0.22f, 1}},
-        {"BeigePaint", {"Standard", 0.54f, 0.50f, 0.44f, 1}},
-        {"Blockwork", {"Standard", 0.30f, 0.30f, 0.30f, 1, 1, 0.4f, 0.30f}},
-        {"HazardPaint", {"Standard", 0.52f, 0.42f, 0.08f, 1}},
-        {"RustMetal", {"Standard", 0.34f, 0.22f, 0.16f, 1}},
-        {"Stain", {"Standard", 0.30f, 0.29f, 0.26f, 1, 1, 0.6f, 0.35f}},
-    };
-    return m;
-}
-
 // What each kind of room is made of: the floor, the wall above the dado rail, the dado below it
 // and the ceiling. A room's kind is read from the start of its id.
 struct RoomKind {
@@ -127,21 +85,27 @@ const RoomKind* KindOf(const std::string& id) {
     return best;
 }
 
+// The look of a surface is its palette material's; the baked scene only names it.
 Json Renderer(const std::string& material) {
-    const Look& l = Materials().at(material);
-    Json c = Json::Array();
-    for (float f : {l.r, l.g, l.b, l.a}) c.push_back(Num(f));
-    Json r = Obj({{"type", "MeshRenderer"},
-                  {"mesh", "Box"},
-                  {"material", material},
-                  {"shader", l.shader},
-                  {"color", c}});
-    if (l.pattern) {
-        r.set("pattern", Json(l.pattern));
-        r.set("patternScale", Num(l.scale));
-        r.set("patternDepth", Num(l.depth));
+    return Obj({{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material}});
+}
+
+// Every material the scene names must be in the palette, or the building would draw unlit white.
+bool NamesOnlyPaletteMaterials(const Json& node, const engine::MaterialPalette& palette,
+                               std::string& error) {
+    if (node.isArray()) {
+        for (const Json& item : node.items())
+            if (!NamesOnlyPaletteMaterials(item, palette, error)) return false;
+        return true;
     }
-    return r;
+    if (!node.isObject()) return true;
+    if (const Json* m = node.find("material"); m && m->isString() && !palette.Find(m->asString())) {
+        error = "material \"" + m->asString() + "\" is not in Materials.json";
+        return false;
+    }
+    for (const auto& [key, value] : node.members())
+        if (!NamesOnlyPaletteMaterials(value, palette, error)) return false;
+    return true;
 }
 
 // A solid box: the node's scale is the size, so the unit box mesh and collider both fit it.
@@ -661,8 +625,9 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
                     ")";
             return false;
         }
-        if (!a.floorMaterial.empty() && !Materials().count(a.floorMaterial)) {
-            error = "area " + a.id + ": unknown floor \"" + a.floorMaterial + "\"";
+        if (!a.floorMaterial.empty() && !src.palette.Find(a.floorMaterial)) {
+            error = "area " + a.id + ": unknown floor \"" + a.floorMaterial +
+                    "\" (not in Materials.json)";
             return false;
         }
     }
@@ -681,5 +646,5 @@ bool MapBaker::Bake(const MapSource& src, Json& scene, std::string& error) {
              {"components", Arr({Obj({{"type", "NavMeshSurface"}, {"settings", settings}})})},
              {"children", b.geo}});
     scene = Obj({{"nodes", Arr({geometry, night})}});
-    return true;
+    return NamesOnlyPaletteMaterials(scene, src.palette, error);
 }

@@ -309,7 +309,8 @@ bool MapSource::Load(const std::string& dataDir, std::string& error) {
     if (!ReadFile(dir + "map.json", map, error) || !ReadFile(dir + "areas.json", areaDoc, error) ||
         !ReadFile(dir + "doors.json", doorDoc, error) ||
         !ReadFile(dir + "furniture.json", furnDoc, error) ||
-        !ReadFile(dir + "cameras.json", camDoc, error))
+        !ReadFile(dir + "cameras.json", camDoc, error) ||
+        !palette.Load(dataDir + "/Materials.json", error))
         return false;
 
     const Where mw{dir + "map.json", ""};

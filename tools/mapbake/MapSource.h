@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/MaterialPalette.h"
 
 // The human-edited building: data/Map/{map,areas,doors,furniture,cameras}.json, read into plain
 // structs. World coordinates throughout; rooms are axis-aligned rectangles.
@@ -70,6 +71,7 @@ public:
     std::vector<Door> doors;
     std::vector<Placement> furniture;
     std::vector<CameraSpot> cameras;  // the tablet's order, after the player's view
+    engine::MaterialPalette palette;  // dataDir/Materials.json: what every surface is made of
 
     // Reads the map files of dataDir/Map; on failure error names the file, the entry and the fault.
     bool Load(const std::string& dataDir, std::string& error);
