@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 #include "map/AreaPoint.h"
@@ -111,4 +112,25 @@ void NightLauncher::FillTrace(engine::Json& state) {
         areas.push_back(o);
     }
     state.set("areas", areas);
+    state.set("campaign", CampaignTrace());
+}
+
+engine::Json NightLauncher::CampaignTrace() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return engine::Json();
+    auto names = [](const std::vector<std::string>& list) {
+        engine::Json out = engine::Json::Array();
+        for (const std::string& n : list) out.push_back(engine::Json(n));
+        return out;
+    };
+    engine::Json endings = engine::Json::Array();
+    for (int e : arch->gameEnd) endings.push_back(engine::Json(e));
+    engine::Json o = engine::Json::Object();
+    o.set("outpost", arch->outpost);
+    o.set("replay", OutpostManager::isreminisc);
+    o.set("come", names(arch->comeStudent));
+    o.set("rescued", names(arch->rescueStudent));
+    o.set("dead", names(arch->deathStudent));
+    o.set("endings", endings);
+    return o;
 }

@@ -14,8 +14,12 @@ public:
                            std::string& error);
     // "win", "lose" or "none": how the night started last has ended so far.
     static std::string Outcome();
-    // Sets "hour24", "clock", "power", "usage", "night" and "areas" on a trace state object.
+    // Sets "hour24", "clock", "power", "usage", "night", "areas" and "campaign" on a trace state
+    // object.
     static void FillTrace(engine::Json& state);
+    // The campaign's record: the night to continue with, replay or not, who came, was rescued or
+    // died, and the endings reached; null without an archive.
+    static engine::Json CampaignTrace();
     // The run-wide services a night needs, made here when the title flow has not made them.
     static void EnsureServices();
 };

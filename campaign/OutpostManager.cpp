@@ -86,7 +86,11 @@ std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost(int day) {
 
 std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost() {
     ArchivesData_SO* a = ArchivesData_SO::playArchive();
-    return GetOutpost(a ? a->outpost : 1);
+    const int day = a ? a->outpost : 1;
+    auto found = GetOutpost(day);
+    // A new player whose teaching night was never saved has only that night to continue with.
+    if (!found && day == 0) found = GetOutpost(OutpostType::Basic, 0);
+    return found;
 }
 
 void OutpostManager::InGameStart() {

@@ -1,6 +1,7 @@
 #include "ui/WndManager.h"
 
 #include "campaign/OutpostManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -221,7 +222,14 @@ void WndManager::UnFormalGame() {
     OpenWnd("MonitoWnd", false);
     // The night that ended stops its clock and drain; the next night's start reopens the screen.
     PlayWnd::Close();
-    LoadScene(OutpostManager::GetOutpost(), false);
+    auto next = OutpostManager::GetOutpost();
+    if (!next) {
+        // An edited save or a missing night: back to the title with the record as it stands.
+        engine::Log::Error("没有可以继续的夜晚");
+        Tofront();
+        return;
+    }
+    LoadScene(next, false);
 }
 
 void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc) {

@@ -45,6 +45,7 @@ TEST_F(CampaignTest, WinsLeadNightByNightToTheEndingAndTheTitle) {
     EXPECT_EQ(Arch().gameType, static_cast<int>(GameRoot::GameType::Normal));
     EXPECT_EQ(Arch().gameEnd, std::vector<int>{static_cast<int>(CaptionEnum::NE)});
     EXPECT_EQ(captions.shown, std::vector<CaptionEnum>{CaptionEnum::NE});
+    EXPECT_EQ(NightLauncher::CampaignTrace().find("endings")->size(), 1u);
     EXPECT_EQ(Arch().comeStudent.size(), 4u);  // the fifth night records nobody
     Frames(2);
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
@@ -104,4 +105,22 @@ TEST_F(CampaignTest, ALossRecordsAtOnceAndReturnsToTheTitle) {
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
     EXPECT_EQ(Arch().outpost, 1);
     EXPECT_TRUE(Arch().comeStudent.empty());
+}
+
+TEST_F(CampaignTest, WithNoNightToGoOnWithTheWinReturnsToTheTitle) {
+    // A new player whose teaching night was never saved continues with the teaching night.
+    Arch().outpostType = static_cast<int>(OutpostType::Challeng);
+    Arch().outpost = 0;
+    EXPECT_EQ(OutpostManager::GetOutpost(), OutpostManager::GetOutpost(OutpostType::Basic, 0));
+
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Challeng:1", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    Arch().outpostType = 7;  // an edited save names a kind nobody authored
+    WinNight();
+    EXPECT_TRUE(engine::Log::Contains("没有可以继续的夜晚", engine::LogLevel::Error));
+    EXPECT_EQ(Arch().outpost, 2);
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
 }

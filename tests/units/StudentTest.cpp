@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "framework/ArchivesData_SO.h"
+#include "furniture/Furniture_Door.h"
+#include "map/AreaPoint.h"
+#include "tests/map/NightFixture.h"
+#include "units/PlayerController.h"
+#include "units/StuStateBase.h"
+#include "units/StudentController.h"
+
+namespace {
+
+// The small fixture map (rooms AreaPoint1-2-3 in a row through doors, a lone AreaPoint4, the pipe
+// AreaPoint5 over AreaPoint2), the player and students made from inline definitions.
+class StudentTest : public NightFixture {
+protected:
+    void SetUp() override {
+        NightFixture::SetUp();
+        LoadMap("../../map/fixtures/SmallMap");
+        engine::Node* n = engine::Resources::Instantiate("Player", nullptr, {0, 0, -3});
+        player = n->GetComponent<PlayerController>();
+        BattleManager::Player = NightUnitRef(player);
+        StartNight();
+        Frames(1);
+    }
+    void TearDown() override {
+        BattleManager::Player = {};
+        BattleManager::ViewPad = false;
+        NightFixture::TearDown();
+    }
+
+    std::shared_ptr<UnitAttrData_SO> Grades(Rank all = Rank::C) {
+        auto g = std::make_shared<UnitAttrData_SO>();
+        g->E_physical = g->E_physicalMax = g->E_ignoble = g->E_mysterious = all;
+        g->E_speed = g->E_attackSpeed = g->E_surprise = g->E_sightRange = all;
+        return g;
+    }
+    StudentController* Make(engine::Vector3 at, std::shared_ptr<UnitAttrData_SO> g = nullptr,
+                            const std::string& id = "Tester") {
+        engine::Node* n = engine::Node::Create(id);
+        n->SetPosition(at);
+        n->SetLayer(engine::Layers::Unit);
+        auto* c = n->AddComponent<engine::CapsuleCollider>();
+        c->center = {0, 1, 0};
+        c->radius = 0.4f;
+        c->height = 2;
+        auto* s = n->AddComponent<StudentController>();
+        s->attribute = std::make_shared<UnitData_SO>();
+        s->attribute->name = s->attribute->Identifier = id;
+        s->attribute->AttrCfg = g ? g : Grades();
+        s->Init();
+        Frames(1);
+        return s;
+    }
+    // Faces a node along the heading given in degrees.
+    static void Turn(engine::Node* n, float yaw) {
+        n->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+    }
+
+    PlayerController* player = nullptr;
+};
+
+TEST_F(StudentTest, InitMakesHerOwnCopyAndStartsHerExhaustedAtRest) {
+    auto g = Grades();
+    g->flags = {StuFlagEnum::Boss};
+    StudentController* s = Make({0, 0, 2}, g, "Boss");
+    EXPECT_EQ(s->node()->name(), "Boss");
+    EXPECT_EQ(s->State(), UnitState::GRAND);
+    EXPECT_FLOAT_EQ(s->San(), 600);
+    EXPECT_FLOAT_EQ(s->terror, 100);
+    // An all-C student starts at -1.5 x 70 x 0.56; the night's 12 o'clock start leaves it.
+    EXPECT_NEAR(s->Stamina(), -58.8f, 1e-3f);
+    EXPECT_EQ(s->node()->layer(), engine::Layers::Unit);
+    EXPECT_EQ(s->agent->avoidancePriority(), 0);
+    EXPECT_FLOAT_EQ(s->agent->radius(), 0.4f);
+    ASSERT_NE(s->skill, nullptr);
+    EXPECT_FALSE(s->skill->GrandEnd());
+    EXPECT_EQ(BattleManager::Instance()->students.size(), 1u);
+    // A later start shortens the first rest; the stamina stays capped at its maximum.
+    OutpostManager::Instance()->useData = std::make_shared<OutpostData_SO>();
+    OutpostManager::Instance()->useData->startTime = 14;
+    StudentController* late = Make({2, 0, 2});
+    EXPECT_NEAR(late->Stamina(), -29.4f, 1e-3f);
+    late->SetStamina(50);
+    EXPECT_FLOAT_EQ(late->Stamina(), 6);
+}
+
+TEST_F(StudentTest, SightDependsOnAngleLightHidingAndCrawl) {
+    EXPECT_FLOAT_EQ(StudentController::DetectionAngleScale(30), 1);
+    EXPECT_NEAR(StudentController::DetectionAngleScale(45), 1, 0.01f);
+    EXPECT_NEAR(StudentController::DetectionAngleScale(120), 0.2f, 0.01f);
+    EXPECT_FLOAT_EQ(StudentController::DetectionAngleScale(-170), 0.2f);
+    // sightRange 9.6 (grade E) and the player 2 m away.
+    struct Case {
+        const char* what;
+        float studentYaw;  // 0 faces the player, 180 turns her back
+        bool flashlight, crawl;
+        UnitState playerState;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"in front, in the dark", 0, false, false, UnitState::GRAND, true},
+        {"behind her, in the dark", 180, false, false, UnitState::GRAND, false},
+        {"behind her, light on", 180, true, false, UnitState::GRAND, true},
+        {"hiding, light on", 0, true, false, UnitState::Hiding, false},
+        {"crawling before a walker", 0, false, true, UnitState::GRAND, false},
+    };
+    StudentController* s = Make({0, 0, -1}, Grades(Rank::E));
+    player->node()->SetPosition({0, 0, -3});
+    Turn(player->node(), 0);  // he looks at her along +z
+    for (const Case& c : cases) {
+        Turn(s->node(), c.studentYaw + 180);
+        player->flashlightState = c.flashlight;
+        player->inCrawl = c.crawl;
+        player->state = c.playerState;
+        EXPECT_EQ(s->CanLookPlayer(), c.seen) << c.what;
+    }
+}
+
+TEST_F(StudentTest, WeaknessesFrightenHer) {
+    for (StuTerrorEnum weakness :
+         {StuTerrorEnum::Flash, StuTerrorEnum::Noise, StuTerrorEnum::Cold}) {
+        auto g = Grades();
+        g->terrorType = weakness;
+        StudentController* s = Make({0, 0, 2}, g);
+        auto* base = dynamic_cast<StuStateBase*>(s->_fsm->NowState());
+        ASSERT_NE(base, nullptr);
+        Frames(30);       // the flash counter arms
+        s->noThreat = 5;  // frightened, not hunting, while the rules are checked
+        switch (weakness) {
+            case StuTerrorEnum::Flash:
+                base->HaveFlash(s);
+                base->HaveFlash(s);  // the beam held: counts once
+                EXPECT_FLOAT_EQ(s->terror, 75);
+                break;
+            case StuTerrorEnum::Noise: {
+                AudioManaqer::WaveInfo w;
+                w.point = s->Pos();
+                w.range = 20;
+                w.time = 2;
+                base->HaveWave(w);
+                EXPECT_FLOAT_EQ(s->terror, 0) << "a wave of strength 20 > 12";
+                break;
+            }
+            case StuTerrorEnum::Cold: {
+                BattleManager::WhereArea(s->Pos())->temperature = 20;
+                s->terror = 50;
+                base->NormalLoginFrame();
+                // (24 - 20) x 1.25 / (0 + 1) x 0.1 a tick at resistance 0.
+                EXPECT_NEAR(s->terror, 49.5f, 1e-4f);
+                BattleManager::WhereArea(s->Pos())->temperature = 24;
+                base->NormalLoginFrame();
+                EXPECT_NEAR(s->terror, 50.5f, 1e-4f) << "warmth gives one back a tick";
+                // She will not walk into a room at 16 degrees or colder.
+                Area("AreaPoint3")->temperature = 16;
+                EXPECT_FALSE(base->CanMove(Area("AreaPoint3")));
+                Area("AreaPoint3")->temperature = 17;
+                EXPECT_TRUE(base->CanMove(Area("AreaPoint3")));
+                break;
+            }
+            default: break;
+        }
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, TerrorGoneShesFleesAndComesOutMoreResistant) {
+    StudentController* s = Make({0, 0, 2});
+    s->terror = 0;
+    Frames(7);
+    EXPECT_EQ(s->State(), UnitState::Flee);
+    EXPECT_FLOAT_EQ(s->terror, 100);
+    // AreaPoint1's only open neighbour leads to AreaPoint3; the player's room is excluded.
+    EXPECT_EQ(BattleManager::WhereArea(s->TargetPoint()), Area("AreaPoint3"));
+    s->SetState(UnitState::GRAND);
+    EXPECT_FLOAT_EQ(s->attribute->resistance, 1);
+    EXPECT_LE(s->Stamina(), -s->attribute->physicalMax);
+}
+
+TEST_F(StudentTest, RestEndsInTheRightPlace) {
+    struct Case {
+        const char* what;
+        engine::Vector3 at;
+        bool blackout;
+        bool interestElsewhere;
+        UnitState expect;
+    };
+    const Case cases[] = {
+        {"plain rest, tables to search", {20, 0, 1}, false, false, UnitState::PATROL},
+        {"plain rest, nothing to search", {0, 0, 2}, false, false, UnitState::Move},
+        {"sent to another room", {20, 0, 1}, false, true, UnitState::Move},
+        {"blackout, the player's room", {0, 0, 2}, true, false, UnitState::Chase},
+        {"blackout, elsewhere", {20, 0, 0}, true, false, UnitState::Move},
+    };
+    // Hidden, he cannot be seen, so only the choice of what comes after rest is tested.
+    player->state = UnitState::Hiding;
+    for (const Case& c : cases) {
+        StudentController* s = Make(c.at);
+        s->noThreat = -1;
+        if (c.interestElsewhere) s->interestPoint = {Area("AreaPoint1"), {0, 0, 0}};
+        PlayWnd::Instance()->RemainPower = c.blackout ? 0 : 24000;
+        s->_fsm->NowState()->Switch();
+        EXPECT_EQ(s->State(), c.expect) << c.what;
+        PlayWnd::Instance()->RemainPower = 24000;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, DoorBlowsFollowTheAttackGrade) {
+    struct Case {
+        Rank attack;
+        int blows;
+    };
+    const Case cases[] = {{Rank::E, 0}, {Rank::D, 0}, {Rank::C, 1},
+                          {Rank::B, 1}, {Rank::A, 2}, {Rank::S, 3}};
+    auto* door = dynamic_cast<Furniture_Door*>(Area("AreaPoint1")->adjacent[0].value.Get());
+    ASSERT_NE(door, nullptr);
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->E_attackSpeed = c.attack;
+        g->E_mysterious = Rank::E;  // no slipping past
+        StudentController* s = Make({3.5f, 0, 0}, g);
+        s->SetOperateFurniture(door);
+        s->SetState(UnitState::ATTACK);
+        const float before = PlayWnd::Instance()->RemainPower;
+        int guard = 0;
+        while (s->State() == UnitState::ATTACK && ++guard < 60 * 60) {
+            s->SetOperateFurniture(door);
+            Frames(1);
+        }
+        EXPECT_EQ(s->State(), UnitState::Move) << static_cast<int>(c.attack);
+        // The night's own drain over the blows stays below one blow's cost.
+        EXPECT_EQ(static_cast<int>((before - PlayWnd::Instance()->RemainPower) / 1200), c.blows)
+            << static_cast<int>(c.attack);
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+}  // namespace
