@@ -383,28 +383,28 @@ void GLBackend::ApplyMaterial(const Program& p, const Material& m, const Propert
     }
 }
 
-void GLBackend::DrawScene(const ViewPacket& v) {
-    // Texture rows count from the top everywhere in the engine, but GL fills a target from the
-    // bottom: camera pictures are drawn upside down so they read upright as textures.
-    const glm::mat4 flip = v.target ? glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) : glm::mat4(1);
-    const glm::mat4 viewProj = flip * v.projection * v.view;
-    glDisable(GL_STENCIL_TEST);
-    glCullFace(GL_BACK);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-
-    // Light arrays for each set of the view's lights that some shape is reached by, in kind
-    // order: directional, spot, point.
+// What a view's draws share: its matrices and fog, the light arrays of each set of lights some
+// shape is reached by, and the program and look last sent, so neither is sent twice.
+struct GLBackend::SceneState {
+    // Light arrays in kind order: directional, spot, point.
     struct LightSet {
         glm::vec4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], cone[kMaxLights];
         int count = 0;
         GLShaderSources::LightMix mix = GLShaderSources::kNoLights;
     };
-    std::map<std::uint32_t, LightSet> lightSets;
-    const int maxLights = std::min(v.maxLights, kMaxLights);
-    auto lightSet = [&](RenderId mask) -> const LightSet& {
+
+    explicit SceneState(const ViewPacket& view)
+        : v(view),
+          // Texture rows count from the top everywhere in the engine, but GL fills a target from
+          // the bottom: camera pictures are drawn upside down so they read upright as textures.
+          flip(v.target ? glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) : glm::mat4(1)),
+          viewProj(flip * v.projection * v.view),
+          volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b,
+                    std::max(v.volumeFogIntensity, 0.0f)),
+          viewDepthRow(glm::row(v.view, 2)),
+          maxLights(std::min(v.maxLights, kMaxLights)) {}
+
+    const LightSet& Lights(std::uint32_t mask) {
         auto found = lightSets.find(mask);
         if (found != lightSets.end()) return found->second;
         LightSet& set = lightSets[mask];
@@ -426,27 +426,23 @@ void GLBackend::DrawScene(const ViewPacket& v) {
             }
         }
         return set;
-    };
-    const glm::vec4 volumeFog(v.volumeFogColor.r, v.volumeFogColor.g, v.volumeFogColor.b,
-                              std::max(v.volumeFogIntensity, 0.0f));
-    const glm::vec4 viewDepthRow = glm::row(v.view, 2);
-    const Program* bound = nullptr;
-    std::uint32_t boundLights = 0;
-    int appliedLook = -1;  // skip re-sending a look the program already holds
-    auto sendLights = [&](const Program* p, std::uint32_t lights) {
+    }
+
+    void SendLights(const Program* p, std::uint32_t lights) {
         boundLights = lights;
-        const LightSet& set = lightSet(lights);
-        if (set.count == 0) return;
+        const LightSet& set = Lights(lights);
         for (int i = 0; i < set.count; ++i) {
             glUniform4fv(p->lights[i][0], 1, glm::value_ptr(set.pos[i]));
             glUniform4fv(p->lights[i][1], 1, glm::value_ptr(set.dir[i]));
             glUniform4fv(p->lights[i][2], 1, glm::value_ptr(set.col[i]));
             glUniform4fv(p->lights[i][3], 1, glm::value_ptr(set.cone[i]));
         }
-    };
-    auto use = [&](const Program* p, std::uint32_t lights) {
+    }
+
+    // Binds `p` with the view's uniforms, or only the lights when it is bound already.
+    void Use(const Program* p, std::uint32_t lights) {
         if (p == bound) {
-            if (lights != boundLights) sendLights(p, lights);
+            if (lights != boundLights) SendLights(p, lights);
             return;
         }
         bound = p;
@@ -461,64 +457,94 @@ void GLBackend::DrawScene(const ViewPacket& v) {
         glUniform4fv(p->Loc("uViewDepth"), 1, glm::value_ptr(viewDepthRow));
         glUniform1f(p->Loc("uVolumeFogDistance"), v.volumeFogDistance);
         glUniform1f(p->Loc("uExtrude"), 0.0f);
-        sendLights(p, lights);
-    };
+        SendLights(p, lights);
+    }
+
+    const ViewPacket& v;
+    const glm::mat4 flip, viewProj;
+    const glm::vec4 volumeFog, viewDepthRow;
+    const int maxLights;
+    std::map<std::uint32_t, LightSet> lightSets;
+    const Program* bound = nullptr;
+    std::uint32_t boundLights = 0;
+    int appliedLook = -1;
+};
+
+void GLBackend::DrawScene(const ViewPacket& v) {
+    SceneState st(v);
+    glDisable(GL_STENCIL_TEST);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     batcher_.Build(v);
     const std::vector<DrawInstance>& instances = batcher_.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(DrawInstance), instances.data(),
                  GL_STREAM_DRAW);
-
-    auto drawMesh = [&](const DrawBatch& b, const Program* p) {
-        auto m = meshes_.find(b.draw->mesh);
-        if (m == meshes_.end()) return;
-        if (m->second.closed) {
-            // Clockwise seen from outside; an upside-down picture or a mirrored instance turns it round.
-            glEnable(GL_CULL_FACE);
-            glFrontFace((flip[1][1] < 0) != b.mirrored ? GL_CCW : GL_CW);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        use(p, b.draw->lights);
-        glBindVertexArray(m->second.vao);
-        PointInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr, b.count);
-    };
-    auto drawItem = [&](const DrawBatch& b) {
-        const ViewDraw& d = *b.draw;
-        const std::string& shader = d.material->ShaderName();
-        const Program* p =
-            GetProgram(shader, lightSet(d.lights).mix,
-                       GLShaderSources::Features(shader, d.material, d.overrides, &v));
-        if (!p) return;
-        if (b.outlined) {
-            // Mark the shape in the stencil, then draw a slightly fattened white copy around it.
-            glEnable(GL_STENCIL_TEST);
-            glClear(GL_STENCIL_BUFFER_BIT);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        }
-        use(p, d.lights);
-        if (appliedLook != b.look) ApplyMaterial(*p, *d.material, d.overrides);
-        appliedLook = b.look;
-        drawMesh(b, p);
-        if (b.outlined) {
-            if (const Program* o = GetProgram("#Outline")) {
-                glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                use(o, d.lights);
-                glUniform1f(o->Loc("uExtrude"), 0.03f);
-                drawMesh(b, o);
-                glUniform1f(o->Loc("uExtrude"), 0.0f);
-            }
-            glDisable(GL_STENCIL_TEST);
-        }
-    };
-
+    DrawOpaque(st);
+    DrawSky(st);
+    glDepthMask(GL_FALSE);
+    DrawBlended(st);
+    DrawParticles(st);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // screen passes and the overlay are not closed shapes
     BlendFor(BlendMode::Opaque);
-    // Near to far, so hidden pixels mostly fail the depth test before they are shaded. A depth
-    // pre-pass costs more than it saves here: it doubles the vertex work, which a software
-    // rasteriser does on one thread.
+    glBindVertexArray(0);
+}
+
+void GLBackend::DrawMesh(SceneState& st, const DrawBatch& b, const Program* p) {
+    auto m = meshes_.find(b.draw->mesh);
+    if (m == meshes_.end()) return;
+    if (m->second.closed) {
+        // Clockwise seen from outside; an upside-down picture or a mirrored instance turns it round.
+        glEnable(GL_CULL_FACE);
+        glFrontFace((st.flip[1][1] < 0) != b.mirrored ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    st.Use(p, b.draw->lights);
+    glBindVertexArray(m->second.vao);
+    PointInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m->second.count, GL_UNSIGNED_INT, nullptr, b.count);
+}
+
+void GLBackend::DrawItem(SceneState& st, const DrawBatch& b) {
+    const ViewDraw& d = *b.draw;
+    const std::string& shader = d.material->ShaderName();
+    const Program* p =
+        GetProgram(shader, st.Lights(d.lights).mix,
+                   GLShaderSources::Features(shader, d.material, d.overrides, &st.v));
+    if (!p) return;
+    if (b.outlined) {
+        // Mark the shape in the stencil, then draw a slightly fattened white copy around it.
+        glEnable(GL_STENCIL_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    st.Use(p, d.lights);
+    if (st.appliedLook != b.look) ApplyMaterial(*p, *d.material, d.overrides);
+    st.appliedLook = b.look;
+    DrawMesh(st, b, p);
+    if (b.outlined) {
+        if (const Program* o = GetProgram("#Outline")) {
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            st.Use(o, d.lights);
+            glUniform1f(o->Loc("uExtrude"), 0.03f);
+            DrawMesh(st, b, o);
+            glUniform1f(o->Loc("uExtrude"), 0.0f);
+        }
+        glDisable(GL_STENCIL_TEST);
+    }
+}
+
+// Near to far, so hidden pixels mostly fail the depth test before they are shaded. A depth
+// pre-pass costs more than it saves here: it doubles the vertex work, which a software
+// rasteriser does on one thread.
+void GLBackend::DrawOpaque(SceneState& st) {
+    BlendFor(BlendMode::Opaque);
     // A software rasteriser starts filling a view only once it is flushed: the main view hands it
     // its first eighth of triangles early, to fill while the rest is still being set up.
     auto trianglesOf = [&](const DrawBatch& b) -> long {
@@ -527,76 +553,76 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     };
     long untilFlush =
         0;  // triangles still to send before the flush; 0 once done, and for other views
-    if (v.target == 0) {
+    if (st.v.target == 0) {
         for (const DrawBatch& b : batcher_.Opaque()) untilFlush += trianglesOf(b);
         untilFlush = (untilFlush + 7) / 8;
     }
     for (const DrawBatch& b : batcher_.Opaque()) {
-        drawItem(b);
+        DrawItem(st, b);
         if (untilFlush > 0 && (untilFlush -= trianglesOf(b)) <= 0) {
             glFlush();
             untilFlush = 0;
         }
     }
-    if (v.sky && !v.skyRects.empty()) {
-        if (const Program* p = GetProgram("Skybox")) {
-            glUseProgram(p->id);
-            glDisable(GL_CULL_FACE);
-            // After the opaque pass, at the far plane, over what the boxes may have left open.
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            BlendFor(BlendMode::Opaque);
-            glm::mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
-            glUniform4f(p->Loc("uSkyFog"), volumeFog.r, volumeFog.g, volumeFog.b, FarFog(v));
-            ApplyMaterial(*p, *v.sky, nullptr);
-            skyCorners_.clear();
-            for (const glm::vec4& r : v.skyRects) {
-                const float y0 = r.y * flip[1][1], y1 = r.w * flip[1][1];
-                skyCorners_.insert(
-                    skyCorners_.end(),
-                    {{r.x, y0}, {r.z, y0}, {r.z, y1}, {r.x, y0}, {r.z, y1}, {r.x, y1}});
-            }
-            glBindVertexArray(skyVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-            glBufferData(GL_ARRAY_BUFFER, skyCorners_.size() * sizeof(glm::vec2),
-                         skyCorners_.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyCorners_.size()));
-            glDepthMask(GL_TRUE);
-            bound = nullptr;
+}
+
+// After the opaque pass, at the far plane, over what the boxes may have left open.
+void GLBackend::DrawSky(SceneState& st) {
+    const ViewPacket& v = st.v;
+    const Program* p = v.sky && !v.skyRects.empty() ? GetProgram("Skybox") : nullptr;
+    if (p) {
+        glUseProgram(p->id);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        BlendFor(BlendMode::Opaque);
+        glm::mat4 inv = glm::inverse(st.viewProj);
+        glUniformMatrix4fv(p->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(p->Loc("uEye"), 1, glm::value_ptr(v.eye));
+        glUniform4f(p->Loc("uSkyFog"), st.volumeFog.r, st.volumeFog.g, st.volumeFog.b, FarFog(v));
+        ApplyMaterial(*p, *v.sky, nullptr);
+        skyCorners_.clear();
+        for (const glm::vec4& r : v.skyRects) {
+            const float y0 = r.y * st.flip[1][1], y1 = r.w * st.flip[1][1];
+            skyCorners_.insert(skyCorners_.end(),
+                               {{r.x, y0}, {r.z, y0}, {r.z, y1}, {r.x, y0}, {r.z, y1}, {r.x, y1}});
         }
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, skyCorners_.size() * sizeof(glm::vec2), skyCorners_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyCorners_.size()));
+        glDepthMask(GL_TRUE);
+        st.bound = nullptr;
     }
     glDepthFunc(GL_LESS);
+}
 
-    glDepthMask(GL_FALSE);
+// Far to near, each with its own blending, over the opaque scene and the sky.
+void GLBackend::DrawBlended(SceneState& st) {
     for (const DrawBatch& b : batcher_.Blended()) {
         BlendFor(b.draw->material->Shader()->blend);
-        drawItem(b);
+        DrawItem(st, b);
     }
-    if (!v.particles.empty()) {
-        if (const Program* p =
-                GetProgram("Particle", GLShaderSources::kNoLights,
-                           GLShaderSources::Features("Particle", nullptr, nullptr, &v))) {
-            glDisable(GL_CULL_FACE);  // camera-facing cards
-            use(p, 0);
-            glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
-            glBindVertexArray(particleVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-            for (const ParticleBatch& b : v.particles) {
-                BlendFor(b.blend);
-                glUniform1f(p->Loc("uFogTowardsColour"),
-                            b.blend == BlendMode::Additive ? 0.0f : 1.0f);
-                glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex),
-                             b.vertices.data(), GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-            }
-        }
+}
+
+void GLBackend::DrawParticles(SceneState& st) {
+    if (st.v.particles.empty()) return;
+    const Program* p = GetProgram("Particle", GLShaderSources::kNoLights,
+                                  GLShaderSources::Features("Particle", nullptr, nullptr, &st.v));
+    if (!p) return;
+    glDisable(GL_CULL_FACE);  // camera-facing cards
+    st.Use(p, 0);
+    glUniform4f(p->Loc("_TintColor"), 1, 1, 1, 1);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (const ParticleBatch& b : st.v.particles) {
+        BlendFor(b.blend);
+        glUniform1f(p->Loc("uFogTowardsColour"), b.blend == BlendMode::Additive ? 0.0f : 1.0f);
+        glBufferData(GL_ARRAY_BUFFER, b.vertices.size() * sizeof(ParticleVertex), b.vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // screen passes and the overlay are not closed shapes
-    BlendFor(BlendMode::Opaque);
-    glBindVertexArray(0);
 }
 
 const GLBackend::Program* GLBackend::PassProgram(const Material* m) {

@@ -71,7 +71,15 @@ private:
     void FreeMesh(Mesh& m);
     unsigned TextureHandle(RenderId id) const;
     void ApplyMaterial(const Program& p, const Material& m, const PropertyBlock* overrides);
+    // A view's scene in the order it is drawn: opaque, sky, blended, particles.
+    struct SceneState;
     void DrawScene(const ViewPacket& v);
+    void DrawOpaque(SceneState& st);
+    void DrawSky(SceneState& st);
+    void DrawBlended(SceneState& st);
+    void DrawParticles(SceneState& st);
+    void DrawItem(SceneState& st, const DrawBatch& b);
+    void DrawMesh(SceneState& st, const DrawBatch& b, const Program* p);
     // The main view's screen passes and its copy onto the screen, once it has been drawn.
     struct PendingPasses {
         std::vector<const Material*> passes;

@@ -42,6 +42,8 @@ glm::vec3 Forward(const Pose& p) {
     return {f.x, f.y, f.z};
 }
 
+bool HasTarget(const CameraDesc& c) { return c.targetWidth > 0 && c.targetHeight > 0; }
+
 // A screen pass whose settings cannot change a pixel is skipped: no target, no draw.
 bool LeavesPictureUntouched(const Material& m) {
     const ShaderInfo& shader = *m.Shader();
@@ -538,258 +540,23 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
         return;
     }
     s.backend->BeginFrame(s.screenW, s.screenH);
-
-    const int maxLights = shaderLod_ >= 300   ? 8
-                          : shaderLod_ >= 290 ? 6
-                          : shaderLod_ >= 280 ? 4
-                          : shaderLod_ >= 270 ? 2
-                                              : 1;
-
-    auto buildView = [&](Impl::CameraState& cam, bool main) {
-        ViewPacket v;
-        const CameraDesc& c = cam.desc;
-        int w = 0, h = 0;
-        s.ViewSize(cam, w, h);
-        if (main) {
-            w = std::max(1, static_cast<int>(std::lround(w * renderScale_)));
-            h = std::max(1, static_cast<int>(std::lround(h * renderScale_)));
-        } else {
-            v.target = cam.texture;
-        }
-        v.width = w;
-        v.height = h;
-        v.samples = c.antiAliasing <= 0 ? 1 : c.antiAliasing == 1 ? 2 : 4;
-        glm::mat4 world = ToMatrix(c.pose, false);
-        v.view = ViewMatrix(c);
-        v.projection = s.Projection(c, w, h);
-        v.eye = glm::vec3(world[3]);
-        v.nearClip = c.nearClip;
-        v.farClip = c.farClip;
-        v.clearColor = c.clearColor;
-        v.ambient = {ambient_.r, ambient_.g, ambient_.b};
-        if (fogEnabled_) {
-            v.fogColor = fogColor_;
-            v.fogDensity = fogDensity_;
-        }
-        v.maxLights = maxLights;
-        v.time = s.time;
-        Material* sky = GetMaterial(skybox_);
-        v.sky = sky && sky->ShaderName() == "Skybox" ? sky : nullptr;
-
-        // Lights: directional and spot lights first, then the point lights nearest the eye.
-        std::vector<std::pair<float, ViewLight>> points;
-        for (auto& [id, l] : s.lights.items) {
-            if (!l.enabled || l.intensity <= 0) continue;
-            Pose pose = l.pose;
-            if (l.followCamera) {
-                auto fc = s.cameras.find(l.followCamera);
-                if (fc != s.cameras.end()) pose = fc->second.desc.pose;
-            }
-            ViewLight vl;
-            vl.type = l.type;
-            vl.position = {pose.position.x, pose.position.y, pose.position.z};
-            vl.direction = Forward(pose);
-            vl.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
-            vl.range = std::max(l.range, 0.01f);
-            float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
-            vl.cosOuter = std::cos(half);
-            vl.cosInner = std::cos(half * 0.8f);
-            if (l.type == LightType::Point)
-                points.push_back({glm::distance(vl.position, v.eye) - vl.range, vl});
-            else
-                v.lights.push_back(vl);
-        }
-        std::stable_sort(points.begin(), points.end(),
-                         [](auto& a, auto& b) { return a.first < b.first; });
-        for (auto& [d, l] : points) v.lights.push_back(l);
-        if (static_cast<int>(v.lights.size()) > maxLights) v.lights.resize(maxLights);
-
-        // Frustum planes (inward facing, unit normals) of this view, to drop shapes nobody can see.
-        const glm::mat4 clip = v.projection * v.view;
-        glm::vec4 planes[6];
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = glm::row(clip, 3) + glm::row(clip, i);
-            planes[2 * i + 1] = glm::row(clip, 3) - glm::row(clip, i);
-        }
-        for (glm::vec4& pl : planes) pl /= glm::length(glm::vec3(pl));
-        // Where the view is seen from, for the faces of boxes; custom matrices (mirrors) move it.
-        // A parallel projection has no such point, so its boxes stay whole.
-        const glm::vec3 viewPoint(glm::inverse(v.view)[3]);
-        const bool fromPoint = v.projection[3][3] == 0;
-        // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
-        const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
-        SkyCoverage* skyCover = v.sky && fromPoint ? &s.skyCover : nullptr;
-        if (skyCover) skyCover->Reset(clip, w, h);
-        for (auto& [id, r] : s.renderers.items) {
-            if (!r.visible || !(r.layer & c.cullingMask)) continue;
-            auto rec = s.meshes.find(r.mesh);
-            if (rec == s.meshes.end()) continue;
-            Material* m = GetMaterial(r.material);
-            if (!m || m->Shader()->screenPass) continue;
-            const bool opaque = m->Shader()->blend == BlendMode::Opaque;
-            ViewDraw d;
-            d.model = ToMatrix(r.pose);
-            const glm::vec3 centre(d.model * glm::vec4(rec->second.centre, 1));
-            const float radius =
-                rec->second.radius * std::max({std::abs(r.pose.scale.x), std::abs(r.pose.scale.y),
-                                               std::abs(r.pose.scale.z)});
-            bool outside = false;
-            for (const glm::vec4& pl : planes)
-                outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius;
-            if (outside) continue;
-            d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
-            for (std::size_t i = 0; i < v.lights.size(); ++i) {
-                const ViewLight& l = v.lights[i];
-                if (l.type == LightType::Directional ||
-                    glm::distance(l.position, centre) < l.range + radius)
-                    d.lights |= 1u << i;
-            }
-            d.mesh = r.mesh;
-            // How faceted a round shape looks follows its girth on screen, not its length: a thin
-            // limb or pipe under 40 pixels across looks the same coarse, under 12 with six sides, and
-            // under 5 with four.
-            if (rec->second.smaller[0] && d.viewDepth > radius) {
-                const float girth = rec->second.girth *
-                                    std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
-                                    pixelsPerUnit / d.viewDepth;
-                for (std::size_t i = 0; i < kSmaller.size(); ++i)
-                    if (girth < kSmaller[i]) d.mesh = rec->second.smaller[i];
-            }
-            const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
-            if (rec->second.toward[0] && fromPoint && scale.x != 0 && scale.y != 0 &&
-                scale.z != 0) {
-                const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y,
-                                  r.pose.rotation.z);
-                const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
-                const glm::vec3 local =
-                    glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
-                d.mesh = rec->second.toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) |
-                                            (local.z > 0 ? 4 : 0)];
-                if (skyCover && opaque &&
-                    (d.viewDepth <= radius ||
-                     radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
-                    skyCover->AddBox(d.model, local);
-            }
-            stats_.triangles +=
-                d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
-            d.material = m;
-            d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
-            (opaque ? v.opaque : v.blended).push_back(d);
-        }
-        // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
-        std::stable_sort(
-            v.opaque.begin(), v.opaque.end(),
-            [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth < b.viewDepth; });
-        std::stable_sort(
-            v.blended.begin(), v.blended.end(),
-            [](const ViewDraw& a, const ViewDraw& b) { return a.viewDepth > b.viewDepth; });
-
-        if (skyCover) {
-            for (const glm::ivec4& r : skyCover->Open())
-                v.skyRects.push_back(glm::vec4(r) / glm::vec4(w, h, w, h) * 2.0f - 1.0f);
-        } else if (v.sky) {
-            v.skyRects.push_back({-1, -1, 1, 1});
-        }
-
-        // Particles become camera-facing quads here so both backends see the same counts.
-        glm::vec3 right = glm::vec3(world[0]), up = glm::vec3(world[1]);
-        for (auto& [id, p] : s.particles) {
-            if (!p->visible || p->Particles().empty()) continue;
-            ParticleBatch batch;
-            batch.blend = p->blend;
-            for (const auto& q : p->Particles()) {
-                Color col = p->ColorAt(q);
-                float sz = p->SizeAt(q) * 0.5f;
-                glm::vec3 centre(q.position.x, q.position.y, q.position.z);
-                glm::vec3 a = centre - right * sz - up * sz, b = centre + right * sz - up * sz;
-                glm::vec3 cc = centre + right * sz + up * sz, dd = centre - right * sz + up * sz;
-                auto vert = [&](glm::vec3 pos, float u, float vv) {
-                    batch.vertices.push_back(
-                        {pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
-                };
-                vert(a, 0, 1);
-                vert(b, 1, 1);
-                vert(cc, 1, 0);
-                vert(a, 0, 1);
-                vert(cc, 1, 0);
-                vert(dd, 0, 0);
-                ++stats_.particles;
-            }
-            v.particles.push_back(std::move(batch));
-        }
-
-        if (main) {
-            std::vector<std::pair<int, std::uint32_t>> order;
-            for (auto& [id, pass] : s.passes)
-                if (pass.enabled) order.push_back({pass.order, id});
-            std::stable_sort(order.begin(), order.end());
-            for (auto& [o, id] : order) {
-                Material* m = GetMaterial(s.passes[id].material);
-                if (!m || !m->Shader()->screenPass || LeavesPictureUntouched(*m)) continue;
-                if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 &&
-                    m->Shader()->foldsIntoSurface) {
-                    v.volumeFogColor = m->GetColor("_FogColor");
-                    v.volumeFogIntensity = m->GetFloat("_FogIntensity");
-                    v.volumeFogDistance = std::max(m->GetFloat("_FogDistance"), 0.01f);
-                    continue;
-                }
-                v.screenPasses.push_back(m);
-            }
-        }
-        stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());
-        ++stats_.views;
-        return v;
-    };
-
-    // A main camera given a target draws into it every frame instead of onto the screen.
-    auto hasTarget = [](const CameraDesc& c) { return c.targetWidth > 0 && c.targetHeight > 0; };
-    auto main = s.cameras.find(mainCamera_);
-    const bool mainOnScreen =
-        main != s.cameras.end() && main->second.desc.enabled && !hasTarget(main->second.desc);
+    // Step 1. The main view, or an empty frame that still clears so it never shows stale pixels.
+    const RenderId onScreen = MainCameraOnScreen();
     ViewPacket mainView;
-    if (mainOnScreen) {
-        mainView = buildView(main->second, true);
+    if (onScreen) {
+        mainView = BuildView(onScreen, true);
     } else {
-        // No camera on the screen: an empty frame still clears, so it never shows stale pixels.
         mainView.width = s.screenW;
         mainView.height = s.screenH;
     }
-    // Camera pictures come after the main view's scene (the backend runs its screen passes when the
-    // overlay is drawn), so a software rasteriser fills the main view while they are set up; but
-    // first when a surface in the main view shows one of them this very frame.
-    std::vector<std::uint32_t> pictures;  // textures of the cameras drawn this frame
-    for (auto& [id, cam] : s.cameras)
-        if ((cam.requested || id == mainCamera_) && cam.desc.enabled && hasTarget(cam.desc))
-            pictures.push_back(cam.texture);
-    auto showsOne = [&](const ViewDraw& d) {
-        const std::uint32_t t = d.material->Resolve("_MainTex", d.overrides).texture;
-        return t && std::find(pictures.begin(), pictures.end(), t) != pictures.end();
-    };
-    const bool showsPicture =
-        !pictures.empty() &&
-        (std::any_of(mainView.opaque.begin(), mainView.opaque.end(), showsOne) ||
-         std::any_of(mainView.blended.begin(), mainView.blended.end(), showsOne));
-    auto drawMain = [&] {
-        s.backend->DrawView(mainView);
-        if (mainOnScreen) CameraRendered(main->first);
-    };
-    if (!showsPicture) drawMain();
-    for (auto& [id, cam] : s.cameras) {
-        if (!cam.requested && id != mainCamera_) continue;
-        cam.requested = false;
-        const CameraDesc& c = cam.desc;
-        if (!c.enabled || !hasTarget(c)) continue;
-        if (cam.texW != c.targetWidth || cam.texH != c.targetHeight) {
-            if (s.textures.count(cam.texture)) s.backend->DestroyTexture(cam.texture);
-            s.textures[cam.texture] = {c.targetWidth, c.targetHeight, true};
-            s.backend->CreateRenderTarget(cam.texture, c.targetWidth, c.targetHeight);
-            cam.texW = c.targetWidth;
-            cam.texH = c.targetHeight;
-        }
-        s.backend->DrawView(buildView(cam, false));
-        CameraRendered(id);
-    }
-    if (showsPicture) drawMain();
+    // Step 2. Camera pictures come after the main view's scene (the backend runs its screen passes
+    // when the overlay is drawn), so a software rasteriser fills the main view while they are set
+    // up; but first when a surface in the main view shows one of them this very frame.
+    const bool picturesFirst = ShowsCameraPicture(mainView);
+    if (!picturesFirst) DrawMainView(mainView, onScreen);
+    DrawCameraPictures();
+    if (picturesFirst) DrawMainView(mainView, onScreen);
+    // Step 3. Blits asked for during the frame, then the UI on top of everything.
     for (Impl::ScreenBlit& b : s.screenBlits) {
         b.packet.material = b.material ? GetMaterial(b.material) : nullptr;
         if (!b.material || b.packet.material) s.backend->Blit(b.packet);
@@ -797,6 +564,279 @@ void RenderServer::RenderFrame(int screenW, int screenH) {
     s.screenBlits.clear();
     s.backend->DrawOverlay(s.overlay, s.screenW, s.screenH);
     s.overlay.Clear();  // the UI hands a fresh list every frame
+}
+
+RenderId RenderServer::MainCameraOnScreen() const {
+    // A main camera given a target draws into it every frame instead of onto the screen.
+    auto main = impl_->cameras.find(mainCamera_);
+    return main != impl_->cameras.end() && main->second.desc.enabled &&
+                   !HasTarget(main->second.desc)
+               ? mainCamera_
+               : 0;
+}
+
+ViewPacket RenderServer::BuildView(RenderId camera, bool main) {
+    const CameraDesc& c = impl_->cameras.at(camera).desc;
+    ViewPacket v;
+    ViewSetup(camera, main, v);
+    AddLights(v);
+    AddRenderers(c, v);
+    AddParticles(c, v);
+    if (main) AddScreenPasses(v);
+    stats_.draws += static_cast<int>(v.opaque.size() + v.blended.size());
+    ++stats_.views;
+    return v;
+}
+
+// The view's size, target, matrices, clear colour, ambient light, fog and sky.
+void RenderServer::ViewSetup(RenderId camera, bool main, ViewPacket& v) {
+    Impl& s = *impl_;
+    Impl::CameraState& cam = s.cameras.at(camera);
+    const CameraDesc& c = cam.desc;
+    int w = 0, h = 0;
+    s.ViewSize(cam, w, h);
+    if (main) {
+        w = std::max(1, static_cast<int>(std::lround(w * renderScale_)));
+        h = std::max(1, static_cast<int>(std::lround(h * renderScale_)));
+    } else {
+        v.target = cam.texture;
+    }
+    v.width = w;
+    v.height = h;
+    v.samples = c.antiAliasing <= 0 ? 1 : c.antiAliasing == 1 ? 2 : 4;
+    glm::mat4 world = ToMatrix(c.pose, false);
+    v.view = ViewMatrix(c);
+    v.projection = s.Projection(c, w, h);
+    v.eye = glm::vec3(world[3]);
+    v.nearClip = c.nearClip;
+    v.farClip = c.farClip;
+    v.clearColor = c.clearColor;
+    v.ambient = {ambient_.r, ambient_.g, ambient_.b};
+    if (fogEnabled_) {
+        v.fogColor = fogColor_;
+        v.fogDensity = fogDensity_;
+    }
+    v.maxLights = shaderLod_ >= 300   ? 8
+                  : shaderLod_ >= 290 ? 6
+                  : shaderLod_ >= 280 ? 4
+                  : shaderLod_ >= 270 ? 2
+                                      : 1;
+    v.time = s.time;
+    Material* sky = GetMaterial(skybox_);
+    v.sky = sky && sky->ShaderName() == "Skybox" ? sky : nullptr;
+}
+
+// Directional and spot lights first, then the point lights nearest the eye, up to the lod's count.
+void RenderServer::AddLights(ViewPacket& v) {
+    Impl& s = *impl_;
+    std::vector<std::pair<float, ViewLight>> points;
+    for (auto& [id, l] : s.lights.items) {
+        if (!l.enabled || l.intensity <= 0) continue;
+        Pose pose = l.pose;
+        if (l.followCamera) {
+            auto fc = s.cameras.find(l.followCamera);
+            if (fc != s.cameras.end()) pose = fc->second.desc.pose;
+        }
+        ViewLight vl;
+        vl.type = l.type;
+        vl.position = {pose.position.x, pose.position.y, pose.position.z};
+        vl.direction = Forward(pose);
+        vl.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        vl.range = std::max(l.range, 0.01f);
+        float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+        vl.cosOuter = std::cos(half);
+        vl.cosInner = std::cos(half * 0.8f);
+        if (l.type == LightType::Point)
+            points.push_back({glm::distance(vl.position, v.eye) - vl.range, vl});
+        else
+            v.lights.push_back(vl);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, l] : points) v.lights.push_back(l);
+    if (static_cast<int>(v.lights.size()) > v.maxLights) v.lights.resize(v.maxLights);
+}
+
+// The shapes in the camera's frustum and layers at their detail, opaque near to far and blended far
+// to near, and what of the sky their boxes leave open.
+void RenderServer::AddRenderers(const CameraDesc& c, ViewPacket& v) {
+    Impl& s = *impl_;
+    const int w = v.width, h = v.height;
+    // Frustum planes (inward facing, unit normals) of this view, to drop shapes nobody can see.
+    const glm::mat4 clip = v.projection * v.view;
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = glm::row(clip, 3) + glm::row(clip, i);
+        planes[2 * i + 1] = glm::row(clip, 3) - glm::row(clip, i);
+    }
+    for (glm::vec4& pl : planes) pl /= glm::length(glm::vec3(pl));
+    // Where the view is seen from, for the faces of boxes; custom matrices (mirrors) move it.
+    // A parallel projection has no such point, so its boxes stay whole.
+    const glm::vec3 viewPoint(glm::inverse(v.view)[3]);
+    const bool fromPoint = v.projection[3][3] == 0;
+    // Pixels per unit of size at unit depth, for choosing the detail of small shapes.
+    const float pixelsPerUnit = std::abs(v.projection[1][1]) * 0.5f * static_cast<float>(h);
+    SkyCoverage* skyCover = v.sky && fromPoint ? &s.skyCover : nullptr;
+    if (skyCover) skyCover->Reset(clip, w, h);
+    for (auto& [id, r] : s.renderers.items) {
+        if (!r.visible || !(r.layer & c.cullingMask)) continue;
+        auto rec = s.meshes.find(r.mesh);
+        if (rec == s.meshes.end()) continue;
+        Material* m = GetMaterial(r.material);
+        if (!m || m->Shader()->screenPass) continue;
+        const bool opaque = m->Shader()->blend == BlendMode::Opaque;
+        ViewDraw d;
+        d.model = ToMatrix(r.pose);
+        const glm::vec3 centre(d.model * glm::vec4(rec->second.centre, 1));
+        const float radius =
+            rec->second.radius * std::max({std::abs(r.pose.scale.x), std::abs(r.pose.scale.y),
+                                           std::abs(r.pose.scale.z)});
+        bool outside = false;
+        for (const glm::vec4& pl : planes)
+            outside = outside || glm::dot(glm::vec3(pl), centre) + pl.w < -radius;
+        if (outside) continue;
+        d.viewDepth = (v.view * glm::vec4(centre, 1)).z;
+        for (std::size_t i = 0; i < v.lights.size(); ++i) {
+            const ViewLight& l = v.lights[i];
+            if (l.type == LightType::Directional ||
+                glm::distance(l.position, centre) < l.range + radius)
+                d.lights |= 1u << i;
+        }
+        d.mesh = r.mesh;
+        // How faceted a round shape looks follows its girth on screen, not its length: a thin
+        // limb or pipe under 40 pixels across looks the same coarse, under 12 with six sides, and
+        // under 5 with four.
+        if (rec->second.smaller[0] && d.viewDepth > radius) {
+            const float girth = rec->second.girth *
+                                std::max(std::abs(r.pose.scale.x), std::abs(r.pose.scale.z)) *
+                                pixelsPerUnit / d.viewDepth;
+            for (std::size_t i = 0; i < kSmaller.size(); ++i)
+                if (girth < kSmaller[i]) d.mesh = rec->second.smaller[i];
+        }
+        const glm::vec3 scale(r.pose.scale.x, r.pose.scale.y, r.pose.scale.z);
+        if (rec->second.toward[0] && fromPoint && scale.x != 0 && scale.y != 0 && scale.z != 0) {
+            const glm::quat q(r.pose.rotation.w, r.pose.rotation.x, r.pose.rotation.y,
+                              r.pose.rotation.z);
+            const glm::vec3 p(r.pose.position.x, r.pose.position.y, r.pose.position.z);
+            const glm::vec3 local =
+                glm::inverse(q) * (viewPoint - p) / scale;  // the eye in the box's own space
+            d.mesh =
+                rec->second
+                    .toward[(local.x > 0 ? 1 : 0) | (local.y > 0 ? 2 : 0) | (local.z > 0 ? 4 : 0)];
+            if (skyCover && opaque &&
+                (d.viewDepth <= radius ||
+                 radius * pixelsPerUnit > d.viewDepth * h * kSkyHiderReach))
+                skyCover->AddBox(d.model, local);
+        }
+        stats_.triangles +=
+            d.mesh == r.mesh ? rec->second.triangles : s.meshes.at(d.mesh).triangles;
+        d.material = m;
+        d.overrides = r.overrides.Empty() ? nullptr : &r.overrides;
+        (opaque ? v.opaque : v.blended).push_back(d);
+    }
+    // Opaque near to far so hidden pixels fail the depth test before shading; blended far to near.
+    std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const ViewDraw& a, const ViewDraw& b) {
+        return a.viewDepth < b.viewDepth;
+    });
+    std::stable_sort(v.blended.begin(), v.blended.end(), [](const ViewDraw& a, const ViewDraw& b) {
+        return a.viewDepth > b.viewDepth;
+    });
+
+    if (skyCover) {
+        for (const glm::ivec4& r : skyCover->Open())
+            v.skyRects.push_back(glm::vec4(r) / glm::vec4(w, h, w, h) * 2.0f - 1.0f);
+    } else if (v.sky) {
+        v.skyRects.push_back({-1, -1, 1, 1});
+    }
+}
+
+// Particles become camera-facing quads here so both backends see the same counts.
+void RenderServer::AddParticles(const CameraDesc& c, ViewPacket& v) {
+    Impl& s = *impl_;
+    const glm::mat4 world = ToMatrix(c.pose, false);
+    const glm::vec3 right = glm::vec3(world[0]), up = glm::vec3(world[1]);
+    for (auto& [id, p] : s.particles) {
+        if (!p->visible || p->Particles().empty()) continue;
+        ParticleBatch batch;
+        batch.blend = p->blend;
+        for (const auto& q : p->Particles()) {
+            Color col = p->ColorAt(q);
+            float sz = p->SizeAt(q) * 0.5f;
+            glm::vec3 centre(q.position.x, q.position.y, q.position.z);
+            glm::vec3 a = centre - right * sz - up * sz, b = centre + right * sz - up * sz;
+            glm::vec3 cc = centre + right * sz + up * sz, dd = centre - right * sz + up * sz;
+            auto vert = [&](glm::vec3 pos, float u, float vv) {
+                batch.vertices.push_back({pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
+            };
+            vert(a, 0, 1);
+            vert(b, 1, 1);
+            vert(cc, 1, 0);
+            vert(a, 0, 1);
+            vert(cc, 1, 0);
+            vert(dd, 0, 0);
+            ++stats_.particles;
+        }
+        v.particles.push_back(std::move(batch));
+    }
+}
+
+// The main view's screen passes in order; fog that comes first folds into surface shading.
+void RenderServer::AddScreenPasses(ViewPacket& v) {
+    Impl& s = *impl_;
+    std::vector<std::pair<int, RenderId>> order;
+    for (auto& [id, pass] : s.passes)
+        if (pass.enabled) order.push_back({pass.order, id});
+    std::stable_sort(order.begin(), order.end());
+    for (auto& [o, id] : order) {
+        Material* m = GetMaterial(s.passes[id].material);
+        if (!m || !m->Shader()->screenPass || LeavesPictureUntouched(*m)) continue;
+        if (v.screenPasses.empty() && v.volumeFogIntensity <= 0 && m->Shader()->foldsIntoSurface) {
+            v.volumeFogColor = m->GetColor("_FogColor");
+            v.volumeFogIntensity = m->GetFloat("_FogIntensity");
+            v.volumeFogDistance = std::max(m->GetFloat("_FogDistance"), 0.01f);
+            continue;
+        }
+        v.screenPasses.push_back(m);
+    }
+}
+
+bool RenderServer::ShowsCameraPicture(const ViewPacket& mainView) const {
+    std::vector<RenderId> pictures;  // textures of the cameras drawn this frame
+    for (auto& [id, cam] : impl_->cameras)
+        if ((cam.requested || id == mainCamera_) && cam.desc.enabled && HasTarget(cam.desc))
+            pictures.push_back(cam.texture);
+    auto showsOne = [&](const ViewDraw& d) {
+        const RenderId t = d.material->Resolve("_MainTex", d.overrides).texture;
+        return t && std::find(pictures.begin(), pictures.end(), t) != pictures.end();
+    };
+    return !pictures.empty() &&
+           (std::any_of(mainView.opaque.begin(), mainView.opaque.end(), showsOne) ||
+            std::any_of(mainView.blended.begin(), mainView.blended.end(), showsOne));
+}
+
+void RenderServer::DrawMainView(const ViewPacket& mainView, RenderId onScreen) {
+    impl_->backend->DrawView(mainView);
+    if (onScreen) CameraRendered(onScreen);
+}
+
+// Every camera with a target asked to draw this frame, and the main camera when it has one.
+void RenderServer::DrawCameraPictures() {
+    Impl& s = *impl_;
+    for (auto& [id, cam] : s.cameras) {
+        if (!cam.requested && id != mainCamera_) continue;
+        cam.requested = false;
+        const CameraDesc& c = cam.desc;
+        if (!c.enabled || !HasTarget(c)) continue;
+        if (cam.texW != c.targetWidth || cam.texH != c.targetHeight) {
+            if (s.textures.count(cam.texture)) s.backend->DestroyTexture(cam.texture);
+            s.textures[cam.texture] = {c.targetWidth, c.targetHeight, true};
+            s.backend->CreateRenderTarget(cam.texture, c.targetWidth, c.targetHeight);
+            cam.texW = c.targetWidth;
+            cam.texH = c.targetHeight;
+        }
+        s.backend->DrawView(BuildView(id, false));
+        CameraRendered(id);
+    }
 }
 
 void RenderServer::CameraRendered(RenderId camera) {

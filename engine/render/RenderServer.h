@@ -188,6 +188,17 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
 private:
+    // The steps of a frame, in the order they run.
+    RenderId MainCameraOnScreen() const;
+    ViewPacket BuildView(RenderId camera, bool main);
+    void ViewSetup(RenderId camera, bool main, ViewPacket& v);
+    void AddLights(ViewPacket& v);
+    void AddRenderers(const CameraDesc& c, ViewPacket& v);
+    void AddParticles(const CameraDesc& c, ViewPacket& v);
+    void AddScreenPasses(ViewPacket& v);
+    bool ShowsCameraPicture(const ViewPacket& mainView) const;
+    void DrawMainView(const ViewPacket& mainView, RenderId onScreen);
+    void DrawCameraPictures();
     void CameraRendered(RenderId camera);
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdlib>
+
 namespace engine::ui {
 
 struct Font::Impl {
@@ -23,6 +25,9 @@ std::unique_ptr<Font> Font::LoadFamily(const std::string& family, std::string& e
         error = "fontconfig could not be initialised";
         return nullptr;
     }
+    // Its configuration is released at exit, so a leak checker sees a clean run.
+    static const bool finiAtExit = [] { return std::atexit(FcFini) == 0; }();
+    (void)finiAtExit;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     // Prefer the face of a collection that covers Chinese.
     FcLangSet* langs = FcLangSetCreate();

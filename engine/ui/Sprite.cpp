@@ -2,7 +2,11 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
 #include "engine/math/Mathf.h"
 
@@ -18,25 +22,39 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {}
 
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || bytes.empty()) {
+        error = "cannot read image \"" + path + "\": no such file or an empty one";
+        return nullptr;
+    }
+    return DecodePng(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                     error);
+}
+
+std::shared_ptr<Sprite> Sprite::DecodePng(const std::string& name, const std::uint8_t* bytes,
+                                          std::size_t size, std::string& error) {
+    const int len = static_cast<int>(std::min<std::size_t>(size, INT32_MAX));
     int w = 0, h = 0, channels = 0;
     // The header is read first, so a huge picture is refused before its pixels are allocated.
-    if (!stbi_info(path.c_str(), &w, &h, &channels)) {
-        error = "cannot read image \"" + path + "\": " + stbi_failure_reason();
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {
+        error = "cannot read image \"" + name + "\": " + stbi_failure_reason();
         return nullptr;
     }
     if (w > kMaxSide || h > kMaxSide) {
-        error = "image \"" + path + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
+        error = "image \"" + name + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
                 "; a picture may be at most " + std::to_string(kMaxSide) + " pixels a side";
         return nullptr;
     }
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
     if (!data) {
-        error = "cannot read image \"" + path + "\": " + stbi_failure_reason();
+        error = "cannot read image \"" + name + "\": " + stbi_failure_reason();
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * h * 4);
     stbi_image_free(data);
-    return std::make_shared<Sprite>(path, w, h, std::move(rgba));
+    return std::make_shared<Sprite>(name, w, h, std::move(rgba));
 }
 
 std::shared_ptr<Sprite> Sprite::Disc(const std::string& name, int diameter, Color color) {

@@ -21,6 +21,9 @@ public:
 
     // Null with `error` naming the file when it is missing, not a readable image or too large.
     static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string& error);
+    // The same from bytes in memory; `name` names the picture in messages and as the sprite.
+    static std::shared_ptr<Sprite> DecodePng(const std::string& name, const std::uint8_t* bytes,
+                                             std::size_t size, std::string& error);
     // A filled circle with a soft one-pixel rim: stick knobs and radio marks.
     static std::shared_ptr<Sprite> Disc(const std::string& name, int diameter, Color color);
 
