@@ -20,6 +20,7 @@
 #include "engine/render/RenderServer.h"
 #include "engine/render/SceneRenderer.h"
 #include "framework/GameRoot.h"
+#include "map/BattleManager.h"
 #include "tools/uidemo/UIDemo.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
@@ -77,9 +78,10 @@ int WindowedRunner::Run(const CommandLine& cl) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the night
         render.SetScreenSize(display.Width(), display.Height());
-        // The mouse turns the head during play and is free for the screens around it.
+        // The mouse turns the head during play and is free for the tablet and the screens around it.
         bool playing = !cl.uiDemo && GameRoot::isInit() &&
-                       GameRoot::GameState() == GameRoot::WindowState::Game;
+                       GameRoot::GameState() == GameRoot::WindowState::Game &&
+                       !BattleManager::ViewPad;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(dt);

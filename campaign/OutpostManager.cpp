@@ -304,6 +304,7 @@ void OutpostManager::InLose() {
         reminiscRescueStudent.clear();
         reminiscDieStudent.clear();
     }
+    ArchivesData_SO::Save(false);
 }
 
 CaptionEnum OutpostManager::InEnd() {

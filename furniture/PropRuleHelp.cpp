@@ -82,12 +82,13 @@ void PropRuleHelp::SetBombArmed(Prop_Base* bomb, bool armed) {
     if (bomb->node()->childCount() > 1) bomb->node()->GetChild(1)->SetActive(armed);
 }
 
-void PropRuleHelp::ForgetBomb(Prop_Base* bomb) {
+bool PropRuleHelp::ForgetBomb(Prop_Base* bomb) {
+    size_t removed = 0;
     for (AreaPoint* a : BattleManager::AreaPoint())
         if (a)
-            std::erase_if(a->bomb, [bomb](const engine::Handle<Prop_Base>& h) {
-                return !h || h.Get() == bomb;
-            });
+            removed += std::erase_if(
+                a->bomb, [bomb](const engine::Handle<Prop_Base>& h) { return h.Get() == bomb; });
+    return removed > 0;
 }
 
 Prop_Base* PropRuleHelp::MakeProp(const std::string& path, engine::Vector3 at) {

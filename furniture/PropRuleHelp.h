@@ -31,8 +31,8 @@ public:
     static float Toward(float now, float target, int i, int n);
     // An armed bomb sounds and shows its marker (its second child).
     static void SetBombArmed(Prop_Base* bomb, bool armed);
-    // Takes the bomb out of whichever room lists it.
-    static void ForgetBomb(Prop_Base* bomb);
+    // Takes the bomb out of whichever room lists it; true when one did.
+    static bool ForgetBomb(Prop_Base* bomb);
     // The item made from a template at a point, or none (logged) when the template is missing or
     // holds no item.
     static Prop_Base* MakeProp(const std::string& path, engine::Vector3 at);

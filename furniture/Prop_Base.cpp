@@ -9,6 +9,7 @@
 #include "framework/Tool.h"
 #include "furniture/Furniture_Table.h"
 #include "furniture/PropPlayerRules.h"
+#include "furniture/PropRuleHelp.h"
 #include "furniture/PropStudentRules.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
@@ -45,7 +46,20 @@ bool Prop_Base::Outline(UnitController* who, bool state) {
     return state;
 }
 
+void Prop_Base::LeaveWhereItWas(UnitController* taker) {
+    // An item is in one place only: a hand, a table, or on its way to one.
+    GameRoot::RemoveMover(this);
+    if (Furniture_Table* t = table.Get(); t && t->Prop() == this) t->prop.Set(nullptr);
+    table = {};
+    if (UnitController* before = unit.Get();
+        before && before != taker && before->CarriedProp() == this)
+        before->SetCarriedProp(nullptr);
+    // An armed bomb carried off is armed nowhere, whoever takes it.
+    if (PropRuleHelp::ForgetBomb(this)) PropRuleHelp::SetBombArmed(this, false);
+}
+
 bool Prop_Base::Handle(UnitController* who, bool ispickUp) {
+    if (ispickUp) LeaveWhereItWas(who);
     unit = who;
     Outline(who, false);
     engine::Log::Error("拾取的道具" + propName);

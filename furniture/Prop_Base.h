@@ -58,4 +58,7 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    void LeaveWhereItWas(UnitController* taker);
 };

@@ -24,6 +24,7 @@
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/MapRoot.h"
+#include "map/MonitorPad.h"
 #include "map/NamedMaterial.h"
 #include "ui/PlayWnd.h"
 #include "units/PlayerController.h"
@@ -269,6 +270,7 @@ void BattleManager::_UpdateArea() {
     for (::AreaPoint* a : areaPoint)
         a->temperature = a->inAirCond ? std::max(a->temperature - 1, 16.0f)
                                       : std::min(a->temperature + 1, 24.0f);
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->UpdateTemperature();
 }
 
 // ---- night flow -----------------------------------------------------------------------------
@@ -287,6 +289,7 @@ void BattleManager::GameStart() {
     PlayWnd::Close();
     PlayWnd::Open();
     if (MapRoot* mr = MapRoot::Instance()) mr->InitCamera();
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->ResetWnd();
     GameRoot::SetGameState(GameRoot::WindowState::Game);
     if (BattleManager* bm = Instance()) {
         Hunters.clear();
@@ -462,6 +465,7 @@ void BattleManager::OperateGenerator(bool wantRunning) {
 }
 
 void BattleManager::CloseElecApp() {
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->CloseElecApp();
     PlayerController* player = ThePlayer();
     if (!player) return;
     player->SetFlashlight(false);
@@ -512,6 +516,8 @@ void BattleManager::TryDownProp(Prop_Base* prop, ::AreaPoint* area) {
     }
     table->prop.Set(prop);
     engine::Handle<Furniture_Table> target(table);
+    // Its place is taken while it flies, so whoever grabs it mid-air frees it again.
+    prop->table = target;
     GameRoot::CreateMover<Prop_Base>(prop, table->CenterPos() + engine::Vector3::up(),
                                      engine::Vector3::zero(), 6, 3, [target](Prop_Base* item) {
                                          if (target) target->PickDown(item);

@@ -11,9 +11,11 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/Seam.h"
 #include "furniture/Furniture_Camera.h"
 #include "map/AreaPoint.h"
 #include "map/BattleManager.h"
+#include "map/MonitorPad.h"
 #include "map/NamedMaterial.h"
 #include "units/PlayerController.h"
 
@@ -108,6 +110,7 @@ engine::Camera* MapRoot::ToCamera(int index) {
             if (auto* player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
                 player && next->area.Get() && next->area.Get() == player->Area())
                 next->Handle(carried);
+    if (MonitorPad* pad = Seam<MonitorPad>::Get()) pad->SetCameraBtn(old, index);
     if (index > 0) EventManager::Trigger<AreaPoint*>("ToCamera", NowArea());
     return next ? next->camera.Get() : nullptr;
 }

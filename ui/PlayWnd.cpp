@@ -336,6 +336,8 @@ void PlayWnd::CampaignStep() {
         else
             WndManager::UnFormalGame();
     }
+    // The teaching night and the custom night leave the file as it was.
+    if (day > 0 && day < 6) ArchivesData_SO::Save(false);
 }
 
 void PlayWnd::ToEnd() {

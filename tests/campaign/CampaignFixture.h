@@ -70,6 +70,8 @@ protected:
             Frames(1);
         return PlayWnd::State() && GameRoot::GameState() == GameRoot::WindowState::Game;
     }
+    // The archive as the save file holds it.
+    static std::shared_ptr<ArchivesData_SO> Saved() { return ArchivesData_SO::Load(); }
     static std::string ActiveScene() { return engine::SceneManager::Get().ActiveScene()->name(); }
     // A student of the night, as the record knows her.
     RecordStudent* Student(const std::string& id, bool boss = false) {

@@ -32,6 +32,10 @@ TEST_F(CampaignTest, WinsLeadNightByNightToTheEndingAndTheTitle) {
         EXPECT_NEAR(PlayWnd::Instance()->RemainPower, next->startPower, 50);
         EXPECT_EQ(PlayWnd::Hour24(), next->startTime);
         EXPECT_EQ(Arch().comeStudent.back(), "Night" + std::to_string(day));
+        auto saved = Saved();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->outpost, day + 1);
+        EXPECT_EQ(saved->comeStudent, Arch().comeStudent);
         // The screen shows the new map's player view, not the one that went with the old map.
         ASSERT_NE(MapRoot::PlayerCamera(), nullptr);
         EXPECT_EQ(engine::Camera::main(), MapRoot::PlayerCamera());
@@ -46,6 +50,9 @@ TEST_F(CampaignTest, WinsLeadNightByNightToTheEndingAndTheTitle) {
     EXPECT_EQ(Arch().gameEnd, std::vector<int>{static_cast<int>(CaptionEnum::NE)});
     EXPECT_EQ(captions.shown, std::vector<CaptionEnum>{CaptionEnum::NE});
     EXPECT_EQ(NightLauncher::CampaignTrace().find("endings")->size(), 1u);
+    ASSERT_TRUE(Saved());
+    EXPECT_EQ(Saved()->gameEnd, Arch().gameEnd);
+    EXPECT_TRUE(Saved()->allowCustom);
     EXPECT_EQ(Arch().comeStudent.size(), 4u);  // the fifth night records nobody
     Frames(2);
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
@@ -54,13 +61,18 @@ TEST_F(CampaignTest, WinsLeadNightByNightToTheEndingAndTheTitle) {
 }
 
 TEST_F(CampaignTest, TheTeachingNightLeadsToNightOneOfTheChosenKind) {
+    // As a new game of that kind begins: saved on the teaching night.
     Arch().outpostType = static_cast<int>(OutpostType::Extra1);
+    Arch().outpost = 0;
+    ArchivesData_SO::Save();
     WndManager::LoadScene(OutpostManager::GetOutpost(OutpostType::Basic, 0), false);
     ASSERT_TRUE(NightRunning());
     WinNight();
     ASSERT_TRUE(NightRunning());
     EXPECT_EQ(OutpostManager::UseData()->type, OutpostType::Extra1);
     EXPECT_EQ(Day(), 1);
+    EXPECT_EQ(Arch().outpost, 1);
+    EXPECT_EQ(Saved()->outpost, 0);  // the teaching night's win is kept in memory only
 }
 
 TEST_F(CampaignTest, AWonReplayRecordsItsStudentsAndReturnsToTheTitle) {
@@ -97,9 +109,11 @@ TEST_F(CampaignTest, ALossRecordsAtOnceAndReturnsToTheTitle) {
     ASSERT_TRUE(NightLauncher::Start("Basic:3", error)) << error;
     ASSERT_TRUE(NightRunning());
     OutpostManager::nowNightStudents = {"Student/Garnith"};
-    Arch().rescueStudent = {"Garnith", "Pexley"};
+    Arch().rescueStudent = {"Garnith", "Brackle"};
     PlayWnd::Lose();
-    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Pexley"});
+    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Brackle"});
+    ASSERT_TRUE(Saved());  // at once
+    EXPECT_EQ(Saved()->rescueStudent, Arch().rescueStudent);
     Seconds(5.1f);
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
@@ -123,4 +137,25 @@ TEST_F(CampaignTest, WithNoNightToGoOnWithTheWinReturnsToTheTitle) {
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+}
+
+TEST_F(CampaignTest, ALostReplayGivesTonightsStudentsTheirRecordBack) {
+    const auto night = OutpostManager::GetOutpost(OutpostType::Basic, 2);
+    ASSERT_FALSE(night->candidateStudents.empty());
+    const std::string drawn = OutpostManager::IdentifierOf(night->candidateStudents.front());
+    Arch().outpost = 5;
+    Arch().difficulty = 1;
+    Arch().reminiscStudent.TrySet(2, {drawn});
+    Arch().comeStudent = {drawn, "Brackle"};
+    Arch().rescueStudent = {drawn, "Brackle"};
+    WndManager::LoadScene(night, true);
+    ASSERT_TRUE(NightRunning());
+    // She comes again, met as if for the first time.
+    EXPECT_EQ(OutpostManager::nowNightReminiscStudents,
+              std::vector<std::string>{"Student/" + drawn});
+    EXPECT_EQ(Arch().rescueStudent, std::vector<std::string>{"Brackle"});
+    EXPECT_EQ(Arch().comeStudent, std::vector<std::string>{"Brackle"});
+    PlayWnd::Lose();
+    EXPECT_EQ(Arch().rescueStudent, (std::vector<std::string>{"Brackle", drawn}));
+    EXPECT_EQ(std::count(Arch().comeStudent.begin(), Arch().comeStudent.end(), drawn), 1);
 }

@@ -64,4 +64,14 @@ TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
     EXPECT_EQ(record.find("come")->size(), 3u);  // night 1's three students
 }
 
+TEST_F(EntryPointTest, ASecondRunStartsFromTheSavedProgress) {
+    Run({"--night", "Basic:1", "--seconds", "555"});
+    const auto states = Run({"--seconds", "2"});
+    ASSERT_FALSE(states.empty());
+    const engine::Json& record = *states.back().find("campaign");
+    ASSERT_TRUE(record.isObject());
+    EXPECT_EQ(record.find("outpost")->asInt(), 2);
+    EXPECT_EQ(record.find("come")->size(), 3u);
+}
+
 }  // namespace

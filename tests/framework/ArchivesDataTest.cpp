@@ -291,10 +291,8 @@ public:
 class ApplyTest : public RootFixture {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("wendry_apply_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        engine::Storage::SetPersistentDataPath(dir.string());
-        RootFixture::SetUp();
+        RootFixture::SetUp();  // with a fresh save folder of its own
+        dir = save->path();
         fog = root->node()->AddComponent<FakeFog>();
         servers = engine::Node::Create("Servers")->AddComponent<SettingsServers>();
         engine::AudioServer::Mixer().Clear();
@@ -305,8 +303,6 @@ protected:
     void TearDown() override {
         RootFixture::TearDown();
         engine::AudioServer::Mixer().Clear();
-        engine::Storage::SetPersistentDataPath("");
-        fs::remove_all(dir);
     }
     engine::RenderServer render{std::make_unique<engine::NullBackend>()};
     fs::path dir;

@@ -174,9 +174,9 @@ TEST_F(PropRuleTest, ABombIsArmedByPuttingDownAndDisarmedByPickingUp) {
     EXPECT_TRUE(bomb->node()->GetComponent<engine::AudioSource>()->enabled());
     EXPECT_TRUE(engine::Log::Contains("打开监控切换到该房间来遥控炸弹"));
 
-    RuleFakeStudent* s = Student({2, 0, 0}, "Tavrin", {"Bomb"});
+    RuleFakeStudent* s = Student({2, 0, 0}, "Tavrin");
     s->PickUpProp(bomb);
-    EXPECT_TRUE(Room()->bomb.empty()) << "carried off: no room lists it";
+    EXPECT_TRUE(Room()->bomb.empty()) << "carried off, even by one it means nothing to";
     EXPECT_FALSE(bomb->node()->GetChild(1)->activeSelf());
 }
 

@@ -178,3 +178,26 @@ TEST_F(TableTest, AStageWithoutItsStudentCallsEveryTenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableTest, AnItemIsNeverInTwoPlaces) {
+    Furniture_Table* t = Table();
+    Room()->checkPoint = {engine::Handle<Furniture_Base>(t)};
+    Prop_Base* cup = Item("Cup");
+    battle->TryDownProp(cup, Room());
+    Frames(10);
+    EXPECT_EQ(t->Prop(), cup) << "the table is kept for it while it flies there";
+    player->PickUpProp(cup);
+    EXPECT_EQ(t->Prop(), nullptr);
+    Frames(60 * 4);
+    EXPECT_EQ(player->CarriedProp(), cup) << "the flight is over once it is in a hand";
+    EXPECT_EQ(t->Prop(), nullptr);
+
+    RuleFakeStudent* s = Student({1, 0, 1}, "Tavrin");
+    s->PickUpProp(cup);
+    EXPECT_EQ(player->CarriedProp(), nullptr) << "taken from his hand, it leaves it";
+    EXPECT_EQ(s->CarriedProp(), cup);
+}
+
+}  // namespace

@@ -35,7 +35,9 @@ TEST_P(WholeNightTest, PowerRunsOutTheGeneratorComesBackAndSixAMWins) {
     for (AreaPoint* a : BattleManager::AreaPoint())
         if (a->canAirCond && !cooled) cooled = a;
     ASSERT_NE(cooled, nullptr);
+    // Switched on as the tablet does it, with its usage, so the outage can switch it off again.
     cooled->inAirCond = true;
+    PlayWnd::RenovateUsage(2);
 
     auto checkTemperatures = [] {
         for (AreaPoint* a : BattleManager::AreaPoint())
@@ -46,8 +48,8 @@ TEST_P(WholeNightTest, PowerRunsOutTheGeneratorComesBackAndSixAMWins) {
         Frames(1);
         checkTemperatures();
     }
-    // About 3000 / 22 seconds in, the empty store stops the generator.
-    EXPECT_NEAR(Play().realTime, 3000 / 22.0f, 3);
+    // Usage 4 drains 44 a second: about 3000 / 44 seconds in, the empty store stops the generator.
+    EXPECT_NEAR(Play().realTime, 3000 / 44.0f, 3);
     EXPECT_FLOAT_EQ(Play().RemainPower, 0);
     EXPECT_FALSE(gen->inOperate);
     EXPECT_TRUE(BattleManager::Outage());

@@ -5,13 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/CommandLine.h"
-#include "app/HeadlessRunner.h"
 #include "engine/core/Json.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "stb/stb_image.h"
+#include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "tools/wndsprites/WndSprites.h"
 #include "ui/PlayWnd.h"
@@ -19,54 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A headless night driven by a script; the state lines of its trace by whole second.
-class ScriptedNight : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("wendry_ui_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Run(const std::string& script, float seconds, const std::string& night = "Basic:1") {
-        std::ofstream(dir / "script.jsonl") << script;
-        CommandLine cl;
-        std::string error;
-        ASSERT_TRUE(
-            cl.Parse({"--headless", "--night", night, "--seconds", std::to_string(seconds),
-                      "--seed", "3", "--data-dir", dir.string(), "--script",
-                      (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
-                     error))
-            << error;
-        ASSERT_EQ(HeadlessRunner::Run(cl), 0);
-        std::ifstream in(dir / "trace.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            engine::Json j;
-            ASSERT_TRUE(engine::Json::Parse(line, j, error)) << line;
-            const std::string kind = j.find("kind")->asString();
-            if (kind == "state") states.push_back(j);
-            if (kind == "log" && j.find("level")->asString() == "error")
-                errors.push_back(j.find("text")->asString());
-        }
-    }
-    // The last state line at or before t.
-    const engine::Json& At(float t) const {
-        const engine::Json* found = &states.front();
-        for (const engine::Json& s : states)
-            if (s.find("t")->asFloat() <= t + 1e-3f) found = &s;
-        return *found;
-    }
-    static std::vector<std::string> Windows(const engine::Json& state) {
-        std::vector<std::string> out;
-        for (const engine::Json& w : state.find("windows")->items()) out.push_back(w.asString());
-        return out;
-    }
-    fs::path dir;
-    std::vector<engine::Json> states;
-    std::vector<std::string> errors;
-};
 
 TEST_F(ScriptedNight, TheTabletButtonAndQRaiseAndLowerTheTabletWithItsUsage) {
     Run(R"({"at": 2.0, "click": "PlayWnd/monitoring"}

@@ -63,6 +63,7 @@ void PlayerFixture::SetUp() {
         ResManager::adDic()[std::string("Audio/Effect/") + name] =
             std::make_shared<engine::AudioClip>(name, 1, 1000, std::vector<std::int16_t>(2000, 0));
 
+    save = std::make_unique<SaveFolder>();
     engine::Node::Create("GameRoot")->AddComponent<GameRoot>();
     GameRoot::SetGameState(GameRoot::WindowState::Game);
     engine::Node::Create("AudioManaqer")->AddComponent<AudioManaqer>();
@@ -86,6 +87,7 @@ void PlayerFixture::SetUp() {
 
 void PlayerFixture::TearDown() {
     engine::Runtime::Get().Reset();
+    save.reset();
     engine::AudioServer::Reset();
     engine::Input::Reset();
     EventManager::Clear();

@@ -13,6 +13,7 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "tests/framework/SaveFolder.h"
 #include "ui/PlayWnd.h"
 #include "units/FurnitureOutline.h"
 #include "units/HeldProp.h"
@@ -144,4 +145,5 @@ protected:
     TestCampaign* campaign = nullptr;
     HudPlayWnd* screen = nullptr;
     PlayerController* player = nullptr;
+    std::unique_ptr<SaveFolder> save;
 };
