@@ -13,6 +13,7 @@
 #include "furniture/Furniture_Camera.h"
 #include "furniture/Furniture_Data.h"
 #include "furniture/Prop_Base.h"
+#include "furniture/TabletControl.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
@@ -21,7 +22,6 @@
 #include "units/DialogueLine.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
-#include "units/TabletControl.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ void VelquinSecond(R& r) {
         }
         DialogueLine::Show("Velquin很生气，后果很严重！", 3);
     }
-    if (r.angle > 0 && tablet && tablet->pingloomValue() >= 1) {
+    if (r.angle > 0 && tablet && tablet->PingloomValue() >= 1) {
         r.angle = 0;
         LoseSan(s, 30);
         s->PlayAudio(UnitAudioState::Other3, 0);

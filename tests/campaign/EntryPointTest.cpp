@@ -65,7 +65,7 @@ TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
 }
 
 TEST_F(EntryPointTest, ASecondRunStartsFromTheSavedProgress) {
-    Run({"--night", "Basic:1", "--seconds", "555"});
+    Run({"--night", "Basic:1", "--seed", "49", "--seconds", "555"});  // a night won, as above
     const auto states = Run({"--seconds", "2"});
     ASSERT_FALSE(states.empty());
     const engine::Json& record = *states.back().find("campaign");

@@ -9,10 +9,10 @@
 #include "framework/GameRoot.h"
 #include "framework/ResManager.h"
 #include "furniture/Furniture_Camera.h"
+#include "furniture/TabletControl.h"
 #include "map/AreaPoint.h"
 #include "tests/units/PlayerFixture.h"
 #include "units/StudentSkillData.h"
-#include "units/TabletControl.h"
 
 namespace {
 
@@ -22,10 +22,13 @@ public:
     int radar = 0, broadcasts = 0, messages = 0;
     float reply = 0;
     void Awake() override { Seam<TabletControl>::Serve(this); }
-    void OpenRader() override { ++radar; }
+    AreaPoint* NowBroadcastArea() const override { return nullptr; }
     void OpenBroadcast(AreaPoint*) override { ++broadcasts; }
+    void AddMessage(const std::string&, const std::vector<std::string>&, bool) override {}
+    void EntryMonito(bool) override {}
+    void OpenRader() override { ++radar; }
     void ReceivePingloom() override { ++messages; }
-    float pingloomValue() const override { return reply; }
+    float PingloomValue() const override { return reply; }
 };
 
 class SkillTest : public PlayerFixture {
