@@ -35,7 +35,7 @@ bool ToWhole(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
-           "               [--ui-demo] [--gles]\n"
+           "               [--audio-out FILE] [--ui-demo] [--gles]\n"
            "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
            "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
            "  --frames N        run N frames, then exit\n"
@@ -45,6 +45,7 @@ const char* CommandLine::Usage() {
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
+           "  --audio-out FILE  headless: play through OpenAL Soft into a WAV file, in real time\n"
            "  --ui-demo         open a window showing every widget\n"
            "  --gles            draw through an OpenGL ES 3.0 context, as on a phone\n";
 }
@@ -110,6 +111,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (a == "--screenshot") {
             if (!value(screenshotFile)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(audioFile)) return false;
+            // The name goes into OpenAL's settings file, where a line break would start a new
+            // setting.
+            if (audioFile.find_first_of("\r\n") != std::string::npos) {
+                error = "--audio-out: the file name may not contain a line break";
+                return false;
+            }
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;
@@ -117,6 +126,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (seconds && frames) {
         error = "give --seconds or --frames, not both";
+        return false;
+    }
+    if (!audioFile.empty() && !headless) {
+        error = "--audio-out records a --headless run; the window plays to the speakers";
         return false;
     }
     if (gles && headless) {

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string traceFile;
     std::string night;  // "Basic:1": start that night directly
     std::string screenshotFile;
+    std::string audioFile;  // headless: what the night sounds like, as a WAV file
     bool uiDemo = false;
     bool gles = false;  // the window asks for OpenGL ES 3.0 only, as a phone would
     bool help = false;

@@ -1,7 +1,14 @@
 #include "app/HeadlessRunner.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
@@ -23,6 +30,23 @@ int Fail(const std::string& error) {
 }
 }  // namespace
 
+std::string HeadlessRunner::RecordAudioTo(const std::string& file, std::string& error) {
+    // OpenAL Soft reads its settings once, at first use: its file writer must be chosen first.
+    const std::filesystem::path conf = std::filesystem::temp_directory_path() /
+                                       ("wendry2-audio-" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(conf) << "[general]\nfrequency = 44100\nchannels = stereo\n[wave]\nfile = "
+                        << std::filesystem::absolute(file).string() << "\n";
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    if (engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL) !=
+        engine::AudioServer::Backend::OpenAL) {
+        std::filesystem::remove(conf);
+        error = "--audio-out " + file + ": OpenAL Soft's file writer did not start";
+        return "";
+    }
+    return conf.string();
+}
+
 long HeadlessRunner::FrameBudget(const CommandLine& cl) {
     // Without a length a night runs to its end; anything else runs the default length.
     if (cl.frames) return *cl.frames;
@@ -39,11 +63,15 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
-    engine::AudioServer::Init(engine::AudioServer::Backend::Null);
+    const std::string audioConf = cl.audioFile.empty() ? "" : RecordAudioTo(cl.audioFile, error);
+    if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
+    if (cl.audioFile.empty()) engine::AudioServer::Init(engine::AudioServer::Backend::Null);
     StopSignal::Install();
     int rc = RunFrames(cl, script, trace);
     engine::Runtime::Get().Reset();
+    // The file writer completes the WAV file when the device closes.
     engine::AudioServer::Shutdown();
+    if (!audioConf.empty()) std::filesystem::remove(audioConf);
     // Closed before a caught signal ends the process, so the last line reaches the file.
     if (!trace.Close(error) && rc == 0) rc = Fail(error);
     StopSignal::Reraise();
@@ -67,10 +95,15 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
     const long maxFrames = FrameBudget(cl);
     const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
     if (trace.isOpen()) trace.WriteState();
+    // The file writer takes sound at the speed of a real device, so a recorded run keeps pace.
+    const auto started = std::chrono::steady_clock::now();
     while (frames < maxFrames) {
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(kFrameTime);
         ++frames;
+        if (!cl.audioFile.empty())
+            std::this_thread::sleep_until(started +
+                                          std::chrono::duration<double>(frames * kFrameTime));
         if (GameBoot::TakeBrokenData(error)) return stop(error);
         if (trace.isOpen()) trace.AfterFrame();
         if (trace.failed()) return Fail(trace.error());

@@ -22,4 +22,7 @@ public:
 
 private:
     static int RunFrames(const CommandLine& cl, InputScript& script, TraceWriter& trace);
+    // Opens OpenAL Soft on its WAV writer; returns the settings file written for it, or ""
+    // with the error.
+    static std::string RecordAudioTo(const std::string& file, std::string& error);
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "campaign/NightLauncher.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/EventManager.h"
@@ -34,6 +35,7 @@ void TraceWriter::Detach() {
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     EventManager::SetMonitor(nullptr);
+    engine::AudioServer::RecordStartedClips(false);
 }
 
 bool TraceWriter::Open(const std::string& file, std::string& error) {
@@ -56,6 +58,7 @@ bool TraceWriter::Open(const std::string& file, std::string& error) {
         j.set("payload", payload.empty() ? Json() : Json(payload));
         Write(std::move(j));
     });
+    engine::AudioServer::RecordStartedClips(true);
     return true;
 }
 
@@ -99,6 +102,11 @@ void TraceWriter::WriteState() {
     NightLauncher::FillTrace(j);
     j.set("player", PlayerController::TraceState());
     j.set("students", StudentController::TraceState());
+    // The clips started since the last state line, in order.
+    Json sounds = Json::Array();
+    for (std::string& clip : engine::AudioServer::TakeStartedClips())
+        sounds.push_back(std::move(clip));
+    j.set("sounds", std::move(sounds));
     Write(std::move(j));
 }
 

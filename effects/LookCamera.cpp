@@ -8,5 +8,9 @@ const bool LookCamera::registered_ =
     engine::TypeRegistry::Component<LookCamera>("LookCamera").Done();
 
 void LookCamera::Update() {
-    if (engine::Camera* cam = engine::Camera::main()) node()->LookAt(cam->node()->position());
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    // A quad shows its front on its -z side, so the node looks away along the line of sight.
+    const engine::Vector3 at = node()->position();
+    node()->LookAt(at + (at - cam->node()->position()));
 }

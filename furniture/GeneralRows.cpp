@@ -97,7 +97,8 @@ engine::Vector3 CycleMount(int part) {
 }
 
 void Cook(Furniture_General* f, StudentController* cook) {
-    cook->SetState(UnitState::GRAND);
+    // A cook taken off the bench meanwhile (a kill, a rescue) keeps what she is doing now.
+    if (cook->State() == UnitState::Show) cook->SetState(UnitState::GRAND);
     AreaPoint* room = PropRuleHelp::RoomOf(f);
     BattleManager* bm = BattleManager::Instance();
     Prop_Base* food = PropRuleHelp::MakeProp("Prop/FoodBad", f->CenterPos());

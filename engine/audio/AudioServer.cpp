@@ -41,6 +41,8 @@ struct AudioServer::Impl {
     Vector3 listenerUp = Vector3::up();
     float flangerMix = -1;  // what the device was last told; -1 forces the first push
     float flangerRate = -1;
+    bool recording = false;
+    std::vector<std::string> started;
 
     Source* Find(AudioSourceId id) {
         auto it = sources.find(id);
@@ -254,6 +256,19 @@ void AudioServer::Play(AudioSourceId id) {
     if (!src || !src->clip) return;
     s.PushFlanger();
     s.device->Start(id, src->clip, s.VoiceOf(*src));
+    if (s.recording) s.started.push_back(src->clip->name());
+}
+
+void AudioServer::RecordStartedClips(bool on) {
+    Impl& s = Get();
+    s.recording = on;
+    s.started.clear();
+}
+
+std::vector<std::string> AudioServer::TakeStartedClips() {
+    std::vector<std::string> names;
+    names.swap(Get().started);
+    return names;
 }
 
 void AudioServer::Stop(AudioSourceId id) {

@@ -4,6 +4,8 @@
 // for players, or a null device for headless runs that keeps the same playing state and clock.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 
@@ -25,6 +27,10 @@ public:
     // stay; the next use runs on the null backend until Init is called again.
     static void Shutdown();
     static Backend ActiveBackend();
+    // While on, the name of every clip started is kept until taken: what a run's record shows
+    // was heard. Off by default, so a long game keeps no list.
+    static void RecordStartedClips(bool on);
+    static std::vector<std::string> TakeStartedClips();
 
     static AudioSourceId CreateSource();
     static void DestroySource(AudioSourceId id);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,8 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
         {{"--seconds", "1", "--frames", "3"}, "not both"},
         {{"--night", "Basic"}, "TYPE:DAY"},
         {{"--headless", "--gles"}, "--headless has no window"},
+        {{"--audio-out", "night.wav"}, "records a --headless run"},
+        {{"--headless", "--audio-out", "a\n[general]\nb.wav"}, "may not contain a line break"},
     };
     for (const auto& c : bad) {
         CommandLine cl;
@@ -164,3 +169,46 @@ TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheFirstFrame) {
 }
 
 }  // namespace
+
+// Sound level over [from, to) seconds of a recording, both channels together.
+float Rms(const fs::path& wav, float from, float to) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+    if (!f) return -1;
+    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(f, samples.data(), info.frames);
+    sf_close(f);
+    const size_t a = static_cast<size_t>(from * info.samplerate) * info.channels,
+                 b = std::min(samples.size(),
+                              static_cast<size_t>(to * info.samplerate) * info.channels);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += samples[i] * samples[i];
+    return b > a ? static_cast<float>(std::sqrt(sum / (b - a))) : -1;
+}
+
+TEST_F(HeadlessRun, ANightIsHeardAndTheTraceNamesWhatPlayed) {
+    // Walk for three seconds, then stand: the night's music plays throughout.
+    std::ofstream(dir / "walk.jsonl") << "{\"at\": 0.5, \"move\": [0, 1]}\n"
+                                         "{\"at\": 3.5, \"move\": [0, 0]}\n";
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(
+        cl.Parse({"--headless", "--night", "Basic:1", "--seconds", "6", "--data-dir", dir.string(),
+                  "--script", (dir / "walk.jsonl").string(), "--trace",
+                  (dir / "trace.jsonl").string(), "--audio-out", (dir / "night.wav").string()},
+                 error))
+        << error;
+    ASSERT_EQ(HeadlessRunner::Run(cl), 0);
+    std::vector<std::string> played;
+    for (const auto& l : ReadLines(dir / "trace.jsonl"))
+        if (const engine::Json* sounds = l.find("sounds"))
+            for (const engine::Json& s : sounds->items()) played.push_back(s.asString());
+    EXPECT_NE(std::find(played.begin(), played.end(), "FootStep_01"), played.end());
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const std::string& s) { return s.rfind("BGM", 0) == 0; }),
+              1);
+    const float walking = Rms(dir / "night.wav", 1, 3.4f),
+                standing = Rms(dir / "night.wav", 4, 5.8f);
+    EXPECT_GT(standing, 0.001f) << "the music is heard";
+    EXPECT_GT(walking, 2 * standing) << "and the steps over it";
+}

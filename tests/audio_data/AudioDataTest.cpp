@@ -63,11 +63,17 @@ void Collect(const Json& j, const std::string& file, std::vector<Reference>& out
     const Json* asset = j.find("asset");
     const bool source = type && type->isString() && type->asString() == "AudioSource";
     const bool voices = asset && asset->isString() && asset->asString() == "UnitAudioData_SO";
+    const bool tips = asset && asset->isString() && asset->asString() == "TipData_SO";
+    const bool jump = j.contains("button") && j.contains("window");  // a window transition
     for (const auto& [key, v] : j.members()) {
         if (v.isString() && !v.asString().empty()) {
             if (key == "audioPath") out.push_back({file, key, "Audio/Effect/" + v.asString()});
             if (key == "Bgm" || key == "music") out.push_back({file, key, "Audio/" + v.asString()});
             if (key == "clip" && source) out.push_back({file, key, v.asString()});
+            if (key == "clip" && jump) {
+                const std::string& c = v.asString();
+                out.push_back({file, key, c.rfind("Audio/", 0) == 0 ? c : "Audio/" + c});
+            }
         }
         if (voices && key == "data")
             for (const Json& category : v.items())
@@ -75,6 +81,10 @@ void Collect(const Json& j, const std::string& file, std::vector<Reference>& out
                     for (const Json& line : lines->items())
                         if (const Json* clip = line.find("key"); clip && clip->isString())
                             out.push_back({file, "Data.key", "Audio/" + clip->asString()});
+        if (tips && key == "list")
+            for (const Json& line : v.items())
+                if (const Json* clip = line.find("value"); clip && clip->isString())
+                    out.push_back({file, "list.value", "Audio/" + clip->asString()});
         Collect(v, file, out);
     }
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "framework/ResManager.h"
+#include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "tests/campaign/CampaignFixture.h"
 
@@ -54,4 +55,5 @@ TEST_F(NightDataTest, EveryNightTheCampaignReachesIsAuthoredOnce) {
 TEST_F(NightDataTest, TheRescueRewardsExist) {
     for (const char* item : {"FoodGood", "Sunmote", "Zorvite"})
         EXPECT_TRUE(TemplateHas<Prop_Base>(std::string("Prop/") + item, item)) << item;
+    EXPECT_TRUE(TemplateHas<Furniture_Base>("Object/Stage"));
 }

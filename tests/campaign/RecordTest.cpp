@@ -1,4 +1,6 @@
+#include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
+#include "map/AreaPoint.h"
 #include "map/BattleManager.h"
 #include "tests/campaign/CampaignFixture.h"
 #include "units/PlayerController.h"
@@ -28,6 +30,14 @@ protected:
         return out;
     }
     static int Items(const std::string& name) { return static_cast<int>(ItemsNamed(name).size()); }
+    // The running stages in the night's scene, and whether each is checked by its area.
+    static std::vector<Furniture_Base*> RunningStages() {
+        std::vector<Furniture_Base*> out;
+        for (engine::Node* root : engine::SceneManager::Get().ActiveScene()->RootNodes())
+            for (Furniture_Base* f : root->GetComponentsInChildren<Furniture_Base>())
+                if (f->FurnitureName() == "Stage" && f->inOperate) out.push_back(f);
+        return out;
+    }
     static PlayerController* Player() {
         return dynamic_cast<PlayerController*>(BattleManager::Player.Get());
     }
@@ -233,6 +243,7 @@ TEST_F(RecordTest, EveryRescuedStudentLeavesAGemOnLaterNightsExceptChallengeNigh
         {"Challeng:2", {"Orsine", "Pexley"}, 0, 1, 0},
         {"Basic:5", {"Vetch"}, 1, 0, 1},  // her full Sunmote only on the fifth night
         {"Basic:4", {"Vetch"}, 1, 0, 0},
+        {"Basic:3", {"Brannock"}, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.night);
@@ -242,10 +253,38 @@ TEST_F(RecordTest, EveryRescuedStudentLeavesAGemOnLaterNightsExceptChallengeNigh
         ASSERT_TRUE(NightLauncher::Start(c.night, error)) << error;
         ASSERT_TRUE(NightRunning());
         const int gems = Items("Zorvite"), foods = Items("FoodGood"), sunmotes = Items("Sunmote");
+        const size_t stages = RunningStages().size();
         Seconds(1.1f);
+        // Brannock's stage runs from the night's start, where its area checks it.
+        const auto running = RunningStages();
+        ASSERT_EQ(running.size() - stages, c.rescued == Names{"Brannock"} ? 1u : 0u);
+        for (Furniture_Base* stage : running) {
+            ASSERT_TRUE(stage->area.Get());
+            const auto& checked = stage->area->checkPoint;
+            EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
+                                    [&](const auto& h) { return h.Get() == stage; }));
+        }
         EXPECT_EQ(Items("Zorvite") - gems, c.gems);
         EXPECT_EQ(Items("FoodGood") - foods, c.foods);
         EXPECT_EQ(Items("Sunmote") - sunmotes, c.sunmotes);
         for (Prop_Base* p : ItemsNamed("Sunmote")) EXPECT_FLOAT_EQ(p->value, 100);
     }
+}
+
+TEST_F(RecordTest, OrsineRescuedLeavesGoodFoodOnATableNearHer) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:1", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    StudentController* orsine = nullptr;
+    for (const NightUnitRef& ref : BattleManager::Instance()->students)
+        if (auto* s = dynamic_cast<StudentController*>(ref.Get()); s && s->Identifier() == "Orsine")
+            orsine = s;
+    ASSERT_NE(orsine, nullptr) << "night 1 brings her";
+    Seconds(1.1f);  // past the night-start rewards
+    const int foods = Items("FoodGood");
+    OutpostManager::InRescueStudent(orsine);
+    Seconds(4);  // the food flies to its table
+    const auto food = ItemsNamed("FoodGood");
+    ASSERT_EQ(static_cast<int>(food.size()), foods + 1);
+    EXPECT_TRUE(food.back()->table.Get());
 }

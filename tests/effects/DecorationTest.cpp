@@ -65,7 +65,8 @@ TEST_F(Decoration, SpritesFaceTheCameraAndSceneryShowsOneVariant) {
     eye->SetPosition({3, 0, 4});
     Node* sprite = Build(R"({"name": "Sprite", "components": [{"type": "LookCamera"}]})");
     Frames(1);
-    ExpectNear(sprite->rotation() * Vector3::forward(), Vector3{3, 0, 4} * 0.2f);
+    // Its front, the quad's -z side, toward the eye.
+    ExpectNear(sprite->rotation() * Vector3::back(), Vector3{3, 0, 4} * 0.2f);
 
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         Random::Seed(seed);

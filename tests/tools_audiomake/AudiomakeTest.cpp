@@ -190,11 +190,21 @@ TEST(VoiceMaker, ReadsEveryLineAndRefusesBadOnes) {
     std::vector<VoiceMaker::Line> lines;
     std::string error;
     EXPECT_FALSE(VoiceMaker::ReadLines(fixtures + "voices", lines, error));
-    EXPECT_NE(error.find("UAD_Broken.json: a Flee line needs a \"key\" and a \"value\""),
+    EXPECT_NE(error.find("UAD_Broken.json: a Flee line needs its clip and its text"),
               std::string::npos)
         << error;
     // Files are read in name order: the good asset after the broken one is never reached.
     EXPECT_TRUE(lines.empty());
+
+    lines.clear();
+    ASSERT_TRUE(VoiceMaker::ReadLines(fixtures + "tips", lines, error)) << error;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].key, "Voice/Mira/Move1");
+    EXPECT_EQ(lines[1].category, "Jump");
+    // A tip is read by the narrator: its text is the key, its clip the value.
+    EXPECT_EQ(lines[2].student, "Tip");
+    EXPECT_EQ(lines[2].key, "Voice/Tip/Tablet1");
+    EXPECT_EQ(lines[2].text, "按Q打开平板");
 
     lines.clear();
     EXPECT_FALSE(VoiceMaker::ReadLines(fixtures + "climb", lines, error));

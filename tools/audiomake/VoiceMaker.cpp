@@ -12,34 +12,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAsset = "UnitAudioData_SO";
 constexpr const char* kPrefix = "UAD_";
+// Tips are read out by one narrator, known to the timbre file by this name.
+constexpr const char* kNarrator = "Tip";
 
-bool ReadAsset(const fs::path& file, std::vector<VoiceMaker::Line>& lines, std::string& error) {
-    engine::Json doc;
-    if (!Recipe::Read(file.string(), doc, error)) return false;
-    if (Recipe::Text(doc, "asset", "") != kAsset) return true;
+// One line onto the list: its clip (under Audio/) and its text, both required.
+bool AddLine(const fs::path& file, const std::string& speaker, const std::string& category,
+             const std::string& clip, const std::string& text, std::vector<VoiceMaker::Line>& lines,
+             std::string& error) {
+    if (clip.empty() || text.empty()) {
+        error = file.string() + ": a " + category + " line needs its clip and its text";
+        return false;
+    }
+    // The clip becomes a file under Audio/: it may not climb out of it.
+    if (clip.front() == '/' || fs::path(clip).lexically_normal().string().rfind("..", 0) == 0) {
+        error = file.string() + ": the clip \"" + clip + "\" is outside Audio/";
+        return false;
+    }
+    lines.push_back({speaker, category, clip, text});
+    return true;
+}
+
+// A student's voice asset: categories of {"key": clip, "value": subtitle}.
+bool ReadVoices(const fs::path& file, const engine::Json& doc, std::vector<VoiceMaker::Line>& lines,
+                std::string& error) {
     std::string student = file.stem().string();
     if (student.rfind(kPrefix, 0) == 0) student = student.substr(std::string(kPrefix).size());
     for (const engine::Json& category : Recipe::Member(doc, "data").items()) {
         const engine::Json& type = Recipe::Member(category, "Type");
         const std::string name = type.isString() ? type.asString() : std::to_string(type.asInt());
-        for (const engine::Json& line : Recipe::Member(category, "Data").items()) {
-            const std::string key = Recipe::Text(line, "key", ""),
-                              text = Recipe::Text(line, "value", "");
-            if (key.empty() || text.empty()) {
-                error = file.string() + ": a " + name + " line needs a \"key\" and a \"value\"";
+        for (const engine::Json& line : Recipe::Member(category, "Data").items())
+            if (!AddLine(file, student, name, Recipe::Text(line, "key"),
+                         Recipe::Text(line, "value"), lines, error))
                 return false;
-            }
-            // The key becomes a file under Audio/: it may not climb out of it.
-            if (key.front() == '/' ||
-                fs::path(key).lexically_normal().string().rfind("..", 0) == 0) {
-                error = file.string() + ": the clip \"" + key + "\" is outside Audio/";
-                return false;
-            }
-            lines.push_back({student, name, key, text});
-        }
     }
+    return true;
+}
+
+// A tip: {"key": text, "value": clip} the other way round.
+bool ReadTips(const fs::path& file, const engine::Json& doc, std::vector<VoiceMaker::Line>& lines,
+              std::string& error) {
+    for (const engine::Json& line : Recipe::Member(doc, "list").items())
+        if (!AddLine(file, kNarrator, "Tip", Recipe::Text(line, "value"), Recipe::Text(line, "key"),
+                     lines, error))
+            return false;
+    return true;
+}
+
+bool ReadAsset(const fs::path& file, std::vector<VoiceMaker::Line>& lines, std::string& error) {
+    engine::Json doc;
+    if (!Recipe::Read(file.string(), doc, error)) return false;
+    const std::string asset = Recipe::Text(doc, "asset");
+    if (asset == "UnitAudioData_SO") return ReadVoices(file, doc, lines, error);
+    if (asset == "TipData_SO") return ReadTips(file, doc, lines, error);
     return true;
 }
 
@@ -49,9 +74,7 @@ bool VoiceMaker::ReadLines(const std::string& dataDir, std::vector<Line>& lines,
                            std::string& error) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(dataDir))
-        if (entry.path().extension() == ".json" &&
-            entry.path().filename().string().rfind(kPrefix, 0) == 0)
-            files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
         if (!ReadAsset(f, lines, error)) return false;
