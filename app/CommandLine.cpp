@@ -35,7 +35,7 @@ bool ToWhole(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
-           "               [--audio-out FILE] [--ui-demo] [--gles]\n"
+           "               [--audio-out FILE] [--ui-demo] [--gles] [--touch]\n"
            "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
            "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
            "  --frames N        run N frames, then exit\n"
@@ -47,7 +47,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
            "  --audio-out FILE  headless: play through OpenAL Soft into a WAV file, in real time\n"
            "  --ui-demo         open a window showing every widget\n"
-           "  --gles            draw through an OpenGL ES 3.0 context, as on a phone\n";
+           "  --gles            draw through an OpenGL ES 3.0 context, as on a phone\n"
+           "  --touch           show the on-screen sticks and buttons, driven by mouse or touch\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +72,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             uiDemo = true;
         } else if (a == "--gles") {
             gles = true;
+        } else if (a == "--touch") {
+            touch = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!ToNumber(v, num) || num <= 0 || num > kMaxSeconds) {

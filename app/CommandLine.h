@@ -18,7 +18,8 @@ struct CommandLine {
     std::string screenshotFile;
     std::string audioFile;  // headless: what the night sounds like, as a WAV file
     bool uiDemo = false;
-    bool gles = false;  // the window asks for OpenGL ES 3.0 only, as a phone would
+    bool gles = false;   // the window asks for OpenGL ES 3.0 only, as a phone would
+    bool touch = false;  // the on-screen controls show on the desktop too
     bool help = false;
 
     bool Parse(const std::vector<std::string>& args, std::string& error);

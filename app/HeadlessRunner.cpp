@@ -22,6 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
+#include "touch/AndroidInput.h"
 
 namespace {
 int Fail(const std::string& error) {
@@ -85,6 +86,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
         if (trace.isOpen()) trace.WriteEnd("none", frames, cl.seed);
         return Fail(why);
     };
+    AndroidInput::ShowTouch(cl.touch);
     if (!GameBoot::Start(cl.dataDir, cl.seed, error)) return stop(error);
     if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
         std::string broken;

@@ -22,6 +22,7 @@
 #include "framework/GameRoot.h"
 #include "map/BattleManager.h"
 #include "tools/uidemo/UIDemo.h"
+#include "touch/AndroidInput.h"
 
 int WindowedRunner::Run(const CommandLine& cl) {
     std::string error;
@@ -53,6 +54,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         engine::Resources::SetRoot(GameBoot::AssetsDir());
         UIDemo::Build(engine::Node::Create("UIDemo"));
     } else {
+        AndroidInput::ShowTouch(cl.touch);
         if (!GameBoot::Start(cl.dataDir, cl.seed, error)) {
             std::fprintf(stderr, "wendry2: %s\n", error.c_str());
             return 2;
@@ -81,7 +83,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         // The mouse turns the head during play and is free for the tablet and the screens around it.
         bool playing = !cl.uiDemo && GameRoot::isInit() &&
                        GameRoot::GameState() == GameRoot::WindowState::Game &&
-                       !BattleManager::ViewPad;
+                       !BattleManager::ViewPad && !cl.touch;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::time())) break;
         engine::Runtime::Step(dt);

@@ -1,6 +1,7 @@
 #include "campaign/OutpostManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -310,10 +311,12 @@ void OutpostManager::InLose() {
 CaptionEnum OutpostManager::InEnd() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return CaptionEnum::NE;
+    // Twelve different students: one rescued twice in the last night counts once.
+    const std::set<std::string> rescued(arch->rescueStudent.begin(), arch->rescueStudent.end());
     CaptionEnum e = CaptionEnum::NE;
     if (!arch->deathStudent.empty())
         e = CaptionEnum::DE;
-    else if (arch->rescueStudent.size() > 11)
+    else if (rescued.size() > 11)
         e = CaptionEnum::HE;
     const int ending = static_cast<int>(e);
     if (std::find(arch->gameEnd.begin(), arch->gameEnd.end(), ending) == arch->gameEnd.end())

@@ -121,7 +121,7 @@ void ClimbIn(const Climb& c, UnitController* u) {
             UnitController* unit = c.unit.Get();
             if (!unit) return;
             Land(c, unit);
-            SetLook(unit, -80);
+            SetLook(unit, PlayerController::kCrawlLevel);
             if (auto* p = dynamic_cast<PlayerController*>(unit)) p->SetFlashlight(true);
         },
         kClimbTime, 1, nullptr, u);

@@ -31,6 +31,7 @@
 #include "map/BattleManager.h"
 #include "map/MapRoot.h"
 #include "map/NamedMaterial.h"
+#include "touch/AndroidInput.h"
 #include "ui/CaptionEnum.h"
 #include "ui/WndManager.h"
 #include "units/PlayerController.h"
@@ -53,6 +54,7 @@ const bool kLayout = engine::TypeRegistry::Struct<PlayWnd::Layout>("PlayWndLayou
                          .Field("oldButtonRoot", &PlayWnd::Layout::oldButtonRoot)
                          .Field("newButtonRoot", &PlayWnd::Layout::newButtonRoot)
                          .Field("input1", &PlayWnd::Layout::input1)
+                         .Field("touch", &PlayWnd::Layout::touch)
                          .Field("version", &PlayWnd::Layout::version)
                          .Field("TimeNumText", &PlayWnd::Layout::TimeNumText)
                          .Field("NightNumText", &PlayWnd::Layout::NightNumText)
@@ -224,6 +226,7 @@ void PlayWnd::InitWnd() {
     WndRootTool::SetColor(ui.monitoring.get(), engine::Color::white());
     WndRootTool::SetActive(ui.lightButton1.get(), true);
     WndRootTool::SetActive(ui.input1.get(), true);
+    WndRootTool::SetActive(ui.touch.get(), AndroidInput::TouchShown());
     WndRootTool::SetActive(ui.button.get(), false);
     WndRootTool::SetActive(ui.arrow.get(), false);
     inCut = false;
@@ -386,6 +389,13 @@ void PlayWnd::FirstInitWnd() {
     WndRootTool::SetActive(ui.OperateButton1.get(), true);
     WndRootTool::SetActive(ui.input1.get(), true);
     WndRootTool::SetActive(ui.WinOpenText.get(), false);
+    EventManager::Add("ApplySetting", this, &PlayWnd::ApplySetting);
+    ApplySetting();
+}
+
+void PlayWnd::ApplySetting() {
+    ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    SetMode(arch && arch->inputMode > 0);
 }
 
 void PlayWnd::Operate() {
@@ -443,7 +453,10 @@ void PlayWnd::SetSan(float value) {
 void PlayWnd::ShowButton(Furniture_Base* furn, bool) {
     PlayerController* p = ThePlayer();
     const bool show = furn && p && furn->CanOperate(p) && !furn->Flag(FurnitureFlag::AutoOperate);
-    if (show && ui.button) WndRootTool::SetText(ui.button->GetChild(0), furn->Desc());
+    // On the desktop the button doubles as the prompt for the operate key.
+    if (show && ui.button)
+        WndRootTool::SetText(ui.button->GetChild(0),
+                             (AndroidInput::TouchShown() ? "" : "E: ") + furn->Desc());
     WndRootTool::SetActive(ui.button.get(), show && !WndManager::IsOpen("MonitoWnd"));
 }
 
@@ -452,7 +465,9 @@ void PlayWnd::ShowButton(StudentController* stu, bool) {
     Prop_Base* held = p ? p->CarriedProp() : nullptr;
     const bool show = stu && held;
     if (show && ui.button)
-        WndRootTool::SetText(ui.button->GetChild(0), "提交[" + held->showName + "]");
+        WndRootTool::SetText(
+            ui.button->GetChild(0),
+            std::string(AndroidInput::TouchShown() ? "" : "E: ") + "提交[" + held->showName + "]");
     WndRootTool::SetActive(ui.button.get(), show && !WndManager::IsOpen("MonitoWnd"));
 }
 

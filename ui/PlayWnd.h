@@ -48,7 +48,7 @@ public:
     struct Layout {
         engine::NodeRef button, arrow, monitoring, sanBg, staminaBar;
         engine::NodeRef lightButton1, lightButton2, ShiftButton1, ShiftButton2;
-        engine::NodeRef OperateButton1, OperateButton2, oldButtonRoot, newButtonRoot, input1;
+        engine::NodeRef OperateButton1, OperateButton2, oldButtonRoot, newButtonRoot, input1, touch;
         engine::NodeRef version, TimeNumText, NightNumText, TypeText;
         engine::NodeRef UsageText, UsageImage, RemainText, RemainCostText, RemainCostImage;
         engine::NodeRef costAnimator, powerIcon, students, hackerImage, WinOpenText;
@@ -82,6 +82,7 @@ public:
     void CloseMonito();
     static void CloseMonitoNow();
     void SetMode(bool isNew);
+    void ApplySetting();
     void AndroidMove();
     void AndroidRotate();
 

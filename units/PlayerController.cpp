@@ -48,8 +48,6 @@ const bool kRegistered = engine::TypeRegistry::Component<PlayerController>("Play
 const unsigned kAimMask = engine::Layers::Mask({"Ground", "Prop", "Glass", "Unit"});
 const unsigned kSightMask = engine::Layers::Mask({"Ground", "Prop", "Obstacle", "Unit"});
 const unsigned kWallMask = engine::Layers::Mask({"Ground"});
-// A crawling body is bent forward: the head turns this far back up to look level.
-constexpr float kCrawlBend = 80;
 // ... and low: the pipes are little more than a metre high, and the eyes must stay inside them.
 constexpr float kCrawlHeadDrop = 0.9f;
 
@@ -128,7 +126,7 @@ void PlayerController::SetHeadAngle(float angle) {
 void PlayerController::ApplyHead() {
     if (engine::Node* head = headRoot.get(); head && head != node())
         head->SetLocalRotation(
-            engine::Quaternion::Euler(headAngle_ + (inCrawl ? kCrawlBend : 0), 0, 0));
+            engine::Quaternion::Euler(headAngle_ - (inCrawl ? kCrawlLevel : 0), 0, 0));
 }
 
 engine::Node* PlayerController::Head() const { return headRoot.get() ? headRoot.get() : node(); }
@@ -242,7 +240,7 @@ void PlayerController::Rotation(bool isY, bool add) {
         return;
     }
     if (BattleManager::ViewPad) return;
-    const float lo = inCrawl ? -80.0f : -35.0f;
+    const float lo = inCrawl ? kCrawlLevel : -35.0f;
     const float hi = inCrawl ? -30.0f : 35.0f;
     float a = headAngle_;
     const float target = engine::Mathf::Clamp(a + (add ? -10.0f : 10.0f), lo, hi);

@@ -45,7 +45,8 @@ public:
     void Rotation(bool isY, bool add);
 
     // The look angle up (negative) and down, in the head's frame: standing 0 is level; a
-    // crawling body is bent so that -80 is level and -30 looks down at the floor.
+    // crawling body is bent forward, so kCrawlLevel is level and -30 looks down at the floor.
+    static constexpr float kCrawlLevel = -80;
     float HeadAngle() const { return headAngle_; }
     void SetHeadAngle(float angle);
     // Someone is carried on the back.

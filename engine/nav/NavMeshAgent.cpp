@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-const bool registered = NavMeshAgent::Register();
+const bool kRegistered = NavMeshAgent::Register();
 }
 
 bool NavMeshAgent::Register() {

@@ -10,13 +10,13 @@
 namespace engine {
 
 namespace {
-const bool registered = TypeRegistry::Component<NavMeshObstacle>("NavMeshObstacle")
-                            .Field("shape", &NavMeshObstacle::shape)
-                            .Field("center", &NavMeshObstacle::center)
-                            .Field("size", &NavMeshObstacle::size)
-                            .Field("radius", &NavMeshObstacle::radius)
-                            .Field("height", &NavMeshObstacle::height)
-                            .Done();
+const bool kRegistered = TypeRegistry::Component<NavMeshObstacle>("NavMeshObstacle")
+                             .Field("shape", &NavMeshObstacle::shape)
+                             .Field("center", &NavMeshObstacle::center)
+                             .Field("size", &NavMeshObstacle::size)
+                             .Field("radius", &NavMeshObstacle::radius)
+                             .Field("height", &NavMeshObstacle::height)
+                             .Done();
 }
 
 NavMeshObstacle::~NavMeshObstacle() { NavigationServer::Get().DestroyObstacle(id_); }

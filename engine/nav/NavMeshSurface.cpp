@@ -9,21 +9,21 @@
 namespace engine {
 
 namespace {
-const bool registered = TypeRegistry::Struct<NavMeshBuildSettings>("NavMeshBuildSettings")
-                            // Bounds keep the bake's cell counts within its integers.
-                            .Field("cellSize", &NavMeshBuildSettings::cellSize, 0.01, 10)
-                            .Field("cellHeight", &NavMeshBuildSettings::cellHeight, 0.01, 10)
-                            .Field("agentRadius", &NavMeshBuildSettings::agentRadius, 0, 10)
-                            .Field("agentHeight", &NavMeshBuildSettings::agentHeight, 0.01, 20)
-                            .Field("agentMaxClimb", &NavMeshBuildSettings::agentMaxClimb, 0, 20)
-                            .Field("agentMaxSlope", &NavMeshBuildSettings::agentMaxSlope, 0, 90)
-                            .Field("tileSize", &NavMeshBuildSettings::tileSize, 8, 1024)
-                            .Field("maxObstacles", &NavMeshBuildSettings::maxObstacles, 0, 65536)
-                            .Done() &&
-                        TypeRegistry::Component<NavMeshSurface>("NavMeshSurface")
-                            .Field("settings", &NavMeshSurface::settings)
-                            .Field("bakeOnEnable", &NavMeshSurface::bakeOnEnable)
-                            .Done();
+const bool kRegistered = TypeRegistry::Struct<NavMeshBuildSettings>("NavMeshBuildSettings")
+                             // Bounds keep the bake's cell counts within its integers.
+                             .Field("cellSize", &NavMeshBuildSettings::cellSize, 0.01, 10)
+                             .Field("cellHeight", &NavMeshBuildSettings::cellHeight, 0.01, 10)
+                             .Field("agentRadius", &NavMeshBuildSettings::agentRadius, 0, 10)
+                             .Field("agentHeight", &NavMeshBuildSettings::agentHeight, 0.01, 20)
+                             .Field("agentMaxClimb", &NavMeshBuildSettings::agentMaxClimb, 0, 20)
+                             .Field("agentMaxSlope", &NavMeshBuildSettings::agentMaxSlope, 0, 90)
+                             .Field("tileSize", &NavMeshBuildSettings::tileSize, 8, 1024)
+                             .Field("maxObstacles", &NavMeshBuildSettings::maxObstacles, 0, 65536)
+                             .Done() &&
+                         TypeRegistry::Component<NavMeshSurface>("NavMeshSurface")
+                             .Field("settings", &NavMeshSurface::settings)
+                             .Field("bakeOnEnable", &NavMeshSurface::bakeOnEnable)
+                             .Done();
 }
 
 void NavMeshSurface::OnEnable() {

@@ -12,10 +12,10 @@
 namespace engine {
 
 namespace {
-const bool registered = TypeRegistry::Component<BoxCollider>("BoxCollider")
-                            .Field("center", &BoxCollider::center)
-                            .Field("size", &BoxCollider::size)
-                            .Done();
+const bool kRegistered = TypeRegistry::Component<BoxCollider>("BoxCollider")
+                             .Field("center", &BoxCollider::center)
+                             .Field("size", &BoxCollider::size)
+                             .Done();
 }
 
 Vector3 BoxCollider::HalfExtents(Vector3 scale) const {

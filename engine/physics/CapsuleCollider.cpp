@@ -11,12 +11,12 @@
 namespace engine {
 
 namespace {
-const bool registered = TypeRegistry::Component<CapsuleCollider>("CapsuleCollider")
-                            .Field("center", &CapsuleCollider::center)
-                            .Field("radius", &CapsuleCollider::radius)
-                            .Field("height", &CapsuleCollider::height)
-                            .Field("direction", &CapsuleCollider::direction)
-                            .Done();
+const bool kRegistered = TypeRegistry::Component<CapsuleCollider>("CapsuleCollider")
+                             .Field("center", &CapsuleCollider::center)
+                             .Field("radius", &CapsuleCollider::radius)
+                             .Field("height", &CapsuleCollider::height)
+                             .Field("direction", &CapsuleCollider::direction)
+                             .Done();
 }
 
 void CapsuleCollider::Dimensions(Vector3 scale, float& r, float& halfSegment) const {

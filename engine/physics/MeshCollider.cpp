@@ -12,10 +12,10 @@ namespace engine {
 
 namespace {
 
-const bool registered = TypeRegistry::Component<MeshCollider>("MeshCollider")
-                            .Field("vertices", &MeshCollider::vertices)
-                            .Field("triangles", &MeshCollider::triangles)
-                            .Done();
+const bool kRegistered = TypeRegistry::Component<MeshCollider>("MeshCollider")
+                             .Field("vertices", &MeshCollider::vertices)
+                             .Field("triangles", &MeshCollider::triangles)
+                             .Done();
 
 // The triangle store lives as long as the shape that reads it, and is filled before the shape
 // reads its bounds.

@@ -10,10 +10,10 @@
 namespace engine {
 
 namespace {
-const bool registered = TypeRegistry::Component<SphereCollider>("SphereCollider")
-                            .Field("center", &SphereCollider::center)
-                            .Field("radius", &SphereCollider::radius)
-                            .Done();
+const bool kRegistered = TypeRegistry::Component<SphereCollider>("SphereCollider")
+                             .Field("center", &SphereCollider::center)
+                             .Field("radius", &SphereCollider::radius)
+                             .Done();
 }
 
 float SphereCollider::ScaledRadius(Vector3 scale) const {

@@ -10,13 +10,14 @@ namespace engine {
 
 namespace {
 
-const bool registered = TypeRegistry::Struct<MaterialPalette::Entry>("MaterialPaletteEntry")
-                            .Field("shader", &MaterialPalette::Entry::shader)
-                            .Field("color", &MaterialPalette::Entry::color)
-                            .Field("pattern", &MaterialPalette::Entry::pattern, 0, 2)
-                            .Field("patternScale", &MaterialPalette::Entry::patternScale, 0.01, 100)
-                            .Field("patternDepth", &MaterialPalette::Entry::patternDepth, 0, 1)
-                            .Done();
+const bool kRegistered =
+    TypeRegistry::Struct<MaterialPalette::Entry>("MaterialPaletteEntry")
+        .Field("shader", &MaterialPalette::Entry::shader)
+        .Field("color", &MaterialPalette::Entry::color)
+        .Field("pattern", &MaterialPalette::Entry::pattern, 0, 2)
+        .Field("patternScale", &MaterialPalette::Entry::patternScale, 0.01, 100)
+        .Field("patternDepth", &MaterialPalette::Entry::patternDepth, 0, 1)
+        .Done();
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "framework/ResManager.h"
 #include "furniture/Furniture_Base.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
@@ -209,17 +210,18 @@ TEST_F(RecordTest, TheEndingFollowsRescuesAndDeaths) {
         int rescued;
         Names deaths;
         CaptionEnum ending;
+        bool repeat = false;  // the last one rescued is listed twice
     };
     const Case cases[] = {
-        {12, {}, CaptionEnum::HE},
-        {11, {}, CaptionEnum::NE},
-        {0, {}, CaptionEnum::NE},
+        {12, {}, CaptionEnum::HE},         {11, {}, CaptionEnum::NE},
+        {11, {}, CaptionEnum::NE, true},   {0, {}, CaptionEnum::NE},
         {12, {"Osmeth"}, CaptionEnum::DE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rescued);
         Arch().rescueStudent.clear();
         for (int i = 0; i < c.rescued; ++i) Arch().rescueStudent.push_back("S" + std::to_string(i));
+        if (c.repeat) Arch().rescueStudent.push_back(Arch().rescueStudent.back());
         Arch().deathStudent = c.deaths;
         EXPECT_EQ(OutpostManager::InEnd(), c.ending);
     }
@@ -287,4 +289,27 @@ TEST_F(RecordTest, OrsineRescuedLeavesGoodFoodOnATableNearHer) {
     const auto food = ItemsNamed("FoodGood");
     ASSERT_EQ(static_cast<int>(food.size()), foods + 1);
     EXPECT_TRUE(food.back()->table.Get());
+}
+
+TEST_F(RecordTest, VetchRescuedPutsDownWhatSheCarries) {
+    std::string error;
+    ASSERT_TRUE(NightLauncher::Start("Basic:4", error)) << error;
+    ASSERT_TRUE(NightRunning());
+    StudentController* vetch = nullptr;
+    for (const NightUnitRef& ref : BattleManager::Instance()->students)
+        if (auto* s = dynamic_cast<StudentController*>(ref.Get()); s && s->Identifier() == "Vetch")
+            vetch = s;
+    ASSERT_NE(vetch, nullptr) << "night 4 brings her";
+    Seconds(1.1f);
+    if (Prop_Base* had = vetch->PickDownProp()) engine::Object::Destroy(had->node());
+    engine::Node* book = ResManager::LoadTemplate("Prop/SexBook");
+    ASSERT_NE(book, nullptr);
+    engine::Handle<Prop_Base> put(book->GetComponent<Prop_Base>());
+    vetch->PickUpProp(put.Get());
+    ASSERT_TRUE(vetch->CarriedProp());
+    OutpostManager::InRescueStudent(vetch);
+    EXPECT_FALSE(vetch->CarriedProp());
+    Seconds(4);  // it flies to its table
+    ASSERT_TRUE(put) << "no free table near her";
+    EXPECT_TRUE(put->table.Get());
 }

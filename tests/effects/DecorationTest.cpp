@@ -14,6 +14,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -192,6 +193,20 @@ TEST_F(Decoration, MirrorCameraStandsWhereTheViewersReflectionWould) {
     player->SetPosition({-0.5f, 1.2f, 4});
     Frames(1);
     ExpectNear(rig->GetChild(0)->GetChild(0)->position(), {-0.5f, 1.2f, -4});
+}
+
+TEST_F(Decoration, TheGameMirrorReflectsTheViewer) {
+    Resources::SetRoot(WENDRY_DATA_DIR);
+    Node* player = Node::Create("Player");
+    player->AddComponent<Camera>();
+    player->SetPosition({0.2f, 1.6f, 2});
+    Node* mirror = Resources::Instantiate("Object/Mirror");
+    ASSERT_NE(mirror, nullptr);
+    Frames(1);
+    Node* reflection = mirror->FindChild("Reflection");
+    // The glass faces +z at z 0.025: the viewer's reflection stands as far behind it.
+    ExpectNear(reflection->position(), {0.2f, 1.6f, 0.05f - 2});
+    EXPECT_NEAR(reflection->GetComponent<Camera>()->nearClipPlane(), 2 - 0.025f - 0.01f, 1e-3f);
 }
 
 class TitleStudents : public Decoration {

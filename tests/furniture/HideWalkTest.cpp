@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +15,9 @@ namespace {
 
 // The player's trace objects, once a second, of a scripted night on the authored building.
 std::vector<engine::Json> PlayerTrace(const std::string& script) {
-    const auto dir = std::filesystem::temp_directory_path() / ("wendry_furniture_" + script);
+    // Other checkouts run the same test at the same time: the folder is this process's own.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("wendry_furniture_" + script + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string traceFile = (dir / "trace.jsonl").string();
@@ -27,15 +31,18 @@ std::vector<engine::Json> PlayerTrace(const std::string& script) {
         << error;
     EXPECT_EQ(HeadlessRunner::Run(cl), 0);
     std::vector<engine::Json> out;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);) {
-        engine::Json j;
-        if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
-        const engine::Json* kind = j.find("kind");
-        const engine::Json* player = j.find("player");
-        if (kind && kind->asString() == "state" && player && !player->isNull())
-            out.push_back(*player);
+    {
+        std::ifstream in(traceFile);
+        for (std::string line; std::getline(in, line);) {
+            engine::Json j;
+            if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
+            const engine::Json* kind = j.find("kind");
+            const engine::Json* player = j.find("player");
+            if (kind && kind->asString() == "state" && player && !player->isNull())
+                out.push_back(*player);
+        }
     }
+    std::filesystem::remove_all(dir);
     return out;
 }
 

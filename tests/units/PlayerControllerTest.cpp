@@ -182,43 +182,46 @@ TEST_F(PlayerControllerTest, SelfOperatingFurnitureWorksOnceWhenFirstAimed) {
     EXPECT_FALSE(door->unit);
 }
 
-TEST_F(PlayerControllerTest, CrawlTurnsOnlyTowardTheRoomierSide) {
-    struct Case {
-        const char* what;
-        float wallYaw;  // the wall in front, turned about its centre
-        Vector3 size;
-        const char* rescued;
-        bool add;
-        bool turns;
-    };
-    const Vector3 wall{3, 3, 0.1f};
-    // A thin post is hit straight ahead while both side rays miss: a tie.
-    const Vector3 post{0.05f, 3, 0.05f};
-    // A wall turned by -20 degrees recedes on the right, by +20 on the left.
-    const Case cases[] = {
-        {"wall receding right, right", -20, wall, "", true, true},
-        {"wall receding right, left", -20, wall, "", false, false},
-        {"wall receding left, left", 20, wall, "", false, true},
-        {"wall receding left, right", 20, wall, "", true, false},
-        {"tie, right", 0, post, "", true, true},
-        {"tie, left", 0, post, "", false, false},
-        {"tie, left, Pellard rescued", 0, post, "Pellard", false, true},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        Rescue(c.rescued);
-        PlayerController* p = MakePlayer({10, 0.5f, 0});
-        Frames(61);
-        ASSERT_TRUE(p->InCrawl()) << c.what;
-        p->SetHeadAngle(-80);  // level
-        MakeWall(p->headRoot->position() + Vector3(0, 0, 0.8f), c.wallYaw, c.size);
-        const float before = p->node()->eulerAngles().y;
-        p->Rotation(true, c.add);
-        const float turned = engine::Mathf::DeltaAngle(before, p->node()->eulerAngles().y);
-        EXPECT_EQ(std::fabs(turned) > 1e-4f, c.turns) << c.what << " turned " << turned;
-        TearDown();
-    }
+struct CrawlTurnCase {
+    const char* what;
+    float wallYaw;  // the wall in front, turned about its centre
+    Vector3 size;
+    const char* rescued;
+    bool add;
+    bool turns;
+};
+const Vector3 kWall{3, 3, 0.1f};
+// A thin post is hit straight ahead while both side rays miss: a tie.
+const Vector3 kPost{0.05f, 3, 0.05f};
+// A wall turned by -20 degrees recedes on the right, by +20 on the left.
+const CrawlTurnCase kCrawlTurnCases[] = {
+    {"wall receding right, right", -20, kWall, "", true, true},
+    {"wall receding right, left", -20, kWall, "", false, false},
+    {"wall receding left, left", 20, kWall, "", false, true},
+    {"wall receding left, right", 20, kWall, "", true, false},
+    {"tie, right", 0, kPost, "", true, true},
+    {"tie, left", 0, kPost, "", false, false},
+    {"tie, left, Pellard rescued", 0, kPost, "Pellard", false, true},
+};
+
+class CrawlTurn : public PlayerFixture, public ::testing::WithParamInterface<CrawlTurnCase> {};
+
+TEST_P(CrawlTurn, OnlyTowardTheRoomierSide) {
+    const CrawlTurnCase& c = GetParam();
+    Rescue(c.rescued);
+    PlayerController* p = MakePlayer({10, 0.5f, 0});
+    Frames(61);
+    ASSERT_TRUE(p->InCrawl());
+    p->SetHeadAngle(PlayerController::kCrawlLevel);
+    MakeWall(p->headRoot->position() + Vector3(0, 0, 0.8f), c.wallYaw, c.size);
+    const float before = p->node()->eulerAngles().y;
+    p->Rotation(true, c.add);
+    const float turned = engine::Mathf::DeltaAngle(before, p->node()->eulerAngles().y);
+    EXPECT_EQ(std::fabs(turned) > 1e-4f, c.turns) << "turned " << turned;
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerControllerTest, CrawlTurn, ::testing::ValuesIn(kCrawlTurnCases),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(PlayerControllerTest, SeesAStudentOnlyNearOnAxisAndUnblocked) {
     PlayerController* p = MakePlayer({0, 0, 0});

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,14 @@ public:
         engine::Object::Destroy(node());
     }
 };
+
+// A case's description as a test name: letters and digits, the rest underscores.
+inline std::string CaseName(const std::string& what) {
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 // A night on the fixture map: a room at the origin, a pipe at x 10, the game's services, the
 // player from its template facing +z, and every sound the player makes available as a clip.

@@ -99,44 +99,47 @@ TEST_F(PlayerStateTest, StaminaComesBackOnlyThreeSecondsAfterRunning) {
     EXPECT_NEAR(p->Stamina() - s, 0.6f, 0.02f);
 }
 
-TEST_F(PlayerStateTest, FootstepsAndRunningMakeNoiseEveryTwoSeconds) {
-    struct Case {
-        const char* what;
-        Vector3 at;
-        bool run;
-        const char* rescued;
-        float range;  // 0: silent
-        bool fromPlayer;
-    };
-    const Case cases[] = {
-        {"walking", {0, 0, -4}, false, "", 3, true},
-        {"running", {0, 0, -4}, true, "", 16, false},
-        {"crawling", {10, 0.5f, -4}, false, "", 16, true},
-        {"crawling with Pellard rescued", {10, 0.5f, -4}, false, "Pellard", 0, false},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        Rescue(c.rescued);
-        PlayerController* p = MakePlayer(c.at);
-        Frames(61);  // the room is read each second: a pipe makes him crawl first
-        waves.clear();
-        Hold("Left Shift", c.run);
-        Walk(0.5f);
-        Frames(60 * 4 + 30);
-        if (c.range == 0) {
-            EXPECT_TRUE(waves.empty()) << c.what;
-            EXPECT_EQ(Playing(p->audio[0].Get()), "") << c.what;
-        } else {
-            EXPECT_EQ(waves.size(), 2u) << c.what;
-            for (const auto& w : waves) {
-                EXPECT_FLOAT_EQ(w.range, c.range) << c.what;
-                EXPECT_FLOAT_EQ(w.time, 2) << c.what;
-                EXPECT_EQ(w.origin == p, c.fromPlayer) << c.what;
-            }
+struct FootstepCase {
+    const char* what;
+    Vector3 at;
+    bool run;
+    const char* rescued;
+    float range;  // 0: silent
+    bool fromPlayer;
+};
+const FootstepCase kFootstepCases[] = {
+    {"walking", {0, 0, -4}, false, "", 3, true},
+    {"running", {0, 0, -4}, true, "", 16, false},
+    {"crawling", {10, 0.5f, -4}, false, "", 16, true},
+    {"crawling with Pellard rescued", {10, 0.5f, -4}, false, "Pellard", 0, false},
+};
+
+class Footsteps : public PlayerFixture, public ::testing::WithParamInterface<FootstepCase> {};
+
+TEST_P(Footsteps, MakeNoiseEveryTwoSeconds) {
+    const FootstepCase& c = GetParam();
+    Rescue(c.rescued);
+    PlayerController* p = MakePlayer(c.at);
+    Frames(61);  // the room is read each second: a pipe makes him crawl first
+    waves.clear();
+    Hold("Left Shift", c.run);
+    Walk(0.5f);
+    Frames(60 * 4 + 30);
+    if (c.range == 0) {
+        EXPECT_TRUE(waves.empty());
+        EXPECT_EQ(Playing(p->audio[0].Get()), "");
+    } else {
+        EXPECT_EQ(waves.size(), 2u);
+        for (const auto& w : waves) {
+            EXPECT_FLOAT_EQ(w.range, c.range);
+            EXPECT_FLOAT_EQ(w.time, 2);
+            EXPECT_EQ(w.origin == p, c.fromPlayer);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerStateTest, Footsteps, ::testing::ValuesIn(kFootstepCases),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(PlayerStateTest, TheFootstepSoundIsChosenOnEntry) {
     PlayerController* p = MakePlayer({8, 0, 0});
@@ -166,28 +169,31 @@ TEST_F(PlayerStateTest, HidingCalmsTheHeartAndGivesBackBreath) {
     EXPECT_FALSE(PoolPlays("Heartbeat"));
 }
 
-TEST_F(PlayerStateTest, DeathPlaysThePoseOfHowHeDies) {
-    struct Case {
-        DeathMode mode;
-        const char* pose;
-    };
-    const Case cases[] = {{DeathMode::Jump, "Jump"},
-                          {DeathMode::Assassin, "Assassin"},
-                          {DeathMode::Crazy, "Crazy"},
-                          {DeathMode::None, "Grand"}};
-    for (const Case& c : cases) {
-        SetUp();
-        PlayerController* p = MakePlayer({0, 0, 0});
-        p->deathMode = c.mode;
-        p->SetState(UnitState::JUMP);
-        EXPECT_EQ(p->anim->CurrentStateName(0), c.pose);
-        EXPECT_EQ(p->anim->CurrentStateName(2), "Grand");
-        EXPECT_TRUE(
-            engine::Log::Contains(std::string("死因") + PlayerController::DeathModeName(c.mode)));
-        EXPECT_EQ(engine::Log::Contains("播放Jump"), c.mode == DeathMode::Jump);
-        TearDown();
-    }
+struct DeathCase {
+    DeathMode mode;
+    const char* pose;
+};
+
+class DeathPose : public PlayerFixture, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(DeathPose, IsThePoseOfHowHeDies) {
+    const DeathCase& c = GetParam();
+    PlayerController* p = MakePlayer({0, 0, 0});
+    p->deathMode = c.mode;
+    p->SetState(UnitState::JUMP);
+    EXPECT_EQ(p->anim->CurrentStateName(0), c.pose);
+    EXPECT_EQ(p->anim->CurrentStateName(2), "Grand");
+    EXPECT_TRUE(
+        engine::Log::Contains(std::string("死因") + PlayerController::DeathModeName(c.mode)));
+    EXPECT_EQ(engine::Log::Contains("播放Jump"), c.mode == DeathMode::Jump);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerStateTest, DeathPose,
+                         ::testing::Values(DeathCase{DeathMode::Jump, "Jump"},
+                                           DeathCase{DeathMode::Assassin, "Assassin"},
+                                           DeathCase{DeathMode::Crazy, "Crazy"},
+                                           DeathCase{DeathMode::None, "Grand"}),
+                         [](const auto& info) { return CaseName(info.param.pose); });
 
 TEST_F(PlayerStateTest, TheFlashlightKeyTogglesUnlessTheTabletIsUpOrPowerIsOut) {
     PlayerController* p = MakePlayer({0, 0, 0});

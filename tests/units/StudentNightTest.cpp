@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@ namespace {
 
 // Every line of a headless night's trace, the player standing still where he starts.
 std::vector<engine::Json> Night(const std::string& night, int seed) {
+    // One folder per process: other checkouts run this same test at the same time.
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("wendry_students_" + night.substr(0, night.find(':')) + std::to_string(seed));
+                     ("wendry_students_" + night.substr(0, night.find(':')) + std::to_string(seed) +
+                      "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string traceFile = (dir / "trace.jsonl").string();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,9 @@ using Trace = std::vector<engine::Json>;
 
 std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr,
                          const std::string& assets = "") {
-    const auto dir = std::filesystem::temp_directory_path() / ("wendry_walk_" + script);
+    // One folder per process: other checkouts run these same tests at the same time.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("wendry_walk_" + script + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string traceFile = (dir / "trace.jsonl").string();
@@ -62,10 +65,15 @@ std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr,
     return samples;
 }
 
+std::filesystem::path LowPowerDir() {
+    return std::filesystem::temp_directory_path() /
+           ("wendry_walk_lowpower_" + std::to_string(::getpid()));
+}
+
 // The shipped assets with the first night's power cut down to what lasts a few seconds.
 std::string LowPowerAssets() {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "wendry_walk_lowpower";
+    const fs::path dir = LowPowerDir();
     fs::remove_all(dir);
     fs::copy(WENDRY_DATA_DIR, dir, fs::copy_options::recursive);
     std::ofstream(dir / "GameData/Outpost/Basic_1.json")
@@ -196,7 +204,7 @@ TEST(WalkTest, TurningRoundInThePipeAndUsingTheLadderClimbsBackOut) {
 TEST(WalkTest, TheFlashlightIsRefusedDuringABlackout) {
     Trace trace;
     const auto samples = Walk("FlashlightInBlackout", &trace, LowPowerAssets());
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "wendry_walk_lowpower");
+    std::filesystem::remove_all(LowPowerDir());
     if (const std::string m = Missing(samples); !m.empty()) GTEST_SKIP() << m;
     // The light goes on while there is power, the blackout puts it out, and F then does nothing.
     bool litWithPower = false, darkAfterRetry = false;
