@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/FsmSystem.h"
 #include "framework/Tool.h"
@@ -135,6 +136,15 @@ bool StuStateBase::JumpDis() const {
     AreaPoint* mine = unit->Area();
     if (his != mine && ((his && his->inLockDoor) || (mine && mine->inLockDoor))) return false;
     return p->State() != UnitState::Hiding && Tool::LoginDis(p, unit) < 2;
+}
+
+bool StuStateBase::Nudge(int& lagsCount) {
+    if (unit->agent && unit->agent->enabled()) unit->agent->SetStopped(false);
+    const engine::Vector3 me = unit->Pos(), t = unit->TargetPoint();
+    unit->SetTargetPoint(t + (me - t).normalized() * 0.5f);
+    if (++lagsCount <= 6) return false;
+    lagsCount = 0;
+    return true;
 }
 
 void StuStateBase::StepToPlayer() {

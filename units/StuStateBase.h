@@ -76,6 +76,9 @@ protected:
     // Close enough to strike: within 2 m of a player who is not hidden, and no locked room
     // between them.
     bool JumpDis() const;
+    // Unsticks a student who has not moved: the agent resumes and the walk target comes 0.5 m
+    // toward her. True, with the count reset, once more than six such lags have added up.
+    bool Nudge(int& lagsCount);
     // Steps 2 m from the player on the line between them and faces him (a hider is pulled out).
     void StepToPlayer();
 

@@ -94,18 +94,13 @@ void Stu_State_Chase::Jump() {
 void Stu_State_Chase::LastRecord() {
     SetCounter("lastRecord", 1);
     const engine::Vector3 me = unit->Pos();
-    if (engine::Vector3::HorizontalDistance(me, lastRecordPos) < 0.1f && unit->noThreat < 1) {
-        if (unit->agent && unit->agent->enabled()) unit->agent->SetStopped(false);
-        const engine::Vector3 t = unit->TargetPoint();
-        unit->SetTargetPoint(t + (me - t).normalized() * 0.5f);
-        if (++lagsCount > 6) {
-            lagsCount = 0;
-            if (AreaPoint* a = unit->Area()) {
-                unit->SetTargetPoint(a->RandomEntryPoint());
-                unit->Teleporting();
-            }
-            Trans(UnitState::GRAND);
+    if (engine::Vector3::HorizontalDistance(me, lastRecordPos) < 0.1f && unit->noThreat < 1 &&
+        Nudge(lagsCount)) {
+        if (AreaPoint* a = unit->Area()) {
+            unit->SetTargetPoint(a->RandomEntryPoint());
+            unit->Teleporting();
         }
+        Trans(UnitState::GRAND);
     }
     lastRecordPos = me;
 }

@@ -1,7 +1,12 @@
 #include "units/Stu_State_Jump.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "framework/GameRoot.h"
+#include "units/FigurePoser.h"
+#include "units/JumpScareShot.h"
 #include "units/PlayerController.h"
 #include "units/StudentController.h"
 
@@ -17,6 +22,7 @@ Stu_State_Jump::Stu_State_Jump(StudentController* student)
 
 void Stu_State_Jump::Enter(UnitState oldId) {
     StuStateBase::Enter(oldId);
+    scareTime = -1;
     unit->terror = 9999;
     PlayerController* p = Player();
     if (!p) return;
@@ -38,5 +44,19 @@ void Stu_State_Jump::Enter(UnitState oldId) {
         p->LookAt(unit);
         unit->PlayAnim("Jump");
         Face(p->Pos());
+        if (engine::Node* cam = p->cam ? p->cam->node() : nullptr) {
+            cameraStart.position = cam->position();
+            cameraStart.rotation = cam->rotation();
+            scareTime = 0;
+        }
     }
+}
+
+void Stu_State_Jump::In() {
+    if (scareTime < 0) return;
+    PlayerController* p = Player();
+    auto* figure = unit->node()->GetComponentInChildren<FigurePoser>();
+    if (!p || !p->cam || !figure) return;
+    scareTime += engine::Time::deltaTime();
+    JumpScareShot::Frame(p->cam->node(), figure->node(), cameraStart, scareTime);
 }

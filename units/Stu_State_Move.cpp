@@ -288,14 +288,9 @@ void Stu_State_Move::Switch() {
 void Stu_State_Move::LastRecord() {
     SetCounter("lastRecord", 1);
     const engine::Vector3 me = unit->Pos();
+    // Moving, she keeps the old record: only standing still is counted.
     if (engine::Vector3::HorizontalDistance(me, lastRecordPos) >= 0.1f) return;
-    if (unit->agent && unit->agent->enabled()) unit->agent->SetStopped(false);
-    const engine::Vector3 t = unit->TargetPoint();
-    unit->SetTargetPoint(t + (me - t).normalized() * 0.5f);
-    if (++lagsCount > 6) {
-        lagsCount = 0;
-        Trans(UnitState::GRAND);
-    }
+    if (Nudge(lagsCount)) Trans(UnitState::GRAND);
     lastRecordPos = me;
 }
 

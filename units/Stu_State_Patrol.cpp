@@ -196,15 +196,9 @@ void Stu_State_Patrol::Switch() {
 void Stu_State_Patrol::LastRecord() {
     SetCounter("lastRecord", 1);
     const engine::Vector3 me = unit->Pos();
-    if (waitTime <= 0 && engine::Vector3::HorizontalDistance(me, lastRecordPos) < 0.1f) {
-        if (unit->agent && unit->agent->enabled()) unit->agent->SetStopped(false);
-        const engine::Vector3 t = unit->TargetPoint();
-        unit->SetTargetPoint(t + (me - t).normalized() * 0.5f);
-        if (++lagsCount > 6) {
-            lagsCount = 0;
-            Trans(UnitState::GRAND);
-        }
-    }
+    if (waitTime <= 0 && engine::Vector3::HorizontalDistance(me, lastRecordPos) < 0.1f &&
+        Nudge(lagsCount))
+        Trans(UnitState::GRAND);
     lastRecordPos = me;
 }
 

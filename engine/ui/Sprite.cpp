@@ -35,6 +35,12 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string& er
 
 std::shared_ptr<Sprite> Sprite::DecodePng(const std::string& name, const std::uint8_t* bytes,
                                           std::size_t size, std::string& error) {
+    // Only PNG reaches the decoder: its readers of other formats fail on truncated files.
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes)) {
+        error = "cannot read image \"" + name + "\": not a PNG picture";
+        return nullptr;
+    }
     const int len = static_cast<int>(std::min<std::size_t>(size, INT32_MAX));
     int w = 0, h = 0, channels = 0;
     // The header is read first, so a huge picture is refused before its pixels are allocated.

@@ -356,12 +356,14 @@ TEST_F(BadInput, ABrokenOrHugePictureIsRefusedWithItsFileName) {
                                     0x40, 0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
     WriteAll(root / "huge.png", std::string(reinterpret_cast<const char*>(header), sizeof header));
     WriteAll(root / "broken.png", "not a picture");
+    // Another format's header under a .png name, which once crashed the decoder.
+    WriteAll(root / "pnm.png", "P5656\n556\n5655" + std::string(40, 'X'));
     struct Case {
         const char* file;
         const char* fragment;
     };
     for (const Case c : {Case{"huge.png", "16384x16384"}, Case{"broken.png", "cannot read"},
-                         Case{"missing.png", "cannot read"}}) {
+                         Case{"pnm.png", "not a PNG"}, Case{"missing.png", "cannot read"}}) {
         std::string error;
         EXPECT_EQ(engine::ui::Sprite::LoadPng((root / c.file).string(), error), nullptr);
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
