@@ -33,6 +33,8 @@ std::vector<engine::Handle<StudentController>> StartWithStudents(int count, std:
     night->mainStudents = roster;
     night->candidateStudents.clear();
     night->maxStudentCount = count;
+    // Whatever the save says of them, all ten come.
+    night->allowAlready = night->allowRelease = true;
     std::vector<engine::Handle<StudentController>> out;
     if (!NightLauncher::Start("Basic:1", error)) return out;
     for (int i = 0; i < 10 && !PlayWnd::State(); ++i) engine::Runtime::Step(kFrame);

@@ -1,4 +1,4 @@
-// The night's fog under the real renderer, read back from the frame.
+// The night's fog and a student's halo under the real renderer, read back from the frame.
 #include <gtest/gtest.h>
 
 #include "effects/FogVolme.h"
@@ -6,8 +6,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "tests/engine/render/GLTestWindow.h"
 #include "tools/showcase/Showcase.h"
+#include "units/FigureLook.h"
 
 using namespace engine;
 
@@ -72,6 +74,36 @@ TEST_F(FogGL, FogVeilsTheFarRoomMoreThanTheNearFloor) {
     fog->intensity = 0;
     const Frame off = Shot();
     EXPECT_NEAR(off.Mean(0, 0, kW, kH), clear.Mean(0, 0, kW, kH), 0.5);
+}
+
+// A student's halo: seen from a little above, it glows over her head, brighter the calmer she is.
+TEST(HaloGL, TheHaloGlowsAboveTheHeadAndItsScaleSetsHowBright) {
+    GLTestWindow window;
+    std::string error;
+    if (!window.Open(kW, kH, error)) GTEST_SKIP() << "no display: " << error;
+    Runtime::Get().Reset();
+    Node* student = Node::Create("Student");
+    FigureLook::Build(student, "Velquin");
+    Node* eye = Node::Create("Eye");
+    eye->AddComponent<Camera>();
+    eye->SetPosition({0, 2.5f, 0.7f});
+    eye->LookAt({0, 1.85f, 0});
+    Material* halo = window.server->GetMaterial(
+        window.server->FindMaterial(FigureLook::HaloMaterial("Velquin")));
+    ASSERT_NE(halo, nullptr);
+    auto shot = [&](float scale) {
+        halo->SetFloat("_Scale", scale);
+        Runtime::Step(1.0f / 30);
+        Frame f;
+        int w, h;
+        EXPECT_TRUE(window.server->ReadFrame(w, h, f.px));
+        return f.Mean(0, 0, kW, kH);
+    };
+    const double calm = shot(0.3f), shaken = shot(0.05f), gone = shot(0);
+    // In the unlit room the halo is nearly all the light there is.
+    EXPECT_GT(calm, gone + 0.3) << "a halo should glow above her head";
+    EXPECT_GT(calm, shaken + 0.3) << "a calmer student's halo shines brighter";
+    Runtime::Get().Reset();
 }
 
 }  // namespace
