@@ -69,6 +69,7 @@ private:
     void SendPingloom();
     void StopPingloom();
     bool InCommonCool();
+    static void ShowPlayerView(bool shown);
     void RadarPing();
     void ShowTemperature(const AreaPoint* area);
     // The device row is up: the radar button shows only while the tablet shows a room.
