@@ -126,13 +126,22 @@ void MonitoWnd::FirstInitWnd() {
 }
 
 void MonitoWnd::InitWnd() {
+    // The tablet covers the whole screen: the player's own view need not be drawn behind it.
+    ShowPlayerView(false);
     if (MapRoot* mr = MapRoot::Instance()) mr->ToCamera(mr->lastCamera);
     WndManager::SetFeature(WndManager::FeatureState::Normal);
     lastButtontime = RealTime();
     WndManager::OpenWnd("MessageWnd", false);
 }
 
-void MonitoWnd::UnInitWnd() { WndManager::SetFeature(WndManager::FeatureState::Close); }
+void MonitoWnd::UnInitWnd() {
+    ShowPlayerView(true);
+    WndManager::SetFeature(WndManager::FeatureState::Close);
+}
+
+void MonitoWnd::ShowPlayerView(bool shown) {
+    if (engine::Camera* view = MapRoot::PlayerCamera()) view->SetEnabled(shown);
+}
 
 void MonitoWnd::Update() {
     const float dt = engine::Time::deltaTime();

@@ -45,8 +45,9 @@ public:
     void AddMessage(const std::string& sender, const std::vector<std::string>& messages,
                     bool canClear) override;
     void EntryMonito(bool toMonito) override;
-    void OpenRader();
-    void ReceivePingloom();
+    void OpenRader() override;
+    void ReceivePingloom() override;
+    float PingloomValue() const override { return pingloomValue; }
     // World x, z to the minimap's anchored position.
     engine::Vector2 WS2MMS(engine::Vector3 world) const;
 
@@ -68,6 +69,7 @@ private:
     void SendPingloom();
     void StopPingloom();
     bool InCommonCool();
+    static void ShowPlayerView(bool shown);
     void RadarPing();
     void ShowTemperature(const AreaPoint* area);
     // The device row is up: the radar button shows only while the tablet shows a room.

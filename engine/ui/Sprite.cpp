@@ -41,7 +41,24 @@ std::shared_ptr<Sprite> Sprite::DecodePng(const std::string& name, const std::ui
         error = "cannot read image \"" + name + "\": not a PNG picture";
         return nullptr;
     }
-    const int len = static_cast<int>(std::min<std::size_t>(size, INT32_MAX));
+    // The decoder inflates the whole file however much it unpacks to; a cap on the file caps that.
+    if (size > kMaxFileBytes) {
+        error = "image \"" + name + "\" is " + std::to_string(size) +
+                " bytes; a picture file may be at most " + std::to_string(kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
+    // The decoder reserves what a chunk claims before reading it: every claim must fit the file.
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - 12) {
+            error = "cannot read image \"" + name + "\": a chunk runs past the end of the file";
+            return nullptr;
+        }
+        if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) break;
+        at += 12 + length;
+    }
+    const int len = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     // The header is read first, so a huge picture is refused before its pixels are allocated.
     if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {

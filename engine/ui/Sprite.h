@@ -18,6 +18,7 @@ public:
 
     // Larger pictures are refused: a UI sprite never needs more, and one would cost gigabytes.
     static constexpr int kMaxSide = 4096;
+    static constexpr std::size_t kMaxFileBytes = 512 * 1024;
 
     // Null with `error` naming the file when it is missing, not a readable image or too large.
     static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string& error);

@@ -358,12 +358,21 @@ TEST_F(BadInput, ABrokenOrHugePictureIsRefusedWithItsFileName) {
     WriteAll(root / "broken.png", "not a picture");
     // Another format's header under a .png name, which once crashed the decoder.
     WriteAll(root / "pnm.png", "P5656\n556\n5655" + std::string(40, 'X'));
+    // A chunk that claims 2 GB in a file of a few bytes: the decoder would reserve it all.
+    std::string chunk(reinterpret_cast<const char*>(header), sizeof header);
+    chunk += std::string("\x80\x00\x00\x00IDAT\x78\xda\x00\x00", 12);
+    WriteAll(root / "chunk.png", chunk);
+    // A file past the cap could unpack to gigabytes; it is refused before decoding.
+    WriteAll(root / "big.png", std::string(reinterpret_cast<const char*>(header), 8) +
+                                   std::string(engine::ui::Sprite::kMaxFileBytes, 'x'));
     struct Case {
         const char* file;
         const char* fragment;
     };
-    for (const Case c : {Case{"huge.png", "16384x16384"}, Case{"broken.png", "cannot read"},
-                         Case{"pnm.png", "not a PNG"}, Case{"missing.png", "cannot read"}}) {
+    for (const Case c :
+         {Case{"huge.png", "16384x16384"}, Case{"broken.png", "cannot read"},
+          Case{"pnm.png", "not a PNG"}, Case{"chunk.png", "past the end"},
+          Case{"big.png", "at most 524288 bytes"}, Case{"missing.png", "cannot read"}}) {
         std::string error;
         EXPECT_EQ(engine::ui::Sprite::LoadPng((root / c.file).string(), error), nullptr);
         EXPECT_NE(error.find(c.file), std::string::npos) << error;

@@ -225,4 +225,25 @@ TEST_F(StudentChoiceTest, TheDeadlinePutsTheFirstBeforeThePlayerAndTheNextBeside
     EXPECT_EQ(second->State(), UnitState::Show);
 }
 
+TEST_F(StudentChoiceTest, ALockedRoomKeepsAChaserFromTheKillEvenAtArmsLength) {
+    for (bool locked : {true, false}) {
+        engine::Node* p = player->node();
+        p->SetPosition({4.4f, 0, 0});
+        player->area = Area("AreaPoint1");
+        player->state = UnitState::GRAND;
+        StudentController* s = Make({5.8f, 0, 0});
+        Unpin(s);
+        s->area = Area("AreaPoint2");
+        Area("AreaPoint1")->inLockDoor = locked;
+        s->noThreat = -1;
+        s->SetState(UnitState::Chase);
+        Frames(12);
+        EXPECT_EQ(player->State(), locked ? UnitState::GRAND : UnitState::JUMP)
+            << (locked ? "locked" : "open");
+        Area("AreaPoint1")->inLockDoor = false;
+        if (!locked) break;
+        Clear(s);
+    }
+}
+
 }  // namespace
