@@ -397,6 +397,9 @@ TEST_F(ArchiveTest, AKilledSaveLeavesAWholeOldOrNewFile) {
         return a;
     };
     std::mt19937 rng(7);
+    // A whole file exists from the start, so every round checks one even when a loaded
+    // machine kills the child before its first save.
+    versionOf(0).SaveFile();
     int next = 1;
     int checked = 0;
     for (int round = 0; round < 200; ++round) {
@@ -414,7 +417,7 @@ TEST_F(ArchiveTest, AKilledSaveLeavesAWholeOldOrNewFile) {
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!fs::exists(SaveFile())) continue;
+        ASSERT_TRUE(fs::exists(SaveFile())) << "round " << round;
         std::string text = ReadAll(SaveFile()), error;
         ASSERT_EQ(text.rfind(kBom, 0), 0u);
         engine::Json doc;
@@ -423,7 +426,7 @@ TEST_F(ArchiveTest, AKilledSaveLeavesAWholeOldOrNewFile) {
         EXPECT_EQ(doc.Dump(), versionOf(n).ToJson().Dump());
         ++checked;
     }
-    EXPECT_GT(checked, 150);
+    EXPECT_EQ(checked, 200);
     engine::Log::ClearLines();
     ArchivesData_SO::Load();
     EXPECT_FALSE(Logged("", engine::LogLevel::Error));
