@@ -85,7 +85,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
                        GameRoot::GameState() == GameRoot::WindowState::Game &&
                        !BattleManager::ViewPad && !cl.touch;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
-        if (!script.Apply(engine::Time::time())) break;
+        if (!script.Apply(engine::Time::unscaledTime())) break;
         // A screenshot run draws only the frame it keeps.
         if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);

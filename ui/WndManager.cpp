@@ -133,8 +133,9 @@ void WndManager::LateUpdate() {
         NoiseBands();
         LightFlicker();
     }
+    // Escape opens the settings, and closes them again when they are what is open.
     if (InputManager::GetUp(InputState::EscGame) || InputManager::GetUp(InputState::EscWnd))
-        OpenWnd("SettingWnd");
+        OpenWnd("SettingWnd", !IsOpen("SettingWnd"));
 }
 
 void WndManager::NoiseBands() {
