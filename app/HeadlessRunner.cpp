@@ -100,7 +100,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
     // The file writer takes sound at the speed of a real device, so a recorded run keeps pace.
     const auto started = std::chrono::steady_clock::now();
     while (frames < maxFrames) {
-        if (!script.Apply(engine::Time::time())) break;
+        if (!script.Apply(engine::Time::unscaledTime())) break;
         engine::Runtime::Step(kFrameTime);
         ++frames;
         if (!cl.audioFile.empty())

@@ -17,10 +17,10 @@
 using engine::Json;
 
 namespace {
-// Every line starts with the game clock and its kind.
+// Every line starts with the run's clock, which a pause does not stop, and its kind.
 Json Line(const char* kind) {
     Json j = Json::Object();
-    j.set("t", Json(engine::Time::time()));
+    j.set("t", Json(engine::Time::unscaledTime()));
     j.set("kind", kind);
     return j;
 }
@@ -82,12 +82,12 @@ bool TraceWriter::Close(std::string& error) {
 }
 
 void TraceWriter::AfterFrame() {
-    if (static_cast<long>(std::floor(engine::Time::time())) == lastSecond_) return;
+    if (static_cast<long>(std::floor(engine::Time::unscaledTime())) == lastSecond_) return;
     WriteState();
 }
 
 void TraceWriter::WriteState() {
-    lastSecond_ = static_cast<long>(std::floor(engine::Time::time()));
+    lastSecond_ = static_cast<long>(std::floor(engine::Time::unscaledTime()));
     Json j = Line("state");
     j.set("hour24", Json());
     j.set("clock", Json());

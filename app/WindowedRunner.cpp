@@ -85,7 +85,9 @@ int WindowedRunner::Run(const CommandLine& cl) {
                        GameRoot::GameState() == GameRoot::WindowState::Game &&
                        !BattleManager::ViewPad && !cl.touch;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
-        if (!script.Apply(engine::Time::time())) break;
+        if (!script.Apply(engine::Time::unscaledTime())) break;
+        // A screenshot run draws only the frame it keeps.
+        if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);
         if (!cl.uiDemo && GameBoot::TakeBrokenData(error)) {
             std::fprintf(stderr, "wendry2: %s\n", error.c_str());
@@ -103,7 +105,12 @@ int WindowedRunner::Run(const CommandLine& cl) {
         }
         if (!screenshot && cl.seconds && elapsed >= *cl.seconds) break;
         if (cl.frames && frames >= *cl.frames) break;
-        display.Present();
+        // A screenshot run waits for no frame cap; the swap still lets a resized window take
+        // its new size.
+        if (screenshot)
+            display.SwapBuffers();
+        else
+            display.Present();
     }
     engine::Runtime::Get().Reset();
     engine::AudioServer::Shutdown();

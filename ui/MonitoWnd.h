@@ -45,8 +45,9 @@ public:
     void AddMessage(const std::string& sender, const std::vector<std::string>& messages,
                     bool canClear) override;
     void EntryMonito(bool toMonito) override;
-    void OpenRader();
-    void ReceivePingloom();
+    void OpenRader() override;
+    void ReceivePingloom() override;
+    float PingloomValue() const override { return pingloomValue; }
     // World x, z to the minimap's anchored position.
     engine::Vector2 WS2MMS(engine::Vector3 world) const;
 

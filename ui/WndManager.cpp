@@ -14,6 +14,7 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "ui/InterludeWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/Wnd.h"
 #include "units/PlayerController.h"
@@ -132,8 +133,9 @@ void WndManager::LateUpdate() {
         NoiseBands();
         LightFlicker();
     }
+    // Escape opens the settings, and closes them again when they are what is open.
     if (InputManager::GetUp(InputState::EscGame) || InputManager::GetUp(InputState::EscWnd))
-        OpenWnd("SettingWnd");
+        OpenWnd("SettingWnd", !IsOpen("SettingWnd"));
 }
 
 void WndManager::NoiseBands() {
@@ -242,9 +244,9 @@ void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isremin
         AudioManaqer::Stop();
         OpenWnd("TutorialWnd", day == 0);
         OutpostManager::InGameStart();
-        // No interlude card plays yet, so the night begins as soon as it is populated, once the
-        // map's objects have run their Start in this same frame.
-        GameRoot::CreateTimer([] { BattleManager::GameStart(); }, 1e-4f);
+        // The night begins once it is populated and the map's objects have run their Start in
+        // this same frame; the card then plays out.
+        GameRoot::CreateTimer([] { InterludeWnd::Finish(); }, 1e-4f);
     });
     EventManager::Trigger("GameInit");
 }

@@ -33,6 +33,12 @@ public:
     static StudentSkillData* Find(const std::string& identifier);
     static std::map<std::string, StudentSkillData>& dic();
     static float Diff();
+    // Shared steps of several skills. FlashBack climbs onto the player's back when the dice and
+    // the player allow it (true when it did); InFlashBack is each second on the back: a turn too
+    // far kills from behind, otherwise she may let go. DisruptMonitor breaks her room's camera.
+    static bool FlashBack(StudentSkillData& record);
+    static void InFlashBack(StudentSkillData& record);
+    static void DisruptMonitor(StudentSkillData& record, bool cd);
 
     void Second();
     void PassiveSecond();

@@ -3,7 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/efx.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -105,9 +108,37 @@ struct OpenALAudioDevice::Impl {
     }
 };
 
+namespace {
+// Probing the sound backends, the system libraries print their own complaints straight to
+// stderr (a machine without a sound card gets a page of them); our log line says what matters.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open() {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(nullptr);
+    {
+        QuietStderr quiet;
+        impl->device = alcOpenDevice(nullptr);
+    }
     if (!impl->device) {
         Log::Error("audio: no OpenAL output device could be opened");
         return nullptr;

@@ -1,7 +1,6 @@
 #include "engine/platform/Display.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -61,12 +60,7 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
             const char* driver = SDL_GetCurrentVideoDriver();
             const bool invisible =
                 driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-            if (!invisible || (asked && *asked)) {
-                // Closed at exit, with its display connection, so a leak checker sees a clean run.
-                static const bool quitAtExit = [] { return std::atexit(SDL_Quit) == 0; }();
-                (void)quitAtExit;
-                break;
-            }
+            if (!invisible || (asked && *asked)) break;
             why = "DISPLAY is not set";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         }

@@ -27,7 +27,11 @@ std::vector<std::function<void()>>& FrameHooks() {
     return hooks;
 }
 
+bool g_drawing = true;
+
 }  // namespace
+
+void SceneRenderer::SetDrawing(bool on) { g_drawing = on; }
 
 void SceneRenderer::AddFrameHook(std::function<void()> fn) {
     FrameHooks().push_back(std::move(fn));
@@ -45,7 +49,7 @@ Pose SceneRenderer::WorldPose(const Node* node) {
 void SceneRenderer::Frame(float dt) {
     RenderServer* s = RenderServer::Current();
     if (!s) return;
-    if (s->DrawsViews()) {
+    if (g_drawing && s->DrawsViews()) {
         MeshRenderer::SyncAll();
         Camera::SyncAll();
         Light::SyncAll();
@@ -54,7 +58,7 @@ void SceneRenderer::Frame(float dt) {
         SyncAll();  // emitters move with their nodes even unseen: emission is game state
     for (const auto& hook : FrameHooks()) hook();
     s->Update(dt);
-    s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());
+    if (g_drawing) s->RenderFrame(s->ScreenWidth(), s->ScreenHeight());
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ public:
     static void EnsureHook();
     // Sync and draw now (the hook's work); the frame loop normally calls it.
     static void Frame(float dt);
+    // Off, frames still advance particles and run the frame hooks but draw nothing: a run that
+    // only wants its last picture (a screenshot at a late moment) skips the rest.
+    static void SetDrawing(bool on);
     // Runs `fn` every frame after the sync and before the draw, for as long as the process lives:
     // how a game effect (a fog volume feeding its screen pass) joins the frame.
     static void AddFrameHook(std::function<void()> fn);

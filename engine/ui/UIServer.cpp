@@ -156,8 +156,11 @@ void UIServer::BuildOverlay(DrawList2D& out) {
 
 void UIServer::EndOfFrame() {
     UpdateLayout();
+    // A backend that shows nothing would throw the triangles away unread.
+    RenderServer* server = RenderServer::Current();
+    if (!server || !server->DrawsViews()) return;
     BuildOverlay(overlay_);
-    if (RenderServer* server = RenderServer::Current()) server->SubmitOverlay(overlay_);
+    server->SubmitOverlay(overlay_);
 }
 
 }  // namespace engine::ui

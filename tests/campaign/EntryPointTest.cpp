@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
-    const auto states = Run({"--night", "Basic:1", "--seconds", "700"});
+    // Students can find and kill an idle player now; on this seed nobody does before 6 AM.
+    const auto states = Run({"--night", "Basic:1", "--seed", "49", "--seconds", "700"});
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(Day(states.front()), 1);
     // Night 2 runs with its own clock and power (it may be lost later: nobody plays).
@@ -64,7 +65,7 @@ TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
 }
 
 TEST_F(EntryPointTest, ASecondRunStartsFromTheSavedProgress) {
-    Run({"--night", "Basic:1", "--seconds", "555"});
+    Run({"--night", "Basic:1", "--seed", "49", "--seconds", "555"});  // a night won, as above
     const auto states = Run({"--seconds", "2"});
     ASSERT_FALSE(states.empty());
     const engine::Json& record = *states.back().find("campaign");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Storage.h"
 #include "framework/GameRoot.h"
 #include "framework/InputManager.h"
+#include "tests/framework/SaveFolder.h"
 
 using engine::Input;
 using WS = GameRoot::WindowState;
@@ -25,9 +27,7 @@ protected:
         engine::Runtime::Get().Reset();
         engine::SceneManager::Get().CreateScene("BindingsTest");
         engine::Resources::SetRoot(WENDRY_DATA_DIR);
-        dataDir = std::filesystem::temp_directory_path() / "wendry_input_manager_test";
-        std::filesystem::create_directories(dataDir);
-        engine::Storage::SetPersistentDataPath(dataDir.string());
+        saveFolder = std::make_unique<SaveFolder>();
         engine::Log::ClearLines();
         Input::Reset();
         engine::Node::Create("GameRoot")->AddComponent<GameRoot>();
@@ -39,8 +39,7 @@ protected:
     }
     void TearDown() override {
         engine::Runtime::Get().Reset();
-        engine::Storage::SetPersistentDataPath("");
-        std::filesystem::remove_all(dataDir);
+        saveFolder.reset();
         Input::Reset();
     }
     // Every action whose key went down this frame.
@@ -51,7 +50,8 @@ protected:
                 out.push_back(static_cast<InputState>(e.value));
         return out;
     }
-    std::filesystem::path dataDir;
+    // Per process: the same test runs at once in other checkouts and build trees.
+    std::unique_ptr<SaveFolder> saveFolder;
     InputManager* manager = nullptr;
 };
 

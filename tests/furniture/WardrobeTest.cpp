@@ -125,6 +125,9 @@ public:
         posted = m;
     }
     void EntryMonito(bool) override { ++raised; }
+    void OpenRader() override {}
+    void ReceivePingloom() override {}
+    float PingloomValue() const override { return 0; }
 };
 
 TEST_F(WardrobeTest, LookingIntoAMirrorInTheDarkDrainsSanity) {

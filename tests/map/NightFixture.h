@@ -20,6 +20,7 @@
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 #include "map/AreaPoint.h"
+#include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "map/NightUnit.h"
 #include "tests/framework/RootFixture.h"
@@ -70,6 +71,10 @@ protected:
         engine::Runtime::Step(0);
     }
     void StartNight() {
+        // The title's music would cross-fade into the night's: these nights start silent.
+        if (AudioManaqer* audio = AudioManaqer::Instance())
+            for (const auto& slot : audio->audMusics)
+                if (slot.key) slot.key->Stop();
         BattleManager::GameStart();
         engine::Runtime::Step(0);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIScript.h"
+#include "framework/EventManager.h"
 #include "furniture/Furniture_Camera.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
@@ -146,6 +147,32 @@ TEST_F(Tablet, AMessageIsAnsweredByHoldingItsButtonAndWithdrawnAfterTwentySecond
     Seconds(20.5f);
     EXPECT_FLOAT_EQ(pad->pingloomValue, 0);
     EXPECT_FALSE(pad->btnPingloom->GetChild(0)->activeSelf());
+}
+
+TEST_F(Tablet, TheRadarShowsTheStudentsFromItsSecondPingUntilTwoSecondsAfterItStops) {
+    ASSERT_FALSE(pad->radarIconRoot->childCount() > 1) << "no marks before the first radar";
+    const float base = Usage();
+    std::string error;
+    ASSERT_TRUE(engine::ui::UIScript::ClickPath("MonitoWnd/btnGroup/radar", error)) << error;
+    EXPECT_FLOAT_EQ(Usage(), base + 4);
+    auto shown = [&] {
+        int n = 0;
+        for (size_t i = 1; i < pad->radarIconRoot->childCount(); ++i)
+            n += pad->radarIconRoot->GetChild(i)->activeSelf();
+        return n;
+    };
+    Seconds(1.5f);
+    EXPECT_EQ(shown(), 0);
+    Seconds(1);
+    EXPECT_GT(shown(), 0) << "the night's students show from the second ping";
+    Seconds(8);  // stopped at 10 s
+    EXPECT_FLOAT_EQ(Usage(), base);
+    EXPECT_GT(shown(), 0);
+    Seconds(2.5f);
+    EXPECT_EQ(shown(), 0);
+    EventManager::Trigger("GameEnd");
+    Frames(1, 1.0f / 60);
+    EXPECT_EQ(pad->radarIconRoot->childCount(), 1u);  // the next night makes fresh marks
 }
 
 TEST_F(Tablet, EveryCameraButtonSitsWhereItsCameraIsOnTheMinimap) {

@@ -24,12 +24,22 @@ protected:
         std::ofstream(dir / "script.jsonl") << script;
         CommandLine cl;
         std::string error;
-        ASSERT_TRUE(
-            cl.Parse({"--headless", "--night", night, "--seconds", std::to_string(seconds),
-                      "--seed", "3", "--data-dir", dir.string(), "--script",
-                      (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
-                     error))
-            << error;
+        std::vector<std::string> args = {"--headless",
+                                         "--seconds",
+                                         std::to_string(seconds),
+                                         "--seed",
+                                         "3",
+                                         "--data-dir",
+                                         dir.string(),
+                                         "--script",
+                                         (dir / "script.jsonl").string(),
+                                         "--trace",
+                                         (dir / "trace.jsonl").string()};
+        // No night: the run starts on the title.
+        if (!night.empty()) args.insert(args.end(), {"--night", night});
+        ASSERT_TRUE(cl.Parse(args, error)) << error;
+        states.clear();
+        errors.clear();
         ASSERT_EQ(HeadlessRunner::Run(cl), 0);
         std::ifstream in(dir / "trace.jsonl");
         std::string line;

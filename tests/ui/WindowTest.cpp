@@ -110,9 +110,11 @@ TEST_F(WindowTest, AWindowHiddenByADelayedJumpOpensAgainWithItsOpenStep) {
     EXPECT_EQ(wnd->opened, 2);
 }
 
-TEST_F(WindowTest, TheManagerSetsUpEveryWindowHiddenAndListsTheOpenOnes) {
+TEST_F(WindowTest, TheManagerSetsUpEveryWindowHiddenButTheTitleAndListsTheOpenOnes) {
     EXPECT_FALSE(PlayWnd::State());
-    EXPECT_EQ(WndManager::OpenWindows().size(), 0u);
+    ASSERT_EQ(WndManager::OpenWindows().size(), 1u);
+    EXPECT_EQ(WndManager::OpenWindows()[0].asString(), "FrontWnd");
+    WndManager::OpenWnd("FrontWnd", false);
     PlayWnd::Open();
     const engine::Json open = WndManager::OpenWindows();
     ASSERT_EQ(open.size(), 1u);

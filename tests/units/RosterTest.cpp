@@ -11,9 +11,14 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Sprite.h"
 #include "framework/ResManager.h"
+#include "furniture/Furniture_Base.h"
+#include "furniture/Furniture_Data.h"
 #include "furniture/Prop_Base.h"
+#include "units/StudentController.h"
+#include "units/StudentLook.h"
 #include "units/UnitData_SO.h"
 
 namespace {
@@ -28,34 +33,41 @@ const char* const kKeyed[] = {"Velquin", "Pellard", "Orsine",  "Brackle",  "Vetc
 struct Student {
     std::string path;  // template path
     std::shared_ptr<UnitData_SO> data;
+    std::string twinPath;
+    std::shared_ptr<UnitData_SO> twin;  // the other game type's definition
 };
 
 class RosterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Runtime::Get().Reset();
         Resources::SetRoot(WENDRY_DATA_DIR);
         engine::Log::ClearLines();
     }
+    void TearDown() override { engine::Runtime::Get().Reset(); }
 
-    // A field of a template's StudentController.
-    static std::string ControllerField(const std::string& templatePath, const char* field) {
-        Json j;
-        std::string error;
-        if (!Resources::LoadJson(templatePath, j, error)) return "";
-        if (const Json* comps = j.find("components"))
-            for (const Json& c : comps->items())
-                if (c.find("type") && c.find("type")->asString() == "StudentController" &&
-                    c.find(field))
-                    return c.find(field)->asString();
-        return "";
+    // The template built as the night builds it; null (with a failure) when it is not a student
+    // dressed in her look with her halo in place.
+    static StudentController* Build(const std::string& path) {
+        engine::Node* n = ResManager::LoadTemplate(path);
+        StudentController* c = n ? n->GetComponent<StudentController>() : nullptr;
+        if (!c || !c->attribute) {
+            ADD_FAILURE() << path << " is not a student with a definition";
+            return nullptr;
+        }
+        EXPECT_NE(n->GetComponent<StudentLook>(), nullptr) << path;
+        EXPECT_TRUE(c->halo && c->halo->GetComponent<engine::MeshRenderer>()) << path;
+        return c;
     }
 
     static std::vector<Student> Roster() {
         std::vector<Student> out;
-        for (const std::string& p : Resources::List("Student")) {
-            auto d = Resources::LoadAsset<UnitData_SO>(ControllerField(p, "attribute"));
-            out.push_back({p, d});
-        }
+        for (const std::string& p : Resources::List("Student"))
+            if (StudentController* c = Build(p)) {
+                StudentController* twin = Build(c->parallelStudent);
+                out.push_back(
+                    {p, c->attribute, c->parallelStudent, twin ? twin->attribute : nullptr});
+            }
         return out;
     }
 
@@ -66,7 +78,8 @@ protected:
     static bool IsBoss(const Student& s) { return s.data && s.data->HasFlag(StuFlagEnum::Boss); }
 
     void ExpectNoErrors() {
-        for (const auto& l : engine::Log::Lines()) ADD_FAILURE() << l.text;
+        for (const auto& l : engine::Log::Lines())
+            if (l.level == engine::LogLevel::Error) ADD_FAILURE() << l.text;
     }
 };
 
@@ -178,18 +191,35 @@ TEST_F(RosterTest, EveryItemNamedIsARealItem) {
     ExpectNoErrors();
 }
 
+// Furniture she prefers is a kind the building knows; furniture brought in for her is a template
+// of that kind.
+TEST_F(RosterTest, EveryFurnitureNamedIsARealFurniture) {
+    std::set<std::string> kinds;
+    for (const auto& d : Resources::LoadAssets<Furniture_Data>("Object/Data"))
+        kinds.insert(d->furnitureName);
+    for (const Student& s : Roster()) {
+        for (const std::string& name : s.data->AttrCfg->preferenceFurniture)
+            EXPECT_TRUE(kinds.count(name)) << s.path << " prefers unknown furniture " << name;
+        for (const std::string& name : s.data->AttrCfg->taskFurniture) {
+            engine::Node* n = ResManager::LoadTemplate("Object/" + name);
+            ASSERT_NE(n, nullptr) << "no furniture template Object/" << name;
+            const Furniture_Base* f = n->GetComponent<Furniture_Base>();
+            ASSERT_TRUE(f && f->cfg) << name;
+            EXPECT_EQ(f->cfg->furnitureName, name);
+        }
+    }
+    ExpectNoErrors();
+}
+
 // The other game type's twin: her own definition and icons, kept out of the "Student" folder.
 TEST_F(RosterTest, EveryStudentHasATwinAndIconsForBoth) {
     for (const Student& s : Roster()) {
-        const std::string twinPath = ControllerField(s.path, "parallelStudent");
-        ASSERT_FALSE(twinPath.empty()) << s.path;
-        EXPECT_NE(twinPath.rfind("Student/", 0), 0u) << twinPath;
-        auto twin = Resources::LoadAsset<UnitData_SO>(ControllerField(twinPath, "attribute"));
-        ASSERT_TRUE(twin) << twinPath;
-        EXPECT_EQ(twin->Identifier, s.data->Identifier);
-        EXPECT_EQ(twin->id, s.data->id);
-        EXPECT_NE(twin->customIcon, s.data->customIcon);
-        for (const auto& d : {s.data, twin}) {
+        EXPECT_NE(s.twinPath.rfind("Student/", 0), 0u) << s.twinPath;
+        ASSERT_TRUE(s.twin) << s.path << " has no twin";
+        EXPECT_EQ(s.twin->Identifier, s.data->Identifier);
+        EXPECT_EQ(s.twin->id, s.data->id);
+        EXPECT_NE(s.twin->customIcon, s.data->customIcon);
+        for (const auto& d : {s.data, s.twin}) {
             const auto custom = ResManager::LoadSprite(d->customIcon);
             const auto halo = ResManager::LoadSprite(d->haloIcon);
             ASSERT_TRUE(custom && halo) << s.path << ": " << d->customIcon << ", " << d->haloIcon;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "campaign/EndingCaption.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Utf8.h"
+#include "framework/ArchivesData_SO.h"
+#include "framework/GameRoot.h"
+#include "tests/ui/ScriptedNight.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/CaptionWnd.h"
+#include "ui/FrontWnd.h"
+#include "ui/InterludeWnd.h"
+#include "ui/SelectDiffWnd.h"
+#include "ui/WndRootTool.h"
+
+namespace {
+
+struct CardCase {
+    int startTime, day;
+    const char* text;
+};
+
+TEST(InterludeCard, ShowsTheHourHalfOfTheDayAndTheNightsOrdinal) {
+    const CardCase cases[] = {
+        {10, 1, "10 : 0 0   P M\n1 s t     N i g h t"},
+        {13, 2, "01 : 0 0   A M\n2 n d     N i g h t"},
+        {12, 3, "12 : 0 0   P M\n3 r d     N i g h t"},
+        {17, 0, "05 : 0 0   A M\n0 t h     N i g h t"},
+        {24, 22, "12 : 0 0   A M\n22 t h     N i g h t"},
+    };
+    for (const CardCase& c : cases)
+        EXPECT_EQ(InterludeWnd::DayText(c.startTime, c.day), c.text) << c.startTime << " " << c.day;
+}
+
+class Titles : public UiFixture {
+protected:
+    static bool Shown(const engine::NodeRef& ref) { return ref.get() && ref.get()->activeSelf(); }
+    static CaptionWnd& Caption() { return *CaptionWnd::Instance(); }
+};
+
+TEST_F(Titles, TheMenuOffersOnlyWhatTheArchiveAllows) {
+    struct Case {
+        bool hasArchive;
+        int outpost;
+        bool continued, reminisc;
+    };
+    const Case cases[] = {{false, 1, false, false}, {true, 3, true, false}, {true, 5, true, true}};
+    FrontWnd* front = FrontWnd::Instance();
+    ASSERT_TRUE(front && FrontWnd::State());
+    for (const Case& c : cases) {
+        ArchivesData_SO::playArchive()->hasArchive = c.hasArchive;
+        ArchivesData_SO::playArchive()->outpost = c.outpost;
+        front->Finish();
+        EXPECT_TRUE(Shown(front->lay1));
+        EXPECT_FALSE(Shown(front->lay2));
+        EXPECT_TRUE(Shown(front->B_NewGame));
+        EXPECT_EQ(Shown(front->B_Continued), c.continued) << c.outpost;
+        EXPECT_EQ(Shown(front->B_Reminisc), c.reminisc) << c.outpost;
+    }
+    WndRootTool::ClickButton(front->B_Reminisc.get());
+    EXPECT_TRUE(Shown(front->lay2));
+    EXPECT_FALSE(Shown(front->lay1));
+    WndRootTool::ClickButton(front->B_Cancel.get());
+    EXPECT_TRUE(Shown(front->lay1));
+}
+
+TEST_F(Titles, TheOpeningAnimationShowsTheMenu) {
+    FrontWnd::WndState(false);
+    FrontWnd::WndState(true);
+    EXPECT_FALSE(Shown(FrontWnd::Instance()->lay1));
+    Seconds(2);
+    EXPECT_TRUE(Shown(FrontWnd::Instance()->lay1));
+}
+
+TEST_F(Titles, NewGameOpensTheSelectionWhichResetsTheCustomSetupOnClosing) {
+    WndRootTool::ClickButton(FrontWnd::Instance()->B_NewGame.get());
+    ASSERT_TRUE(SelectDiffWnd::State());
+    SelectDiffWnd::Instance()->isCustom = true;
+    SelectDiffWnd::day = 3;
+    WndRootTool::ClickButton(SelectDiffWnd::Instance()->B_Cancel.get());
+    EXPECT_FALSE(SelectDiffWnd::State());
+    EXPECT_FALSE(SelectDiffWnd::IsCustom());
+    EXPECT_EQ(SelectDiffWnd::day, 1);
+}
+
+TEST_F(Titles, ChoosingAKindRecordsItAndOpensTheStartCaption) {
+    SelectDiffWnd::WndState(true);
+    WndRootTool::ClickButton(SelectDiffWnd::Instance()->B_Challeng.get());
+    EXPECT_EQ(ArchivesData_SO::playArchive()->outpostType, 2);
+    EXPECT_FALSE(SelectDiffWnd::State());
+    ASSERT_TRUE(CaptionWnd::State());
+    EXPECT_EQ(Caption().type, CaptionEnum::Start);
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Transition);
+}
+
+struct EndingCase {
+    const char* name;
+    CaptionEnum type;
+    const char* second;
+};
+
+class Endings : public Titles, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(Endings, TypeOutShowTheSecondLineAndCloseThreeSecondsLater) {
+    const EndingCase& c = GetParam();
+    EndingCaption::Show(c.type);
+    ASSERT_TRUE(CaptionWnd::State());
+    CaptionWnd& w = Caption();
+    const int length = static_cast<int>(engine::ui::Utf8::Decode(w.text).size());
+    Seconds(1);
+    EXPECT_TRUE(w.descText.empty());  // the fade-in comes before the typing
+    Seconds(2);
+    EXPECT_GT(w.textCount, 0);
+    EXPECT_LT(w.textCount, length);
+    EXPECT_EQ(w.text.rfind(w.descText, 0), 0u);
+    Seconds(length * CaptionWnd::kCharTime + 0.5f);
+    EXPECT_EQ(w.descText, w.text);
+    EXPECT_EQ(w.desc2Text, c.second);
+    EXPECT_TRUE(CaptionWnd::State());
+    Seconds(3);
+    EXPECT_FALSE(CaptionWnd::State());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, Endings,
+                         ::testing::Values(EndingCase{"NE", CaptionEnum::NE, "我永远不会放过你的"},
+                                           EndingCase{"HE", CaptionEnum::HE, ""},
+                                           EndingCase{"DE", CaptionEnum::DE, "她还会再回来的"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Titles, ASecondCaptionWhileOneShowsOnlyChangesWhatItsEndDoes) {
+    EndingCaption::Show(CaptionEnum::HE);
+    Seconds(4);
+    const int typed = Caption().textCount;
+    ASSERT_GT(typed, 0);
+    EndingCaption::Show(CaptionEnum::Reminisc);
+    EXPECT_EQ(Caption().type, CaptionEnum::Reminisc);
+    EXPECT_GE(Caption().textCount, typed);
+    engine::Log::ClearLines();
+    WndRootTool::ClickButton(Caption().skip.get());
+    EXPECT_FALSE(CaptionWnd::State());
+    bool unlocked = false;
+    for (const auto& line : engine::Log::Lines())
+        unlocked |= line.text.find("追忆模式已解锁") != std::string::npos;
+    EXPECT_TRUE(unlocked);
+}
+
+TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne) {
+    const std::string script = R"({"at": 2, "click": "FrontWnd/lay1/B_NewGame"}
+{"at": 2.5, "click": "SelectDiffWnd/panel/B_Extra1"}
+{"at": 4, "click": "CaptionWnd/skip"}
+)";
+    Run(script, 7, "");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"FrontWnd"});
+    EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CaptionWnd"}));
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    // The first campaign opens with the teaching night whatever kind was chosen.
+    EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Basic");
+    EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 0);
+
+    // A campaign was played before: the next new game goes to night 1 of the chosen kind.
+    Run(script, 7, "");
+    EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Extra1");
+    EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
+}
+
+}  // namespace

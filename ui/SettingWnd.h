@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/NodeRef.h"
+#include "ui/BtnItemType.h"
+#include "ui/WindowRoot.h"
+#include "ui/WndManager.h"
+
+class ArchivesData_SO;
+
+// The pause menu and the settings panel in one window. Every change to a setting takes effect at
+// once; confirm keeps and saves it, revert goes back to the values last kept, close leaves it
+// applied but unsaved. During a night the game clock stands still while the window is open.
+class SettingWnd : public WindowRoot<SettingWnd> {
+public:
+    static constexpr int kRows = 10;
+
+    engine::NodeRef menu, setting;
+    WndManager::FeatureState lastFeatureState = WndManager::FeatureState::Close;
+    std::map<std::string, float> backupList;
+
+    static ArchivesData_SO* PlayData();
+    // Binds row index's widget to the archive property itemName; extra runs after each change.
+    void SettingItem(int index, BtnItemType type, const std::string& itemName,
+                     std::function<void(float)> extra = nullptr);
+    void Revert();
+    void Confirm();
+    void CloseSetting();
+    // To the title from a night, a plain close on the title, nothing during a caption.
+    void Back();
+
+    void FirstInitWnd() override;
+    void InitWnd() override;
+    void UnInitWnd() override;
+
+private:
+    void ShowMenu(bool showMenu);
+    void Changed(const std::string& itemName, float value, const std::function<void(float)>& extra);
+};
