@@ -185,7 +185,7 @@ void OutpostManager::InRescueStudent(StudentController* stu) {
     PlayerController* player = Player();
     BattleManager* bm = BattleManager::Instance();
     if (name == "Vetch") {
-        if (bm && stu->CarriedProp()) bm->TryDownProp(stu->PickDownProp(), stu->Area());
+        stu->DropProp();
     } else if (name == "Garnith") {
         if (player) player->SetSpeed(player->Speed() * 1.2f);
     } else if (name == "Cressel") {

@@ -514,6 +514,8 @@ void BattleManager::TryDownProp(Prop_Base* prop, ::AreaPoint* area) {
         engine::Object::Destroy(prop->node());
         return;
     }
+    // Out of the hand first: whoever let go may be gone before it lands.
+    prop->node()->SetParent(nullptr);
     table->prop.Set(prop);
     engine::Handle<Furniture_Table> target(table);
     // Its place is taken while it flies, so whoever grabs it mid-air frees it again.

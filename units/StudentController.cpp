@@ -196,6 +196,7 @@ void StudentController::Rescue() {
             nightEnd = true;
         }
     }
+    OutpostManager::InRescueStudent(this);
     StudentController* leaving = this;
     if (GameRoot::NowGameType() == GameRoot::GameType::Terror && !parallelStudent.empty()) {
         engine::Node* n = ResManager::LoadTemplate(parallelStudent, true, Pos());
@@ -204,6 +205,8 @@ void StudentController::Rescue() {
             n->SetRotation(node()->rotation());
             n->SetParent(node()->parent());
             twin->Init();
+            // The twin carries on with what the frightened look still holds.
+            if (Prop_Base* held = PickDownProp()) twin->PickUpProp(held);
             leaving = twin;
             // The frightened look goes at the end of the frame, never under its own tick.
             engine::Object::Destroy(node());
@@ -216,7 +219,6 @@ void StudentController::Rescue() {
     Farewell(leaving);
     if (!nightEnd && !leaving->HasFlag(StuFlagEnum::Boss))
         DialogueLine::Show(leaving->Name() + "离开了", 3);
-    OutpostManager::InRescueStudent(this);
     if (BattleManager* bm = BattleManager::Instance())
         std::erase_if(bm->students, [this, leaving](const NightUnitRef& r) {
             return r.Is(this) || r.Is(leaving) || !r;
@@ -377,6 +379,7 @@ void StudentController::Farewell(StudentController* student) {
         [who] {
             StudentController* s = who.Get();
             if (!s) return;
+            s->DropProp();
             if (BattleManager* bm = BattleManager::Instance())
                 std::erase_if(bm->students, [s](const NightUnitRef& r) { return r.Is(s) || !r; });
             engine::Object::Destroy(s->node());

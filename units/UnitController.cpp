@@ -109,6 +109,11 @@ Prop_Base* UnitController::PickDownProp() {
     return p;
 }
 
+void UnitController::DropProp() {
+    BattleManager* bm = BattleManager::Instance();
+    if (bm && prop) bm->TryDownProp(PickDownProp(), Area());
+}
+
 void UnitController::Awake() {
     agent = node()->GetOrAddComponent<engine::NavMeshAgent>();
     agent->SetStoppingDistance(1);

@@ -66,6 +66,8 @@ public:
     void PlayAnim(const std::string& name, int layer = 0);
     void PickUpProp(Prop_Base* go);
     Prop_Base* PickDownProp();
+    // Sends what the unit holds to the nearest free table, so it outlives the unit.
+    void DropProp();
 
     virtual void LoginFrame() = 0;
     virtual void Second() = 0;

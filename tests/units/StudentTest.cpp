@@ -6,6 +6,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "framework/ArchivesData_SO.h"
 #include "furniture/Furniture_Door.h"
+#include "furniture/Furniture_Table.h"
+#include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
 #include "tests/map/NightFixture.h"
 #include "units/PlayerController.h"
@@ -241,6 +243,49 @@ TEST_F(StudentTest, DoorBlowsFollowTheAttackGrade) {
         engine::Object::Destroy(s->node());
         Frames(1);
     }
+}
+
+TEST_F(StudentTest, ARescuedStudentsItemStaysInTheBuilding) {
+    struct Case {
+        const char* what;
+        GameRoot::GameType mode;
+        const char* id;
+        const char* heldThroughFarewell;  // by whom, or nothing when dropped at once
+    };
+    const Case cases[] = {
+        {"no twin: put down after her farewell", GameRoot::GameType::Normal, "Tester", "Tester"},
+        {"the twin takes it over, then puts it down", GameRoot::GameType::Terror, "Tester",
+         "Brackle"},
+        {"the one who drops it at once", GameRoot::GameType::Terror, "Vetch", ""},
+    };
+    // Someone stays unrescued, so the night goes on.
+    Make({0, 0, 2});
+    for (const Case& c : cases) {
+        GameRoot::SetNowGameType(c.mode);
+        StudentController* s = Make({20, 0, 1}, nullptr, c.id);
+        s->parallelStudent = "StudentNormal/Brackle";
+        engine::Node* n = engine::Node::Create("Cup");
+        auto* cup = n->AddComponent<Prop_Base>();
+        cup->propName = "Cup";
+        engine::Handle<Prop_Base> item(cup);
+        s->PickUpProp(cup);
+        s->SetSan(0);
+        Frames(2);
+        ASSERT_TRUE(item) << c.what;
+        UnitController* holder = cup->unit.Get();
+        const bool held = holder && holder->CarriedProp() == cup;
+        EXPECT_EQ(held ? holder->node()->name() : "", c.heldThroughFarewell) << c.what;
+        Frames(60 * 8);
+        ASSERT_TRUE(item) << c.what;
+        ASSERT_NE(cup->node()->parent(), nullptr) << c.what;
+        auto* table = cup->node()->parent()->GetComponent<Furniture_Table>();
+        ASSERT_NE(table, nullptr) << c.what;
+        EXPECT_EQ(table->Prop(), cup) << c.what;
+        table->prop.Set(nullptr);
+        engine::Object::Destroy(n);
+        Frames(1);
+    }
+    GameRoot::SetNowGameType(GameRoot::GameType::Terror);
 }
 
 }  // namespace
