@@ -183,4 +183,25 @@ TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
 }
 
+struct TutorialCase {
+    const char* name;
+    const char* input;
+};
+
+class TutorialNight : public ScriptedNight, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialNight, SkipAndKBringTheTeachingNightToItsDawn) {
+    Run(std::string(R"({"at": 2, )") + GetParam().input + "}\n", 6, "Basic:0");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
+    EXPECT_EQ(At(1).find("clock")->asString(), "12  PM");
+    EXPECT_EQ(Windows(At(5)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(At(5).find("clock")->asString(), "6  AM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialNight,
+                         ::testing::Values(TutorialCase{"Skip", R"("click": "TutorialWnd/skip")"},
+                                           TutorialCase{"K", R"("tap": "K")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
