@@ -172,13 +172,14 @@ TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"FrontWnd"});
     EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CaptionWnd"}));
-    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(Windows(At(6)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
     // The first campaign opens with the teaching night whatever kind was chosen.
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Basic");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 0);
 
     // A campaign was played before: the next new game goes to night 1 of the chosen kind.
     Run(script, 7, "");
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Extra1");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
 }
