@@ -172,15 +172,37 @@ TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"FrontWnd"});
     EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CaptionWnd"}));
-    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(Windows(At(6)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
     // The first campaign opens with the teaching night whatever kind was chosen.
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Basic");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 0);
 
     // A campaign was played before: the next new game goes to night 1 of the chosen kind.
     Run(script, 7, "");
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Extra1");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
 }
+
+struct TutorialCase {
+    const char* name;
+    const char* input;
+};
+
+class TutorialNight : public ScriptedNight, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialNight, SkipAndKBringTheTeachingNightToItsDawn) {
+    Run(std::string(R"({"at": 2, )") + GetParam().input + "}\n", 6, "Basic:0");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
+    EXPECT_EQ(At(1).find("clock")->asString(), "12  PM");
+    EXPECT_EQ(Windows(At(5)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(At(5).find("clock")->asString(), "6  AM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialNight,
+                         ::testing::Values(TutorialCase{"Skip", R"("click": "TutorialWnd/skip")"},
+                                           TutorialCase{"K", R"("tap": "K")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
