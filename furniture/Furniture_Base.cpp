@@ -50,6 +50,7 @@ const bool kWardrobe = Furniture_Base::Register<Furniture_Wardrobe>("Furniture_W
                            .Done();
 const bool kMirror = Furniture_Base::Register<Furniture_Mirror>("Furniture_Mirror")
                          .Field("mirror", &Furniture_Mirror::mirror)
+                         .Field("glass", &Furniture_Mirror::glass)
                          .Done();
 const bool kBillboard = Furniture_Base::Register<Furniture_Billboard>("Furniture_Billboard")
                             .Field("messageName", &Furniture_Billboard::messageName)

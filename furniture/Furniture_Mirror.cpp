@@ -1,6 +1,7 @@
 #include "furniture/Furniture_Mirror.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "framework/Tool.h"
 #include "map/BattleManager.h"
@@ -35,4 +36,33 @@ void Furniture_Mirror::Update() {
     engine::Camera* cam = mirror.Get();
     PlayerController* player = ThePlayer();
     if (cam) cam->SetEnabled(player && Tool::LoginDis(player->node(), node()) <= kReflectRange);
+}
+
+void Furniture_Mirror::Start() {
+    Furniture_Base::Start();
+    // Asked for before every frame, so the glass shows this frame's reflection.
+    engine::Handle<Furniture_Mirror> self(this);
+    renderHook_ = engine::Runtime::Get().AddHook(engine::FramePhase::BeforeRender, [self] {
+        if (self) self->ShowReflection();
+    });
+}
+
+void Furniture_Mirror::OnDestroy() {
+    if (renderHook_) engine::Runtime::Get().RemoveHook(renderHook_);
+    renderHook_ = 0;
+    Furniture_Base::OnDestroy();
+}
+
+// Out of range the glass goes back to its own colour rather than keep a stale picture.
+void Furniture_Mirror::ShowReflection() {
+    engine::Camera* cam = mirror.Get();
+    engine::MeshRenderer* r = glass.Get();
+    const bool show = cam && r && cam->isActiveAndEnabled();
+    if (show) cam->Render();
+    if (!r || show == showing_) return;
+    showing_ = show;
+    engine::PropertyBlock block;
+    r->GetPropertyBlock(block);
+    block.SetTexture("_MainTex", show ? cam->targetTexture() : 0);  // 0: untextured again
+    r->SetPropertyBlock(block);
 }

@@ -92,9 +92,12 @@ void TavrinPassive(R& r) {
     }
     if (s->San() >= 50) return;
     LoseSan(s, 0.5f);
-    if (r.skillCool > 0 || Carries(s, "Pillow")) return;
+    // `angle` marks the rage: on hard nights the 999 cooldown runs out before 6 AM, and a second
+    // rage would double her speed again.
+    if (r.skillCool > 0 || r.angle > 0 || Carries(s, "Pillow")) return;
     DialogueLine::Show(s->Name() + "发狂了，现在千万不要靠近她", 5);
     r.skillCool = 999;
+    r.angle = 1;
     d.attackMinCount = d.attackMaxCount = 99;
     d.sightRange = 3;
     d.speed *= 2;

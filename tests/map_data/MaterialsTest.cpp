@@ -1,4 +1,5 @@
-// Every renderer the game's data authors names a material of the palette.
+// Every renderer the game's data authors names a material of the palette, and leaves its look to
+// it: a colour or shader written next to a palette name would never show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,24 +10,30 @@
 
 namespace {
 
-void CollectUnknown(const engine::Json& j, const engine::MaterialPalette& palette,
-                    const std::string& file, std::vector<std::string>& unknown) {
+void CollectFaults(const engine::Json& j, const engine::MaterialPalette& palette,
+                   const std::string& file, std::vector<std::string>& faults) {
     if (j.isArray())
-        for (const engine::Json& item : j.items()) CollectUnknown(item, palette, file, unknown);
+        for (const engine::Json& item : j.items()) CollectFaults(item, palette, file, faults);
     if (!j.isObject()) return;
     const engine::Json* type = j.find("type");
     const engine::Json* material = j.find("material");
     if (type && type->isString() && type->asString() == "MeshRenderer" && material &&
-        material->isString() && !palette.Find(material->asString()))
-        unknown.push_back(file + ": " + material->asString());
-    for (const auto& [key, value] : j.members()) CollectUnknown(value, palette, file, unknown);
+        material->isString()) {
+        const std::string name = material->asString();
+        if (!palette.Find(name)) faults.push_back(file + ": no palette material " + name);
+        for (const char* lost : {"color", "shader"})
+            if (j.find(lost))
+                faults.push_back(file + ": " + lost + " next to palette material " + name +
+                                 " (give the variant its own palette entry)");
+    }
+    for (const auto& [key, value] : j.members()) CollectFaults(value, palette, file, faults);
 }
 
-TEST(Materials, EveryAuthoredRendererNamesAPaletteMaterial) {
+TEST(Materials, EveryAuthoredRendererTakesItsLookFromThePalette) {
     engine::MaterialPalette palette;
     std::string error;
     ASSERT_TRUE(palette.Load(std::string(WENDRY_DATA_DIR) + "/Materials.json", error)) << error;
-    std::vector<std::string> unknown;
+    std::vector<std::string> faults;
     int renderersFiles = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(WENDRY_DATA_DIR)) {
         if (e.path().extension() != ".json") continue;
@@ -34,12 +41,11 @@ TEST(Materials, EveryAuthoredRendererNamesAPaletteMaterial) {
         engine::Json j;
         ASSERT_TRUE(engine::Resources::ReadFile(e.path().string(), text));
         ASSERT_TRUE(engine::Json::Parse(text, j, error)) << e.path() << ": " << error;
-        const std::size_t before = unknown.size();
-        CollectUnknown(j, palette, e.path().string(), unknown);
-        renderersFiles +=
-            text.find("MeshRenderer") != std::string::npos && unknown.size() == before;
+        const std::size_t before = faults.size();
+        CollectFaults(j, palette, e.path().string(), faults);
+        renderersFiles += text.find("MeshRenderer") != std::string::npos && faults.size() == before;
     }
-    EXPECT_TRUE(unknown.empty()) << unknown.front();
+    EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_GT(renderersFiles, 20);  // the walk did reach the templates
 }
 

@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "campaign/EndingCaption.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/CaptionWnd.h"
+#include "ui/DialogueWnd.h"
 #include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/SelectDiffWnd.h"
 #include "ui/WndRootTool.h"
+#include "units/DialogueLine.h"
 
 namespace {
 
@@ -138,13 +139,28 @@ TEST_F(Titles, ASecondCaptionWhileOneShowsOnlyChangesWhatItsEndDoes) {
     EndingCaption::Show(CaptionEnum::Reminisc);
     EXPECT_EQ(Caption().type, CaptionEnum::Reminisc);
     EXPECT_GE(Caption().textCount, typed);
-    engine::Log::ClearLines();
     WndRootTool::ClickButton(Caption().skip.get());
     EXPECT_FALSE(CaptionWnd::State());
-    bool unlocked = false;
-    for (const auto& line : engine::Log::Lines())
-        unlocked |= line.text.find("追忆模式已解锁") != std::string::npos;
-    EXPECT_TRUE(unlocked);
+    ASSERT_TRUE(DialogueWnd::State());
+    EXPECT_EQ(DialogueWnd::Instance()->shownText,
+              "追忆模式已解锁，您可以在此模式重新进行某一夜的游玩");
+    Seconds(7.5f);
+    EXPECT_TRUE(DialogueWnd::State());
+    Seconds(1);
+    EXPECT_FALSE(DialogueWnd::State());
+}
+
+TEST_F(Titles, ADialogueLineStaysAsLongAsAskedAndANewOneStartsItsTimeAgain) {
+    DialogueLine::Show("门推不开", 2);
+    ASSERT_TRUE(DialogueWnd::State());
+    EXPECT_EQ(DialogueWnd::Instance()->shownText, "门推不开");
+    Seconds(1.5f);
+    DialogueLine::Show("门无法从这一侧打开", 2);
+    Seconds(1.5f);
+    EXPECT_TRUE(DialogueWnd::State());
+    EXPECT_EQ(DialogueWnd::Instance()->shownText, "门无法从这一侧打开");
+    Seconds(1);
+    EXPECT_FALSE(DialogueWnd::State());
 }
 
 TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne) {
@@ -156,15 +172,37 @@ TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"FrontWnd"});
     EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CaptionWnd"}));
-    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(Windows(At(6)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
     // The first campaign opens with the teaching night whatever kind was chosen.
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Basic");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 0);
 
     // A campaign was played before: the next new game goes to night 1 of the chosen kind.
     Run(script, 7, "");
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Extra1");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
 }
+
+struct TutorialCase {
+    const char* name;
+    const char* input;
+};
+
+class TutorialNight : public ScriptedNight, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialNight, SkipAndKBringTheTeachingNightToItsDawn) {
+    Run(std::string(R"({"at": 2, )") + GetParam().input + "}\n", 6, "Basic:0");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
+    EXPECT_EQ(At(1).find("clock")->asString(), "12  PM");
+    EXPECT_EQ(Windows(At(5)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(At(5).find("clock")->asString(), "6  AM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialNight,
+                         ::testing::Values(TutorialCase{"Skip", R"("click": "TutorialWnd/skip")"},
+                                           TutorialCase{"K", R"("tap": "K")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -113,6 +113,12 @@ TEST_F(SkillTest, TavrinRagesOnceBelowFiftyUnlessSheHugsHerPillow) {
         EXPECT_EQ(t->attribute->attackMaxCount == 99, !pillow);
         EXPECT_FLOAT_EQ(t->attribute->sightRange, pillow ? 14.0f : 3.0f);
         EXPECT_GE(Fled("Durnel"), 1) << "the weaker student runs from her below 50";
+        // Even once her cooldown has run out, she rages only once a night.
+        const float speed = t->attribute->speed;
+        t->skill->skillCool = -1;
+        Seconds(1);
+        EXPECT_EQ(Logged("发狂了，现在千万不要靠近她"), pillow ? 0 : 1);
+        EXPECT_FLOAT_EQ(t->attribute->speed, speed);
     }
 }
 
