@@ -6,6 +6,9 @@
 
 namespace engine::ui {
 
+ContentSizeFitter::ContentSizeFitter() { LayoutGroup::Track(this, true); }
+ContentSizeFitter::~ContentSizeFitter() { LayoutGroup::Track(this, false); }
+
 void ContentSizeFitter::Fit() {
     RectTransform* rt = RectTransform::Of(node());
     if (!rt || !enabled()) return;

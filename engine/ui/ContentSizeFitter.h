@@ -9,6 +9,9 @@ class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained, PreferredSize };
 
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
@@ -10,12 +12,52 @@ namespace engine::ui {
 
 void LayoutGroup::Rebuild() { RebuildAll(node()); }
 
+namespace {
+// Never freed: components may still be destroyed while statics are torn down at exit.
+std::vector<Component*>& Tracked() {
+    static auto* tracked = new std::vector<Component*>;
+    return *tracked;
+}
+
+bool AnyActiveBelow(const Node* root) {
+    for (const Component* c : Tracked()) {
+        const Node* n = c->node();
+        if (!c->alive() || !n || !n->alive() || !n->activeInHierarchy()) continue;
+        for (; n; n = n->parent())
+            if (n == root) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void LayoutGroup::Track(Component* layout, bool live) {
+    auto& tracked = Tracked();
+    if (live)
+        tracked.push_back(layout);
+    else
+        tracked.erase(std::remove(tracked.begin(), tracked.end(), layout), tracked.end());
+}
+
 void LayoutGroup::RebuildAll(Node* root) {
-    if (!root || !root->alive() || !root->activeInHierarchy()) return;
-    for (ContentSizeFitter* f : root->GetComponents<ContentSizeFitter>()) f->Fit();
-    for (LayoutGroup* g : root->GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Arrange();
-    for (std::size_t i = 0; i < root->childCount(); ++i) RebuildAll(root->GetChild(i));
+    if (!root || !root->alive() || !root->activeInHierarchy() || !AnyActiveBelow(root)) return;
+    RebuildActive(root);
+}
+
+// Runs twice a frame over every canvas: below an active node a child's own flag decides, so no
+// walk back up the tree per node, and no list of components is built.
+void LayoutGroup::RebuildActive(Node* node) {
+    const auto& components = node->components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->alive())
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(components[i].get())) f->Fit();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->alive())
+            if (auto* g = dynamic_cast<LayoutGroup*>(components[i].get()); g && g->enabled())
+                g->Arrange();
+    for (std::size_t i = 0; i < node->childCount(); ++i) {
+        Node* child = node->GetChild(i);
+        if (child->alive() && child->activeSelf()) RebuildActive(child);
+    }
 }
 
 Vector2 LayoutGroup::PreferredSizeOf(const Node* node) {

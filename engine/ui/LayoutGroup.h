@@ -21,6 +21,9 @@ struct Padding {
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { Track(this, true); }
+    ~LayoutGroup() override { Track(this, false); }
+
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -34,6 +37,9 @@ public:
     static Vector2 FlexibleOf(const Node* node);
     // Every live fitter and group below `root` (itself included), parents before children.
     static void RebuildAll(Node* root);
+    // Fitters and groups say when they are made and destroyed, so a pass over a tree that holds
+    // none of them costs nothing.
+    static void Track(Component* layout, bool live);
 
 protected:
     virtual void Arrange() = 0;
@@ -41,6 +47,9 @@ protected:
     // Puts a child at (x, y) from the group's top-left corner, y down, with the given size.
     static void Place(RectTransform* child, float x, float y, float w, float h);
     Vector2 InnerSize() const;
+
+private:
+    static void RebuildActive(Node* node);
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "engine/ui/Utf8.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
+#include "tests/ui/GameShot.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/CaptionWnd.h"
@@ -14,6 +18,7 @@
 #include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/SelectDiffWnd.h"
+#include "ui/UpdateWnd.h"
 #include "ui/WndRootTool.h"
 #include "units/DialogueLine.h"
 
@@ -163,6 +168,24 @@ TEST_F(Titles, ADialogueLineStaysAsLongAsAskedAndANewOneStartsItsTimeAgain) {
     EXPECT_FALSE(DialogueWnd::State());
 }
 
+TEST_F(Titles, TheUpdateNotesOpenOnTheNewestPageAndShowOnePageAtATime) {
+    engine::Node* title = FrontWnd::Instance()->node();
+    WndRootTool::ClickButton(WndRootTool::GetTrans(title, "lay1/B_Update"));
+    ASSERT_TRUE(UpdateWnd::State());
+    UpdateWnd& notes = *UpdateWnd::Instance();
+    auto shown = [&notes] {
+        std::vector<bool> pages;
+        for (engine::Node* page : notes.TextGroup.get()->Children())
+            pages.push_back(page->activeSelf());
+        return pages;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    WndRootTool::ClickButton(notes.ButtonGroup.get()->Children()[0]);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    WndRootTool::ClickButton(WndRootTool::GetTrans(notes.node(), "panel/close"));
+    EXPECT_FALSE(UpdateWnd::State());
+}
+
 TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne) {
     const std::string script = R"({"at": 2, "click": "FrontWnd/lay1/B_NewGame"}
 {"at": 2.5, "click": "SelectDiffWnd/panel/B_Extra1"}
@@ -172,15 +195,62 @@ TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(Windows(At(1)), std::vector<std::string>{"FrontWnd"});
     EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CaptionWnd"}));
-    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(Windows(At(6)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
     // The first campaign opens with the teaching night whatever kind was chosen.
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Basic");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 0);
 
     // A campaign was played before: the next new game goes to night 1 of the chosen kind.
     Run(script, 7, "");
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
     EXPECT_EQ(At(6).find("night")->find("type")->asString(), "Extra1");
     EXPECT_EQ(At(6).find("night")->find("day")->asInt(), 1);
+}
+
+struct TutorialCase {
+    const char* name;
+    const char* input;
+};
+
+class TutorialNight : public ScriptedNight, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialNight, SkipAndKBringTheTeachingNightToItsDawn) {
+    Run(std::string(R"({"at": 2, )") + GetParam().input + "}\n", 6, "Basic:0");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(1)), (std::vector<std::string>{"PlayWnd", "TutorialWnd"}));
+    EXPECT_EQ(At(1).find("clock")->asString(), "12  PM");
+    EXPECT_EQ(Windows(At(5)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_EQ(At(5).find("clock")->asString(), "6  AM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialNight,
+                         ::testing::Values(TutorialCase{"Skip", R"("click": "TutorialWnd/skip")"},
+                                           TutorialCase{"K", R"("tap": "K")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+bool Grey(int r, int g, int b) { return r > 110 && g > 110 && b > 110; }
+bool Red(int r, int g, int b) { return r > 150 && g < 80 && b < 80; }
+
+// The title as a player first sees it, and its settings panel opened with Escape.
+TEST(TitleScreenShot, TheTitleShowsItsMenuAndEscapeItsSettings) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Shot title, settings;
+    ASSERT_TRUE(TakeShot("--seconds 3", title));
+    EXPECT_GT(title.Share(0.35f, 0.15f, 0.65f, 0.28f, Red), 0.05);    // the game's name
+    EXPECT_GT(title.Share(0.08f, 0.36f, 0.18f, 0.42f, Light), 0.03);  // "新的游戏"
+    EXPECT_LT(title.Share(0.08f, 0.45f, 0.18f, 0.7f, Light), 0.001);  // nothing to continue yet
+    EXPECT_GT(title.Share(0.93f, 0.94f, 0.99f, 0.99f, Grey), 0.01);   // the version
+    const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                         ("wendry_title_" + std::to_string(::getpid()) + ".jsonl");
+    std::ofstream(script) << R"({"at": 1.5, "tap": "Escape"}
+{"at": 2, "click": "SettingWnd/menu/buttons/settings"}
+)";
+    ASSERT_TRUE(TakeShot("--seconds 3 --script " + script.string(), settings));
+    std::filesystem::remove(script);
+    EXPECT_GT(settings.Share(0.25f, 0.13f, 0.33f, 0.7f, Light), 0.03);  // the rows' names
+    EXPECT_GT(settings.Share(0.5f, 0.31f, 0.7f, 0.34f, Red), 0.5);      // the music slider
+    EXPECT_GT(settings.Share(0.32f, 0.82f, 0.7f, 0.88f, Light), 0.02);  // revert, confirm, close
 }
 
 }  // namespace
