@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
@@ -42,15 +43,15 @@ engine::Node* Build(const std::string& path, bool cache, engine::Node* parent,
                     engine::Vector3 pos) {
     auto tmpl = ResManager::LoadRes<engine::Json>(path, &ResManager::goDic(), cache);
     if (!tmpl) return nullptr;
+    // Placed before its set-up runs: a unit's agent is made where the unit stands.
+    engine::Json placed = *tmpl;
+    placed.set("position", engine::FieldCodec<engine::Vector3>::Write(pos));
+    placed.set("rotation",
+               engine::FieldCodec<engine::Quaternion>::Write(engine::Quaternion::identity()));
     std::string error;
     engine::Node* n =
-        engine::Template::Build(*tmpl, engine::Resources::FileFor(path), parent, nullptr, error);
-    if (!n) {
-        engine::Log::Error(error);
-        return nullptr;
-    }
-    n->SetLocalPosition(pos);
-    n->SetLocalRotation(engine::Quaternion::identity());
+        engine::Template::Build(placed, engine::Resources::FileFor(path), parent, nullptr, error);
+    if (!n) engine::Log::Error(error);
     return n;
 }
 }  // namespace

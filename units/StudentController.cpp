@@ -457,8 +457,9 @@ void StudentController::LoginFrame() {
     // Step 4. The flashlight.
     inFlashLight = p && p->flashlightState && p->CanLookStu(this);
     if (inFlashLight) EventManager::Trigger<StudentController*>("FlashLight_Stu", this);
-    // Step 5. A door in the way is worked.
-    if (auto* door = dynamic_cast<Furniture_Door*>(OperateFurniture()); door && pickCD <= 0)
+    // Step 5. A door in the way is worked, once: an open or locked one is not tried every tick.
+    if (auto* door = dynamic_cast<Furniture_Door*>(OperateFurniture());
+        door && pickCD <= 0 && door->CanOperate(this))
         door->Handle(this);
     // Step 6. Fright.
     if (terror <= 0 && state != UnitState::Flee) SetState(UnitState::Flee);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "stb/stb_image.h"
+#include "tests/ui/GameShot.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "tools/wndsprites/WndSprites.h"
@@ -93,43 +94,6 @@ TEST(WndSprites, TheCommittedSpritesAreWhatTheToolMakes) {
     fs::remove_all(out);
 }
 
-// A frame drawn by the game itself under Xvfb, as RGBA rows from the top.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Share of pixels in a box (fractions of the screen, y down) that pass a test.
-    template <class Pass>
-    double Share(float x0, float y0, float x1, float y1, Pass pass) const {
-        int hits = 0, all = 0;
-        for (int y = int(y0 * h); y < int(y1 * h); ++y)
-            for (int x = int(x0 * w); x < int(x1 * w); ++x, ++all) {
-                const unsigned char* p = &px[(y * w + x) * 4];
-                hits += pass(p[0], p[1], p[2]);
-            }
-        return all ? double(hits) / all : 0.0;
-    }
-};
-
-bool TakeShot(const std::string& flags, Shot& shot) {
-    const fs::path file =
-        fs::temp_directory_path() / ("wendry_shot_" + std::to_string(::getpid()) + ".png");
-    // Its own save folder: a test never touches a player's save.
-    const fs::path save =
-        fs::temp_directory_path() / ("wendry_shot_save_" + std::to_string(::getpid()));
-    const std::string cmd = std::string(WENDRY_GAME_BINARY) +
-                            " --night Basic:1 --seed 1 --seconds 2 --data-dir " + save.string() +
-                            " " + flags + " --screenshot " + file.string() + " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return false;
-    int n = 0;
-    unsigned char* px = stbi_load(file.string().c_str(), &shot.w, &shot.h, &n, 4);
-    if (!px) return false;
-    shot.px.assign(px, px + shot.w * shot.h * 4);
-    stbi_image_free(px);
-    fs::remove(file);
-    fs::remove_all(save);
-    return true;
-}
-
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
 
@@ -138,14 +102,14 @@ bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
 TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     Shot desk, touch;
-    ASSERT_TRUE(TakeShot("", desk));
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 2", desk));
     EXPECT_GT(desk.Share(0.8f, 0.03f, 0.98f, 0.13f, White), 0.05);    // "12  PM"
     EXPECT_GT(desk.Share(0.03f, 0.78f, 0.08f, 0.88f, Yellow), 0.03);  // the power icon
     EXPECT_GT(desk.Share(0.07f, 0.78f, 0.2f, 0.88f, White), 0.05);    // the power left
     EXPECT_GT(desk.Share(0.88f, 0.84f, 0.96f, 0.95f, White), 0.005);  // the tablet button
     const float column[4] = {0.89f, 0.25f, 0.98f, 0.75f};  // the new layout's touch buttons
     EXPECT_LT(desk.Share(column[0], column[1], column[2], column[3], White), 0.01);
-    ASSERT_TRUE(TakeShot("--touch", touch));
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 2 --touch", touch));
     EXPECT_GT(touch.Share(column[0], column[1], column[2], column[3], White), 0.05);
 }
 

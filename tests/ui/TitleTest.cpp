@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "engine/ui/Utf8.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
+#include "tests/ui/GameShot.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/CaptionWnd.h"
@@ -204,5 +208,30 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialNight,
                          ::testing::Values(TutorialCase{"Skip", R"("click": "TutorialWnd/skip")"},
                                            TutorialCase{"K", R"("tap": "K")"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+bool Grey(int r, int g, int b) { return r > 110 && g > 110 && b > 110; }
+bool Red(int r, int g, int b) { return r > 150 && g < 80 && b < 80; }
+
+// The title as a player first sees it, and its settings panel opened with Escape.
+TEST(TitleScreenShot, TheTitleShowsItsMenuAndEscapeItsSettings) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Shot title, settings;
+    ASSERT_TRUE(TakeShot("--seconds 3", title));
+    EXPECT_GT(title.Share(0.35f, 0.15f, 0.65f, 0.28f, Red), 0.05);    // the game's name
+    EXPECT_GT(title.Share(0.08f, 0.36f, 0.18f, 0.42f, Light), 0.03);  // "新的游戏"
+    EXPECT_LT(title.Share(0.08f, 0.45f, 0.18f, 0.7f, Light), 0.001);  // nothing to continue yet
+    EXPECT_GT(title.Share(0.93f, 0.94f, 0.99f, 0.99f, Grey), 0.01);   // the version
+    const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                         ("wendry_title_" + std::to_string(::getpid()) + ".jsonl");
+    std::ofstream(script) << R"({"at": 1.5, "tap": "Escape"}
+{"at": 2, "click": "SettingWnd/menu/buttons/settings"}
+)";
+    ASSERT_TRUE(TakeShot("--seconds 3 --script " + script.string(), settings));
+    std::filesystem::remove(script);
+    EXPECT_GT(settings.Share(0.25f, 0.13f, 0.33f, 0.7f, Light), 0.03);  // the rows' names
+    EXPECT_GT(settings.Share(0.5f, 0.31f, 0.7f, 0.34f, Red), 0.5);      // the music slider
+    EXPECT_GT(settings.Share(0.32f, 0.82f, 0.7f, 0.88f, Light), 0.02);  // revert, confirm, close
+}
 
 }  // namespace

@@ -46,7 +46,20 @@ TEST(StudentNightTest, StudentsRestSearchTravelAndRestAgain) {
     const auto lines = Night("Basic:1", 1);
     std::map<std::string, std::set<std::string>> areas, states;
     std::map<std::string, bool> restedAfterWork;
+    std::map<std::string, float> lastTry;
     for (const engine::Json& j : lines) {
+        if (Kind(j) == "log") {
+            // Students are made where they stand, and a furniture is not retried every tick.
+            const std::string text = j.find("text")->asString();
+            EXPECT_EQ(text.find("no navmesh"), std::string::npos) << text;
+            const float t = j.find("t")->asFloat();
+            if (text.rfind("尝试检查", 0) == 0) {
+                if (lastTry.count(text)) {
+                    EXPECT_GT(t - lastTry[text], 0.25f) << text;
+                }
+                lastTry[text] = t;
+            }
+        }
         if (Kind(j) != "state") continue;
         for (const engine::Json& s : j.find("students")->items()) {
             for (const char* key : {"id", "state", "area", "pos", "san", "stamina"})

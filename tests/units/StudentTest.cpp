@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -286,6 +288,44 @@ TEST_F(StudentTest, ARescuedStudentsItemStaysInTheBuilding) {
         Frames(1);
     }
     GameRoot::SetNowGameType(GameRoot::GameType::Terror);
+}
+
+TEST_F(StudentTest, ADoorInHerWayIsTriedOnlyWhenItWouldOpen) {
+    struct Case {
+        const char* what;
+        bool open;
+        bool locked;
+        size_t tries;
+    };
+    const Case cases[] = {
+        {"closed: opened once", false, false, 1},
+        {"already open: walked through", true, false, 0},
+        {"locked: left to the attack", false, true, 0},
+    };
+    auto* door = dynamic_cast<Furniture_Door*>(Area("AreaPoint1")->adjacent[0].value.Get());
+    ASSERT_NE(door, nullptr);
+    player->state = UnitState::Hiding;
+    for (const Case& c : cases) {
+        StudentController* s = Make({3.5f, 0, 0});
+        s->pickCD = 0;
+        s->state = UnitState::Show;  // no look ahead: she stays before this door
+        door->inOperate = c.open;
+        door->SetLockDoor(c.locked);
+        engine::Log::ClearLines();
+        for (int i = 0; i < 10; ++i) {
+            s->SetOperateFurniture(door);
+            s->LoginFrame();
+        }
+        const auto& lines = engine::Log::Lines();
+        const size_t tries = std::count_if(
+            lines.begin(), lines.end(),
+            [&](const engine::LogLine& l) { return l.text == "尝试检查" + door->node()->name(); });
+        EXPECT_EQ(tries, c.tries) << c.what;
+        door->SetLockDoor(false);
+        door->EndHandle();
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
 }
 
 }  // namespace
