@@ -122,10 +122,11 @@ TEST(PlayScreenShot, TheTabletShowsTheCameraFeedTheMinimapAndTheDevices) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const fs::path script =
         fs::temp_directory_path() / ("wendry_tablet_" + std::to_string(::getpid()) + ".jsonl");
-    std::ofstream(script) << "{\"at\": 0.5, \"tap\": \"Q\"}\n";
+    // Once the interlude card has given way to the night.
+    std::ofstream(script) << "{\"at\": 1.5, \"tap\": \"Q\"}\n";
     Shot night, tablet;
-    ASSERT_TRUE(TakeShot("", night));
-    ASSERT_TRUE(TakeShot("--script " + script.string(), tablet));
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 3", night));
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 3 --script " + script.string(), tablet));
     fs::remove(script);
     const float feed[4] = {0.04f, 0.08f, 0.58f, 0.6f};
     EXPECT_LT(night.Share(feed[0], feed[1], feed[2], feed[3], Lit), 0.05);
