@@ -8,7 +8,6 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ArchivesData_SO.h"
-#include "framework/EventManager.h"
 #include "touch/ButtonPressDetector.h"
 
 namespace {
@@ -39,12 +38,8 @@ engine::Node* Picture(const engine::NodeRef& area) { return area ? area->GetChil
 void AndroidInput::Awake() {
     Singleton<AndroidInput>::Awake();
     if (!alive()) return;
-    EventManager::Add("ApplySetting", this, &AndroidInput::ApplySetting);
-}
-
-void AndroidInput::OnDestroy() {
-    EventManager::Remove("ApplySetting", this, &AndroidInput::ApplySetting);
-    Singleton<AndroidInput>::OnDestroy();
+    // Applying the settings switches the layout through this seam.
+    Seam<TouchLayout>::Serve(this);
 }
 
 void AndroidInput::Start() {
@@ -93,7 +88,7 @@ void AndroidInput::Start() {
         };
         d->_Up = [this](const engine::ui::PointerEventData*) { inputRotate = {}; };
     }
-    ApplySetting();
+    FollowArchive();
     // After the window manager has hidden every canvas child at its set-up.
     ShowTouch(touchShown_);
 }
@@ -146,7 +141,7 @@ void AndroidInput::ShowTouch(bool shown) {
         layouts->SetActive(shown);
 }
 
-void AndroidInput::ApplySetting() {
+void AndroidInput::FollowArchive() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     SetMode(arch && arch->inputMode > 0);
 }

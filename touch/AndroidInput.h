@@ -3,6 +3,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "framework/Singleton.h"
+#include "framework/TouchLayout.h"
 
 namespace engine::ui {
 struct PointerEventData;
@@ -12,7 +13,7 @@ struct PointerEventData;
 // them while a finger holds one: the old layout's two fixed sticks whose handles follow the
 // finger, or the new layout's floating sticks that start where the finger lands. Otherwise
 // whatever drives engine::Input's sticks (W/A/S/D and the mouse, a headless script) lands here.
-class AndroidInput : public Singleton<AndroidInput> {
+class AndroidInput : public Singleton<AndroidInput>, public TouchLayout {
 public:
     static constexpr float range = 110;
 
@@ -29,7 +30,7 @@ public:
     AndroidInput() { SetExecutionOrder(-500); }
 
     // The new layout when isNew, else the old one.
-    void SetMode(bool isNew);
+    void SetMode(bool isNew) override;
     // Whether the on-screen controls show at all (a phone, or --touch on the desktop).
     static void ShowTouch(bool shown);
     static bool TouchShown() { return touchShown_; }
@@ -37,7 +38,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OldDrag(engine::Node* handle, engine::Vector2 rest, engine::Vector2 touch,
@@ -45,7 +45,7 @@ private:
     void NewMoveDown(const engine::ui::PointerEventData* e);
     void NewMoveDrag(const engine::ui::PointerEventData* e);
     void NewMoveUp();
-    void ApplySetting();
+    void FollowArchive();
     bool Held() const;
     static inline bool touchShown_ = false;
 };

@@ -362,6 +362,7 @@ void PlayWnd::Lose() {
 
 void PlayWnd::FirstInitWnd() {
     Seam<PlayerHud>::Serve(this);
+    Seam<PlayTouchButtons>::Serve(this);
     Show(ui.version, "V " + engine::Application::Version());
     WndRootTool::SetCilck(ui.button.get(), [this] {
         if (realTime - lastOperateTime < 0.2) return;
@@ -389,11 +390,10 @@ void PlayWnd::FirstInitWnd() {
     WndRootTool::SetActive(ui.OperateButton1.get(), true);
     WndRootTool::SetActive(ui.input1.get(), true);
     WndRootTool::SetActive(ui.WinOpenText.get(), false);
-    EventManager::Add("ApplySetting", this, &PlayWnd::ApplySetting);
-    ApplySetting();
+    FollowArchive();
 }
 
-void PlayWnd::ApplySetting() {
+void PlayWnd::FollowArchive() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     SetMode(arch && arch->inputMode > 0);
 }

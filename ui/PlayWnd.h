@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/NodeRef.h"
+#include "framework/PlayTouchButtons.h"
 #include "framework/UnitState.h"
 #include "ui/WindowRoot.h"
 #include "units/PlayerHud.h"
@@ -13,7 +14,7 @@ class PlayerController;
 // floating operate button over what the player aims at, the touch buttons and the tablet button.
 // The clock runs while the screen is open; one game minute lasts TimeScale seconds. It updates
 // after the units, so the button follows this frame's aim.
-class PlayWnd : public WindowRoot<PlayWnd>, public PlayerHud {
+class PlayWnd : public WindowRoot<PlayWnd>, public PlayerHud, public PlayTouchButtons {
 public:
     static constexpr float TimeScale = 1.5f;
     // How long the tablet takes to come up or go down.
@@ -82,7 +83,6 @@ public:
     void CloseMonito();
     static void CloseMonitoNow();
     void SetMode(bool isNew);
-    void ApplySetting();
     void AndroidMove();
     void AndroidRotate();
 
@@ -93,6 +93,8 @@ public:
     void ShowButton(Furniture_Base* furn, bool compel = false) override;
     void ShowButton(StudentController* stu, bool compel = false) override;
     void HideButton() override;
+    // What the settings ask of the screen.
+    void ShowTouchGroup(bool newGroup) override { SetMode(newGroup); }
 
     void FirstInitWnd() override;
     void InitWnd() override;
@@ -110,6 +112,7 @@ private:
     void ExitProtection();
     void AfterRaise(bool toMonito);
     void ShowUsage();
+    void FollowArchive();
     static void Show(const engine::NodeRef& label, const std::string& text);
     static void ToEnd();
     static int StartTime();

@@ -1,5 +1,6 @@
 #include "units/FigurePoser.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -84,8 +85,38 @@ Pose PoseFor(const std::string& state, float t) {
     return p;
 }
 
-void Bend(engine::Node* figure, const char* joint, engine::Vector3 euler) {
-    if (engine::Node* n = figure->FindDeep(joint)) n->SetLocalEulerAngles(euler);
+enum Joint {
+    Spine,
+    Head,
+    ArmL,
+    ArmR,
+    ForearmL,
+    ForearmR,
+    LegL,
+    LegR,
+    KneeL,
+    KneeR,
+    Mouth,
+    kJoints
+};
+constexpr const char* kJointNames[kJoints] = {"Spine",    "Head",     "ArmL", "ArmR",
+                                              "ForearmL", "ForearmR", "LegL", "LegR",
+                                              "KneeL",    "KneeR",    "Mouth"};
+
+// Every figure is posed every frame: one walk finds all joints, each the first of its name in
+// tree order, where a search per joint would walk the figure eleven times.
+void FindJoints(const engine::Node* node, std::array<engine::Node*, kJoints>& found) {
+    for (std::size_t i = 0; i < node->childCount(); ++i) {
+        engine::Node* child = node->GetChild(i);
+        if (!child->alive()) continue;
+        for (int j = 0; j < kJoints; ++j)
+            if (!found[j] && child->name() == kJointNames[j]) found[j] = child;
+        FindJoints(child, found);
+    }
+}
+
+void Bend(engine::Node* joint, engine::Vector3 euler) {
+    if (joint) joint->SetLocalEulerAngles(euler);
 }
 
 }  // namespace
@@ -97,17 +128,19 @@ void FigurePoser::Apply(engine::Node* figure, const std::string& state, float no
         hips->SetLocalPosition({0, p.hipsY, 0});
         hips->SetLocalEulerAngles({p.hipsPitch, 0, 0});
     }
-    Bend(figure, "Spine", p.spine);
-    Bend(figure, "Head", p.head);
-    Bend(figure, "ArmL", p.armL);
-    Bend(figure, "ArmR", p.armR);
-    Bend(figure, "ForearmL", p.foreL);
-    Bend(figure, "ForearmR", p.foreR);
-    Bend(figure, "LegL", p.legL);
-    Bend(figure, "LegR", p.legR);
-    Bend(figure, "KneeL", p.kneeL);
-    Bend(figure, "KneeR", p.kneeR);
-    if (engine::Node* mouth = figure->FindDeep("Mouth")) {
+    std::array<engine::Node*, kJoints> j{};
+    FindJoints(figure, j);
+    Bend(j[Spine], p.spine);
+    Bend(j[Head], p.head);
+    Bend(j[ArmL], p.armL);
+    Bend(j[ArmR], p.armR);
+    Bend(j[ForearmL], p.foreL);
+    Bend(j[ForearmR], p.foreR);
+    Bend(j[LegL], p.legL);
+    Bend(j[LegR], p.legR);
+    Bend(j[KneeL], p.kneeL);
+    Bend(j[KneeR], p.kneeR);
+    if (engine::Node* mouth = j[Mouth]) {
         engine::Vector3 sc = mouth->localScale();
         sc.y = 0.012f * p.mouthOpen;
         mouth->SetLocalScale(sc);

@@ -10,9 +10,13 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "framework/ArchivesData_SO.h"
+#include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "tests/framework/SaveFolder.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
+#include "touch/AndroidInput.h"
+#include "ui/PlayWnd.h"
 #include "ui/SettingWnd.h"
 #include "ui/WndRootTool.h"
 
@@ -116,6 +120,42 @@ TEST_F(Settings, ANightStandsStillWhileTheWindowIsOpenAndBackDoesNothingDuringAC
     GameRoot::SetGameState(GameRoot::WindowState::Select);
     WndRootTool::ClickButton(Button(wnd().menu, 1));
     EXPECT_FALSE(SettingWnd::State());
+}
+
+// The game root as the game loads it, with its touch sticks and windows.
+class SceneSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::Get().Reset();
+        EventManager::Clear();
+        engine::Resources::SetRoot(WENDRY_DATA_DIR);
+        NightLauncher::EnsureServices();
+        engine::Runtime::Step(0);
+    }
+    void TearDown() override {
+        engine::Runtime::Get().Reset();
+        EventManager::Clear();
+    }
+    engine::RenderServer render{std::make_unique<engine::NullBackend>()};
+    SaveFolder save;
+};
+
+TEST_F(SceneSettings, ApplyingTheInputModeSwitchesTheSticksAndTheTouchButtons) {
+    AndroidInput* sticks = AndroidInput::Instance();
+    PlayWnd* play = PlayWnd::Instance();
+    ASSERT_NE(sticks, nullptr);
+    ASSERT_NE(play, nullptr);
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    // From the stored old layout to the new one and back.
+    for (const float mode : {1.0f, 0.0f, 2.0f, -1.0f}) {
+        const bool isNew = mode > 0;
+        arch.SetItem("InputMode", mode);
+        arch.Apply(false);
+        EXPECT_EQ(sticks->newMode->activeSelf(), isNew) << mode;
+        EXPECT_EQ(sticks->oldMode->activeSelf(), !isNew) << mode;
+        EXPECT_EQ(play->ui.newButtonRoot->activeSelf(), isNew) << mode;
+        EXPECT_EQ(play->ui.oldButtonRoot->activeSelf(), !isNew) << mode;
+    }
 }
 
 TEST_F(ScriptedNight, EscapePausesTheNightClosesAgainAndBackReturnsToTheTitle) {
