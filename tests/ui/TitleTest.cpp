@@ -18,6 +18,7 @@
 #include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/SelectDiffWnd.h"
+#include "ui/UpdateWnd.h"
 #include "ui/WndRootTool.h"
 #include "units/DialogueLine.h"
 
@@ -165,6 +166,24 @@ TEST_F(Titles, ADialogueLineStaysAsLongAsAskedAndANewOneStartsItsTimeAgain) {
     EXPECT_EQ(DialogueWnd::Instance()->shownText, "门无法从这一侧打开");
     Seconds(1);
     EXPECT_FALSE(DialogueWnd::State());
+}
+
+TEST_F(Titles, TheUpdateNotesOpenOnTheNewestPageAndShowOnePageAtATime) {
+    engine::Node* title = FrontWnd::Instance()->node();
+    WndRootTool::ClickButton(WndRootTool::GetTrans(title, "lay1/B_Update"));
+    ASSERT_TRUE(UpdateWnd::State());
+    UpdateWnd& notes = *UpdateWnd::Instance();
+    auto shown = [&notes] {
+        std::vector<bool> pages;
+        for (engine::Node* page : notes.TextGroup.get()->Children())
+            pages.push_back(page->activeSelf());
+        return pages;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    WndRootTool::ClickButton(notes.ButtonGroup.get()->Children()[0]);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    WndRootTool::ClickButton(WndRootTool::GetTrans(notes.node(), "panel/close"));
+    EXPECT_FALSE(UpdateWnd::State());
 }
 
 TEST_F(ScriptedNight, ANewGameClicksFromTheTitleIntoTheTeachingNightThenNightOne) {
