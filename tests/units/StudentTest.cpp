@@ -328,4 +328,61 @@ TEST_F(StudentTest, ADoorInHerWayIsTriedOnlyWhenItWouldOpen) {
     }
 }
 
+TEST_F(StudentTest, ALockedDoorSendsHerToAnOpenRoomIfThereIsOne) {
+    struct Case {
+        const char* what;
+        UnitState state;
+        engine::Vector3 at;
+        std::vector<std::string> locked;
+        const char* expect;  // the room she is sent to, or "" when she stays
+    };
+    const Case cases[] = {
+        {"searching, one room left open",
+         UnitState::PATROL,
+         {20, 0, 1},
+         {"AreaPoint1", "AreaPoint2", "AreaPoint3", "AreaPoint5"},
+         "AreaPoint4"},
+        {"searching, every room locked",
+         UnitState::PATROL,
+         {20, 0, 1},
+         {"AreaPoint1", "AreaPoint2", "AreaPoint3", "AreaPoint4", "AreaPoint5"},
+         ""},
+        {"walking, the pipe is no way out",
+         UnitState::Move,
+         {0, 0, 2},
+         {"AreaPoint1", "AreaPoint2", "AreaPoint3"},
+         "AreaPoint4"},
+        {"walking, only the pipe open",
+         UnitState::Move,
+         {0, 0, 2},
+         {"AreaPoint1", "AreaPoint2", "AreaPoint3", "AreaPoint4"},
+         ""},
+    };
+    player->state = UnitState::Hiding;
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->E_mysterious = Rank::S;  // she always tries
+        StudentController* s = Make(c.at, g);
+        s->SetState(c.state);
+        ASSERT_EQ(s->State(), c.state) << c.what;
+        AreaPoint* own = s->Area();
+        for (const std::string& name : c.locked) Area(name)->inLockDoor = true;
+        engine::Log::ClearLines();
+        EventManager::Trigger<AreaPoint*>("DoorLock", own);
+        // The fixture has no floor to warp onto: where she was sent is what counts.
+        const auto& lines = engine::Log::Lines();
+        const bool jumped = std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+            return l.text.rfind("Tester跳跃到", 0) == 0;
+        });
+        EXPECT_EQ(jumped, *c.expect != 0) << c.what;
+        AreaPoint* sent = BattleManager::WhereArea(s->TargetPoint());
+        if (jumped) {
+            EXPECT_EQ(sent ? sent->areaBaseName : "", c.expect) << c.what;
+        }
+        for (const std::string& name : c.locked) Area(name)->inLockDoor = false;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
 }  // namespace
