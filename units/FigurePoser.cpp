@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
@@ -99,20 +100,24 @@ enum Joint {
     Mouth,
     kJoints
 };
-constexpr const char* kJointNames[kJoints] = {"Spine",    "Head",     "ArmL", "ArmR",
-                                              "ForearmL", "ForearmR", "LegL", "LegR",
-                                              "KneeL",    "KneeR",    "Mouth"};
+constexpr std::string_view kJointNames[kJoints] = {"Spine",    "Head",     "ArmL", "ArmR",
+                                                   "ForearmL", "ForearmR", "LegL", "LegR",
+                                                   "KneeL",    "KneeR",    "Mouth"};
 
 // Every figure is posed every frame: one walk finds all joints, each the first of its name in
-// tree order, where a search per joint would walk the figure eleven times.
-void FindJoints(const engine::Node* node, std::array<engine::Node*, kJoints>& found) {
-    for (std::size_t i = 0; i < node->childCount(); ++i) {
+// tree order, and stops once it has them all. Returns how many are still missing.
+int FindJoints(const engine::Node* node, std::array<engine::Node*, kJoints>& found, int missing) {
+    for (std::size_t i = 0; i < node->childCount() && missing > 0; ++i) {
         engine::Node* child = node->GetChild(i);
         if (!child->alive()) continue;
         for (int j = 0; j < kJoints; ++j)
-            if (!found[j] && child->name() == kJointNames[j]) found[j] = child;
-        FindJoints(child, found);
+            if (!found[j] && child->name() == kJointNames[j]) {
+                found[j] = child;
+                --missing;
+            }
+        missing = FindJoints(child, found, missing);
     }
+    return missing;
 }
 
 void Bend(engine::Node* joint, engine::Vector3 euler) {
@@ -129,7 +134,7 @@ void FigurePoser::Apply(engine::Node* figure, const std::string& state, float no
         hips->SetLocalEulerAngles({p.hipsPitch, 0, 0});
     }
     std::array<engine::Node*, kJoints> j{};
-    FindJoints(figure, j);
+    FindJoints(figure, j, kJoints);
     Bend(j[Spine], p.spine);
     Bend(j[Head], p.head);
     Bend(j[ArmL], p.armL);
