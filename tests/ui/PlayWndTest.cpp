@@ -113,4 +113,26 @@ TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
     EXPECT_GT(touch.Share(column[0], column[1], column[2], column[3], White), 0.05);
 }
 
+bool Lit(int r, int g, int b) { return r + g + b > 90; }
+bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
+
+// The tablet over a real frame: the chosen camera's picture of its lit room, the minimap's
+// camera numbers and the device buttons' texts, none of which the night view shows by itself.
+TEST(PlayScreenShot, TheTabletShowsTheCameraFeedTheMinimapAndTheDevices) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const fs::path script =
+        fs::temp_directory_path() / ("wendry_tablet_" + std::to_string(::getpid()) + ".jsonl");
+    // Once the interlude card has given way to the night.
+    std::ofstream(script) << "{\"at\": 1.5, \"tap\": \"Q\"}\n";
+    Shot night, tablet;
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 3", night));
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 3 --script " + script.string(), tablet));
+    fs::remove(script);
+    const float feed[4] = {0.04f, 0.08f, 0.58f, 0.6f};
+    EXPECT_LT(night.Share(feed[0], feed[1], feed[2], feed[3], Lit), 0.05);
+    EXPECT_GT(tablet.Share(feed[0], feed[1], feed[2], feed[3], Lit), 0.3);
+    EXPECT_GT(tablet.Share(0.62f, 0.26f, 0.96f, 0.62f, Light), 0.001);  // camera numbers
+    EXPECT_GT(tablet.Share(0.15f, 0.65f, 0.48f, 0.74f, White), 0.01);   // device buttons
+}
+
 }  // namespace
