@@ -59,10 +59,13 @@ void Furniture_Mirror::ShowReflection() {
     engine::MeshRenderer* r = glass.Get();
     const bool show = cam && r && cam->isActiveAndEnabled();
     if (show) cam->Render();
-    if (!r || show == showing_) return;
+    // Again every frame while shown: aiming at the mirror rewrites its glass's values.
+    if (!r || (!show && !showing_)) return;
     showing_ = show;
     engine::PropertyBlock block;
     r->GetPropertyBlock(block);
     block.SetTexture("_MainTex", show ? cam->targetTexture() : 0);  // 0: untextured again
+    // The camera's picture is what it sees through the glass; a reflection is that, left for right.
+    block.SetVector("_MainTex_ST", show ? -1 : 1, 1, show ? 1 : 0, 0);
     r->SetPropertyBlock(block);
 }

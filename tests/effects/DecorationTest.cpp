@@ -206,7 +206,8 @@ TEST_F(Decoration, TheGameMirrorReflectsTheViewer) {
     Node* reflection = mirror->FindChild("Reflection");
     // The glass faces +z at z 0.025: the viewer's reflection stands as far behind it.
     ExpectNear(reflection->position(), {0.2f, 1.6f, 0.05f - 2});
-    EXPECT_NEAR(reflection->GetComponent<Camera>()->nearClipPlane(), 2 - 0.025f - 0.01f, 1e-3f);
+    // Its near plane lies just past the glass, so it never films the glass it is shown on.
+    EXPECT_NEAR(reflection->GetComponent<Camera>()->nearClipPlane(), 2 - 0.025f + 0.005f, 1e-3f);
 }
 
 class TitleStudents : public Decoration {

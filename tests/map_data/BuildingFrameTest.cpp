@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "engine/core/Scene.h"
@@ -88,25 +89,49 @@ TEST_F(BuildingFrame, AMirrorShowsTheRoomBehindThePlayerOnlyWhileHeIsNear) {
     body->SetRotation(engine::Quaternion::LookRotation(-mirror->node()->forward()));
     player->SetHeadAngle(0);
     player->SetFlashlight(true);
-    // Colours on screen inside the glass, its rim left out.
-    auto glassColours = [&](const std::vector<std::uint8_t>& px) {
-        const engine::Vector3 lo =
-            player->cam->WorldToScreenPoint(glass->TransformPoint({-0.4f, -0.4f, 0.5f}));
-        const engine::Vector3 hi =
-            player->cam->WorldToScreenPoint(glass->TransformPoint({0.4f, 0.4f, 0.5f}));
-        std::set<std::uint32_t> colours;
+    // The glass on screen, its rim left out.
+    const engine::Vector3 lo =
+        player->cam->WorldToScreenPoint(glass->TransformPoint({-0.4f, -0.4f, 0.5f}));
+    const engine::Vector3 hi =
+        player->cam->WorldToScreenPoint(glass->TransformPoint({0.4f, 0.4f, 0.5f}));
+    auto inGlass = [&](const std::function<void(int, int)>& fn) {
         for (int y = std::max(0, int(std::min(lo.y, hi.y)));
              y < std::min(kH, int(std::max(lo.y, hi.y))); ++y)
             for (int x = std::max(0, int(std::min(lo.x, hi.x)));
-                 x < std::min(kW, int(std::max(lo.x, hi.x))); ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
-                colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
-            }
-        return colours.size();
+                 x < std::min(kW, int(std::max(lo.x, hi.x))); ++x)
+                fn(x, y);
+    };
+    auto at = [](const std::vector<std::uint8_t>& px, int x, int y) {
+        return &px[(static_cast<std::size_t>(y) * kW + x) * 4];
     };
     Frames(2);
     ASSERT_TRUE(mirror->mirror->isActiveAndEnabled()) << "the reflection does not run up close";
-    EXPECT_GT(glassColours(Shot("mirror_near")), 20u) << "the glass shows a flat colour, no room";
+    const auto before = Shot("mirror_near");
+    std::set<std::uint32_t> colours;
+    inGlass([&](int x, int y) {
+        const std::uint8_t* p = at(before, x, y);
+        colours.insert(p[0] | p[1] << 8 | p[2] << 16);
+    });
+    EXPECT_GT(colours.size(), 20u) << "the glass shows a flat colour, no room";
+
+    // A machine set down behind him on his left shows on his left in the glass too.
+    engine::Node* machine = engine::Resources::Instantiate("Object/GameMachine");
+    ASSERT_NE(machine, nullptr);
+    machine->SetPosition(mirror->node()->TransformPoint({0.9f, 0, 3.2f}));
+    const float seenAt =
+        player->cam->WorldToScreenPoint(mirror->node()->TransformPoint({0.9f, 1, -3.2f})).x;
+    const auto after = Shot("mirror_machine");
+    double changedX = 0;
+    int changed = 0;
+    inGlass([&](int x, int y) {
+        const std::uint8_t *p = at(before, x, y), *q = at(after, x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 12) return;
+        changedX += x;
+        ++changed;
+    });
+    ASSERT_GT(changed, 0) << "the machine does not show in the glass";
+    EXPECT_NEAR(changedX / changed, seenAt, kW / 16.0) << "the glass does not show it mirrored";
+    engine::Object::Destroy(machine);
 
     // Far off the reflection stops and the glass is plain glass again.
     const engine::Vector3 away = mirror->node()->TransformPoint({0, 0, 12});
