@@ -385,4 +385,34 @@ TEST_F(StudentTest, ALockedDoorSendsHerToAnOpenRoomIfThereIsOne) {
     }
 }
 
+TEST_F(StudentTest, AStalkerFacedTurnsIntoAChaser) {
+    struct Case {
+        const char* what;
+        float playerYaw;  // she stands ahead of him along +z, facing him
+        bool tablet;
+        bool blackout;
+        UnitState expect;
+    };
+    const Case cases[] = {
+        {"he turns to face her", 0, false, false, UnitState::Chase},
+        {"his back stays turned", 180, false, false, UnitState::KILL},
+        {"he faces her over the tablet", 0, true, false, UnitState::KILL},
+        {"the power runs out", 180, false, true, UnitState::DEADLINE},
+    };
+    for (const Case& c : cases) {
+        StudentController* s = Make({0, 0, 0});
+        Turn(s->node(), 180);
+        Turn(player->node(), c.playerYaw);
+        BattleManager::ViewPad = c.tablet;
+        s->SetState(UnitState::KILL);
+        ASSERT_EQ(s->State(), UnitState::KILL) << c.what;
+        if (c.blackout) EventManager::Trigger("Blackout");
+        Frames(12);
+        EXPECT_EQ(s->State(), c.expect) << c.what;
+        BattleManager::ViewPad = false;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
 }  // namespace
