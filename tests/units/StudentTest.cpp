@@ -11,6 +11,7 @@
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
+#include "map/MapRoot.h"
 #include "tests/map/NightFixture.h"
 #include "units/PlayerController.h"
 #include "units/StuStateBase.h"
@@ -410,6 +411,39 @@ TEST_F(StudentTest, AStalkerFacedTurnsIntoAChaser) {
         Frames(12);
         EXPECT_EQ(s->State(), c.expect) << c.what;
         BattleManager::ViewPad = false;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, ACameraSwitchedOnHerRoomTiresOrExcitesHerOnceInAWhile) {
+    struct Case {
+        const char* what;
+        std::vector<StuFlagEnum> flags;
+        float change;  // times her recovery
+    };
+    const Case cases[] = {
+        {"slowed by being watched", {StuFlagEnum::LookSlow}, -10},
+        {"excited by being watched", {StuFlagEnum::LookExciting}, 5},
+        {"indifferent", {}, 0},
+    };
+    player->state = UnitState::Hiding;
+    const int index = MapRoot::AreaToIndex(Area("AreaPoint1"));
+    ASSERT_GT(index, 0);
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->flags = c.flags;
+        StudentController* s = Make({0, 0, 2}, g);
+        ASSERT_EQ(s->State(), UnitState::GRAND) << c.what;
+        const float before = s->Stamina(), re = s->attribute->physicalRe;
+        MapRoot::Instance()->ToCamera(index);
+        EXPECT_NEAR(s->Stamina() - before, c.change * re, 1e-3f) << c.what;
+        // Switched away and back at once: the cool-down holds the second reaction back.
+        MapRoot::Instance()->ToCamera(0);
+        const float after = s->Stamina();
+        MapRoot::Instance()->ToCamera(index);
+        EXPECT_NEAR(s->Stamina(), after, 1e-3f) << c.what;
+        MapRoot::Instance()->ToCamera(0);
         engine::Object::Destroy(s->node());
         Frames(1);
     }
