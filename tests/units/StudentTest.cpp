@@ -449,4 +449,45 @@ TEST_F(StudentTest, ACameraSwitchedOnHerRoomTiresOrExcitesHerOnceInAWhile) {
     }
 }
 
+TEST_F(StudentTest, WatchedOnTheMonitorSheWeakensAndHerStareDrainsHim) {
+    struct Case {
+        const char* what;
+        StuTerrorEnum weakness;
+        bool watched;
+        float terror, expectTerror;
+        bool staring;
+        float drain;
+    };
+    // With resistance 10 on the easiest difficulty a watched second costs 100 / 20.
+    const Case cases[] = {
+        {"the monitor frightens her", StuTerrorEnum::Monitor, true, 100, 95, false, 0},
+        {"unwatched she recovers", StuTerrorEnum::Monitor, false, 50, 60, false, 0},
+        {"recovery stops at full", StuTerrorEnum::Monitor, false, 95, 100, false, 0},
+        {"fright stops just below zero", StuTerrorEnum::Monitor, true, 2, -1, false, 0},
+        {"another weakness ignores the monitor", StuTerrorEnum::Flash, true, 50, 50, false, 0},
+        {"her stare into the camera he watches", StuTerrorEnum::Flash, true, 100, 100, true, 0.14f},
+        {"a stare nobody watches", StuTerrorEnum::Flash, false, 100, 100, true, 0},
+    };
+    player->state = UnitState::Hiding;
+    const int index = MapRoot::AreaToIndex(Area("AreaPoint1"));
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->terrorType = c.weakness;
+        StudentController* s = Make({0, 0, 2}, g);
+        s->attribute->resistance = 10;
+        s->terror = c.terror;
+        MapRoot::Instance()->ToCamera(c.watched ? index : 0);
+        s->Second();
+        EXPECT_NEAR(s->terror, c.expectTerror, 1e-3f) << c.what;
+        s->inLookCamera = c.staring;
+        const float san = player->San();
+        s->LoginFrame();
+        EXPECT_NEAR(san - player->San(), c.drain, 1e-4f) << c.what;
+        s->inLookCamera = false;
+        MapRoot::Instance()->ToCamera(0);
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
 }  // namespace
