@@ -102,7 +102,8 @@ bool Furniture_Base::CanOperate(NightUnit* who) {
 }
 
 bool Furniture_Base::Handle(NightUnit* who) {
-    engine::Log::Error("尝试检查" + node()->name());
+    // A diagnostic of an ordinary action: a warning, so a normal night logs no error.
+    engine::Log::Warning("尝试检查" + node()->name());
     if (!CanOperate(who)) return false;
     unit = NightUnitRef(who);
     if (!who || who->KeepsCheckTime()) lastOperatetime = static_cast<int>(PlayWnd::RealTime());

@@ -62,7 +62,7 @@ bool Prop_Base::Handle(UnitController* who, bool ispickUp) {
     if (ispickUp) LeaveWhereItWas(who);
     unit = who;
     Outline(who, false);
-    engine::Log::Error("拾取的道具" + propName);
+    engine::Log::Warning("拾取的道具" + propName);  // ordinary, not an error
     const std::string key = propName + (ispickUp ? "_Up" : "_Down");
     bool usedUp = false;
     if (auto* player = dynamic_cast<PlayerController*>(who)) {

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -246,7 +247,18 @@ void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isremin
         OutpostManager::InGameStart();
         // The night begins once it is populated and the map's objects have run their Start in
         // this same frame; the card then plays out.
-        GameRoot::CreateTimer([] { InterludeWnd::Finish(); }, 1e-4f);
+        GameRoot::CreateTimer(
+            [] {
+                // A map that parses but holds no night controller or no player cannot be
+                // played, and must not run on to a win at 6 AM.
+                if (!BattleManager::Instance() || !BattleManager::Player.Get()) {
+                    engine::Resources::ReportBroken(
+                        "Scenes/PlayMap.json: the map has no night controller or no player");
+                    return;
+                }
+                InterludeWnd::Finish();
+            },
+            1e-4f);
     });
     EventManager::Trigger("GameInit");
 }

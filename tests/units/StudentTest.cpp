@@ -11,6 +11,7 @@
 #include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
+#include "map/MapRoot.h"
 #include "tests/map/NightFixture.h"
 #include "units/PlayerController.h"
 #include "units/StuStateBase.h"
@@ -380,6 +381,110 @@ TEST_F(StudentTest, ALockedDoorSendsHerToAnOpenRoomIfThereIsOne) {
             EXPECT_EQ(sent ? sent->areaBaseName : "", c.expect) << c.what;
         }
         for (const std::string& name : c.locked) Area(name)->inLockDoor = false;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, AStalkerFacedTurnsIntoAChaser) {
+    struct Case {
+        const char* what;
+        float playerYaw;  // she stands ahead of him along +z, facing him
+        bool tablet;
+        bool blackout;
+        UnitState expect;
+    };
+    const Case cases[] = {
+        {"he turns to face her", 0, false, false, UnitState::Chase},
+        {"his back stays turned", 180, false, false, UnitState::KILL},
+        {"he faces her over the tablet", 0, true, false, UnitState::KILL},
+        {"the power runs out", 180, false, true, UnitState::DEADLINE},
+    };
+    for (const Case& c : cases) {
+        StudentController* s = Make({0, 0, 0});
+        Turn(s->node(), 180);
+        Turn(player->node(), c.playerYaw);
+        BattleManager::ViewPad = c.tablet;
+        s->SetState(UnitState::KILL);
+        ASSERT_EQ(s->State(), UnitState::KILL) << c.what;
+        if (c.blackout) EventManager::Trigger("Blackout");
+        Frames(12);
+        EXPECT_EQ(s->State(), c.expect) << c.what;
+        BattleManager::ViewPad = false;
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, ACameraSwitchedOnHerRoomTiresOrExcitesHerOnceInAWhile) {
+    struct Case {
+        const char* what;
+        std::vector<StuFlagEnum> flags;
+        float change;  // times her recovery
+    };
+    const Case cases[] = {
+        {"slowed by being watched", {StuFlagEnum::LookSlow}, -10},
+        {"excited by being watched", {StuFlagEnum::LookExciting}, 5},
+        {"indifferent", {}, 0},
+    };
+    player->state = UnitState::Hiding;
+    const int index = MapRoot::AreaToIndex(Area("AreaPoint1"));
+    ASSERT_GT(index, 0);
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->flags = c.flags;
+        StudentController* s = Make({0, 0, 2}, g);
+        ASSERT_EQ(s->State(), UnitState::GRAND) << c.what;
+        const float before = s->Stamina(), re = s->attribute->physicalRe;
+        MapRoot::Instance()->ToCamera(index);
+        EXPECT_NEAR(s->Stamina() - before, c.change * re, 1e-3f) << c.what;
+        // Switched away and back at once: the cool-down holds the second reaction back.
+        MapRoot::Instance()->ToCamera(0);
+        const float after = s->Stamina();
+        MapRoot::Instance()->ToCamera(index);
+        EXPECT_NEAR(s->Stamina(), after, 1e-3f) << c.what;
+        MapRoot::Instance()->ToCamera(0);
+        engine::Object::Destroy(s->node());
+        Frames(1);
+    }
+}
+
+TEST_F(StudentTest, WatchedOnTheMonitorSheWeakensAndHerStareDrainsHim) {
+    struct Case {
+        const char* what;
+        StuTerrorEnum weakness;
+        bool watched;
+        float terror, expectTerror;
+        bool staring;
+        float drain;
+    };
+    // With resistance 10 on the easiest difficulty a watched second costs 100 / 20.
+    const Case cases[] = {
+        {"the monitor frightens her", StuTerrorEnum::Monitor, true, 100, 95, false, 0},
+        {"unwatched she recovers", StuTerrorEnum::Monitor, false, 50, 60, false, 0},
+        {"recovery stops at full", StuTerrorEnum::Monitor, false, 95, 100, false, 0},
+        {"fright stops just below zero", StuTerrorEnum::Monitor, true, 2, -1, false, 0},
+        {"another weakness ignores the monitor", StuTerrorEnum::Flash, true, 50, 50, false, 0},
+        {"her stare into the camera he watches", StuTerrorEnum::Flash, true, 100, 100, true, 0.14f},
+        {"a stare nobody watches", StuTerrorEnum::Flash, false, 100, 100, true, 0},
+    };
+    player->state = UnitState::Hiding;
+    const int index = MapRoot::AreaToIndex(Area("AreaPoint1"));
+    for (const Case& c : cases) {
+        auto g = Grades();
+        g->terrorType = c.weakness;
+        StudentController* s = Make({0, 0, 2}, g);
+        s->attribute->resistance = 10;
+        s->terror = c.terror;
+        MapRoot::Instance()->ToCamera(c.watched ? index : 0);
+        s->Second();
+        EXPECT_NEAR(s->terror, c.expectTerror, 1e-3f) << c.what;
+        s->inLookCamera = c.staring;
+        const float san = player->San();
+        s->LoginFrame();
+        EXPECT_NEAR(san - player->San(), c.drain, 1e-4f) << c.what;
+        s->inLookCamera = false;
+        MapRoot::Instance()->ToCamera(0);
         engine::Object::Destroy(s->node());
         Frames(1);
     }
