@@ -10,6 +10,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 #include "framework/EventManager.h"
+#include "tests/framework/SaveFolder.h"
 #include "ui/PlayWnd.h"
 
 // One whole headless night on the building: from the launcher to the win at 6 AM, 60 frames a
@@ -20,6 +21,9 @@ static void BM_WholeNight(benchmark::State& state) {
     engine::Resources::SetRoot(WENDRY_DATA_DIR);
     for (auto _ : state) {
         state.PauseTiming();
+        // A fresh save each night: a loss records jump kills, and a player's save would change
+        // who comes and how sane they start.
+        SaveFolder save;
         engine::Runtime::Get().Reset();
         EventManager::Clear();
         std::unique_ptr<engine::RenderServer> render;

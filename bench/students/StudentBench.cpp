@@ -14,6 +14,7 @@
 #include "engine/nav/NavigationServer.h"
 #include "framework/EventManager.h"
 #include "map/BattleManager.h"
+#include "tests/framework/SaveFolder.h"
 #include "ui/PlayWnd.h"
 #include "units/StudentController.h"
 
@@ -54,6 +55,9 @@ std::vector<engine::Handle<StudentController>> StartWithStudents(int count, std:
 void BM_StudentsFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Resources::SetRoot(WENDRY_DATA_DIR);
+    // A save of its own: past jump kills in a player's save lower the students' sanity at start,
+    // and some would be rescued before they could be measured.
+    SaveFolder save;
     std::string error;
     std::vector<engine::Handle<StudentController>> students =
         StartWithStudents(static_cast<int>(state.range(0)), error);
