@@ -129,6 +129,20 @@ void StuStateBase::Forget(std::optional<WaveInfo>& wave) {
 
 void StuStateBase::Face(engine::Vector3 point) { unit->LookAt(point); }
 
+bool StuStateBase::NothingNew(const std::optional<WaveInfo>& last, const WaveInfo& wave,
+                              float power) const {
+    return last && (engine::Vector3::HorizontalDistance(wave.point, last->point) <= 3 ||
+                    power <= last->Power(unit));
+}
+
+bool StuStateBase::Glance(engine::Vector3 point) {
+    if (!unit->agent || !unit->agent->enabled() || (*this)["lookPoint"] > 0) return false;
+    Face(point);
+    unit->agent->SetStopped(true);
+    SetCounter("lookPoint", 1);
+    return true;
+}
+
 bool StuStateBase::JumpDis() const {
     PlayerController* p = Player();
     if (!p) return false;

@@ -73,6 +73,11 @@ protected:
     }
     // Turns the student toward a point, keeping her heading level.
     void Face(engine::Vector3 point);
+    // A wave within 3 m of the one she follows, or no louder than it, is nothing new.
+    bool NothingNew(const std::optional<WaveInfo>& last, const WaveInfo& wave, float power) const;
+    // Stops her and turns her toward a sound too faint to follow, once per look; false when
+    // she cannot (no live agent, or still looking).
+    bool Glance(engine::Vector3 point);
     // Close enough to strike: within 2 m of a player who is not hidden, and no locked room
     // between them.
     bool JumpDis() const;

@@ -207,16 +207,9 @@ void Stu_State_Patrol::HaveWave(const WaveInfo& wave) {
     Forget(lastWave);
     const float p = wave.Power(unit);
     if (p <= 0 || waitTime > 0) return;
-    if (lastWave && (engine::Vector3::HorizontalDistance(wave.point, lastWave->point) <= 3 ||
-                     p <= lastWave->Power(unit)))
-        return;
+    if (NothingNew(lastWave, wave, p)) return;
     if (p < 0.5f) {
-        if (unit->agent && unit->agent->enabled() && (*this)["lookPoint"] <= 0) {
-            Face(wave.point);
-            unit->agent->SetStopped(true);
-            SetCounter("lookPoint", 1);
-            unit->PlayAnim("Look");
-        }
+        if (Glance(wave.point)) unit->PlayAnim("Look");
         return;
     }
     lastWave = wave;

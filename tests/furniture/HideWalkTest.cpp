@@ -10,39 +10,19 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Json.h"
+#include "tests/app/ScriptedWalk.h"
 
 namespace {
 
 // The player's trace objects, once a second, of a scripted night on the authored building.
 std::vector<engine::Json> PlayerTrace(const std::string& script) {
-    // Other checkouts run the same test at the same time: the folder is this process's own.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("wendry_furniture_" + script + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string traceFile = (dir / "trace.jsonl").string();
-    CommandLine cl;
-    std::string error;
-    EXPECT_TRUE(cl.Parse(
-        {"--headless", "--night", "Basic:1", "--seed", "1", "--data-dir", (dir / "save").string(),
-         "--script", std::string(WENDRY_TEST_DIR) + "/walks/" + script + ".jsonl", "--trace",
-         traceFile},
-        error))
-        << error;
-    EXPECT_EQ(HeadlessRunner::Run(cl), 0);
     std::vector<engine::Json> out;
-    {
-        std::ifstream in(traceFile);
-        for (std::string line; std::getline(in, line);) {
-            engine::Json j;
-            if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
-            const engine::Json* kind = j.find("kind");
-            const engine::Json* player = j.find("player");
-            if (kind && kind->asString() == "state" && player && !player->isNull())
-                out.push_back(*player);
-        }
+    for (const engine::Json& j : ScriptedWalk("furniture", script)) {
+        const engine::Json* kind = j.find("kind");
+        const engine::Json* player = j.find("player");
+        if (kind && kind->asString() == "state" && player && !player->isNull())
+            out.push_back(*player);
     }
-    std::filesystem::remove_all(dir);
     return out;
 }
 

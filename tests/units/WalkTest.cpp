@@ -12,6 +12,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "tests/app/ScriptedWalk.h"
 #include "touch/AndroidInput.h"
 #include "units/PlayerController.h"
 
@@ -29,39 +30,19 @@ using Trace = std::vector<engine::Json>;
 
 std::vector<Sample> Walk(const std::string& script, Trace* trace = nullptr,
                          const std::string& assets = "") {
-    // One folder per process: other checkouts run these same tests at the same time.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("wendry_walk_" + script + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string traceFile = (dir / "trace.jsonl").string();
-    CommandLine cl;
-    std::string error;
-    EXPECT_TRUE(cl.Parse(
-        {"--headless", "--night", "Basic:1", "--seed", "1", "--data-dir", (dir / "save").string(),
-         "--script", std::string(WENDRY_TEST_DIR) + "/walks/" + script + ".jsonl", "--trace",
-         traceFile},
-        error))
-        << error;
     std::vector<Sample> samples;
     const int hook = engine::Runtime::Get().AddHook(engine::FramePhase::EndFrame, [&samples] {
         samples.push_back({engine::Time::time(), PlayerController::TraceState(),
                            AndroidInput::Instance() != nullptr});
     });
     if (!assets.empty()) setenv("WENDRY_ASSETS", assets.c_str(), 1);
-    EXPECT_EQ(HeadlessRunner::Run(cl), 0);
+    const std::vector<engine::Json> lines = ScriptedWalk("walk", script);
     if (!assets.empty()) unsetenv("WENDRY_ASSETS");
     engine::Runtime::Get().RemoveHook(hook);
-    if (trace) {
-        std::ifstream in(traceFile);
-        for (std::string line; std::getline(in, line);) {
-            engine::Json j;
-            if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
+    if (trace)
+        for (const engine::Json& j : lines)
             if (const engine::Json* kind = j.find("kind"); kind && kind->asString() == "state")
                 trace->push_back(j);
-        }
-    }
-    std::filesystem::remove_all(dir);
     return samples;
 }
 
