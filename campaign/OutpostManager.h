@@ -30,6 +30,8 @@ public:
     // What a replay's start took out of the record, put back if the replay is lost.
     static inline std::vector<std::string> reminiscRescueStudent;
     static inline std::vector<std::string> reminiscDieStudent;
+    // Who was rescued since tonight began, bosses and custom nights included, for the trace.
+    static inline std::vector<std::string> rescuedTonight;
 
     static const OutpostData_SO* UseData();
     static void SetOutpost(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc);
