@@ -14,6 +14,7 @@
 #include "app/InputScript.h"
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
+#include "autopilot/Autopilot.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
@@ -94,6 +95,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
         return stop("--night: " + error);
     }
 
+    const std::unique_ptr<Autopilot> pilot = Autopilot::Create(cl.autopilot);
     const long maxFrames = FrameBudget(cl);
     const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
     if (trace.isOpen()) trace.WriteState();
@@ -101,6 +103,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
     const auto started = std::chrono::steady_clock::now();
     while (frames < maxFrames) {
         if (!script.Apply(engine::Time::unscaledTime())) break;
+        if (pilot) pilot->Apply(engine::Time::unscaledTime());
         engine::Runtime::Step(kFrameTime);
         ++frames;
         if (!cl.audioFile.empty())

@@ -6,6 +6,7 @@
 
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
+#include "autopilot/Autopilot.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         }
     }
 
+    const std::unique_ptr<Autopilot> pilot = Autopilot::Create(cl.autopilot);
     // A screenshot run steps a fixed 60 fps so the picture is the same on every machine.
     const bool screenshot = !cl.screenshotFile.empty();
     const float screenshotAfter = cl.seconds ? *cl.seconds : 1.0f;
@@ -86,6 +88,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
                        !BattleManager::ViewPad && !cl.touch;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::unscaledTime())) break;
+        if (pilot) pilot->Apply(engine::Time::unscaledTime());
         // A screenshot run draws only the frame it keeps.
         if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);
