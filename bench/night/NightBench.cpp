@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 #include "framework/EventManager.h"
@@ -32,6 +33,7 @@ static void BM_WholeNight(benchmark::State& state) {
         SaveFolder save;
         engine::Runtime::Get().Reset();
         EventManager::Clear();
+        engine::NavigationServer nav;
         std::unique_ptr<engine::RenderServer> render;
         if (state.range(0))
             render =
