@@ -63,6 +63,11 @@ void OutpostManager::Awake() {
     Seam<RescueRecord>::Serve(this);
 }
 
+void OutpostManager::OnDestroy() {
+    if (Instance() == this) InAbandon();
+    Singleton<OutpostManager>::OnDestroy();
+}
+
 const OutpostData_SO* OutpostManager::UseData() {
     OutpostManager* m = Instance();
     return m ? m->useData.get() : nullptr;
@@ -276,6 +281,7 @@ void OutpostManager::ForgetReplayedStudents() {
     reminiscDieStudent.clear();
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
+    replayRecordOut = true;
     for (const std::string& path : nowNightStudents) {
         const std::string name = IdentifierOf(path);
         Remove(arch->comeStudent, name);
@@ -288,6 +294,7 @@ void OutpostManager::InWin() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     const OutpostData_SO* d = UseData();
     if (!arch || !d) return;
+    replayRecordOut = false;
     for (const std::string& path : nowNightStudents)
         arch->comeStudent.push_back(IdentifierOf(path));
     if (nowNightReminiscStudents.empty()) return;
@@ -298,6 +305,7 @@ void OutpostManager::InWin() {
 void OutpostManager::InLose() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
+    replayRecordOut = false;
     for (const std::string& path : nowNightStudents) {
         const std::string name = IdentifierOf(path);
         if (isreminisc) arch->comeStudent.push_back(name);
@@ -313,6 +321,10 @@ void OutpostManager::InLose() {
         reminiscDieStudent.clear();
     }
     ArchivesData_SO::Save(false);
+}
+
+void OutpostManager::InAbandon() {
+    if (replayRecordOut && isreminisc) InLose();
 }
 
 CaptionEnum OutpostManager::InEnd() {
