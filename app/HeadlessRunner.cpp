@@ -15,12 +15,14 @@
 #include "app/InputScript.h"
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
+#include "autopilot/Autopilot.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Application.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
@@ -66,11 +68,12 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
+    engine::NavigationServer nav;
     const std::string audioConf = cl.audioFile.empty() ? "" : RecordAudioTo(cl.audioFile, error);
     if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
     if (cl.audioFile.empty()) engine::AudioServer::Init(engine::AudioServer::Backend::Null);
     StopSignal::Install();
-    Session session{cl, script, trace, std::chrono::steady_clock::now(), 0, {}};
+    Session session{cl, script, trace, std::chrono::steady_clock::now(), nullptr, 0, {}};
     int rc = RunFrames(session);
     engine::Runtime::Get().Reset();
     // The file writer completes the WAV file when the device closes.
@@ -86,6 +89,7 @@ HeadlessRunner::Halt HeadlessRunner::Play(Session& s, long budget,
                                           const std::function<bool()>& done) {
     for (const long last = s.frames + budget; s.frames < last;) {
         if (!s.script.Apply(engine::Time::unscaledTime())) return Halt::Stopped;
+        if (s.pilot) s.pilot->Apply(engine::Time::unscaledTime());
         engine::Runtime::Step(kFrameTime);
         ++s.frames;
         // The file writer takes sound at the speed of a real device, so a recorded run keeps pace.
@@ -114,6 +118,7 @@ int HeadlessRunner::RunFrames(Session& s) {
     if (!cl.nights.empty()) return RunNights(s);
     if (!cl.night.empty() && !StartNight(s, cl.night, "--night")) return Abort(s, Halt::BrokenData);
 
+    s.pilot = Autopilot::Create(cl.autopilot);
     const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
     if (s.trace.isOpen()) s.trace.WriteState();
     const Halt halt = Play(s, FrameBudget(cl), [untilNightEnds] {
@@ -161,8 +166,11 @@ int HeadlessRunner::RunNights(Session& s) {
             engine::Random::Seed(seed);
         }
         if (!StartNight(s, night, "--nights")) return Abort(s, Halt::BrokenData);
+        // A fresh player each night, who knows nothing of the last; the title needs none.
+        s.pilot = Autopilot::Create(cl.autopilot);
         const long first = s.frames;
         halt = Play(s, nightBudget, [] { return NightLauncher::Outcome() != "none"; });
+        s.pilot.reset();
         if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
         const std::string outcome = StopSignal::Pending() ? "none" : NightLauncher::Outcome();
         if (s.trace.isOpen()) s.trace.WriteNight(outcome, s.frames - first, seed);

@@ -1,10 +1,12 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 
+class Autopilot;
 class InputScript;
 class TraceWriter;
 
@@ -36,6 +38,7 @@ private:
         InputScript& script;
         TraceWriter& trace;
         std::chrono::steady_clock::time_point started;
+        std::unique_ptr<Autopilot> pilot;  // null: nobody at the controls but the script
         long frames = 0;
         std::string error;
     };
