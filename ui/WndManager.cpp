@@ -204,6 +204,7 @@ void WndManager::SetGameMode(GameRoot::GameType) {
 }
 
 void WndManager::Tofront() {
+    OutpostManager::InAbandon();
     GameRoot::SetGameState(GameRoot::WindowState::Select);
     EventManager::Trigger("GameEnd_Stu");
     EventManager::Trigger("GameEnd");
