@@ -219,7 +219,9 @@ TEST_F(KeyRows, ASlotTakesTheKeyPressedAndAKeyInUseChangesHands) {
             EXPECT_EQ(Shown(action, false), main) << c.what;
             EXPECT_EQ(Shown(action, true), *spare ? spare : "—") << c.what;
         }
-        if (c.hint) EXPECT_NE(Hint().find(c.hint), std::string::npos) << c.what << ": " << Hint();
+        if (c.hint) {
+            EXPECT_NE(Hint().find(c.hint), std::string::npos) << c.what << ": " << Hint();
+        }
         EXPECT_TRUE(SettingWnd::State()) << c.what;  // Escape went to the choice, not the window
     }
 }
