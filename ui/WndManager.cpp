@@ -16,6 +16,7 @@
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "ui/InterludeWnd.h"
+#include "ui/MessageWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/Wnd.h"
 #include "units/PlayerController.h"
@@ -246,6 +247,7 @@ void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isremin
         AudioManaqer::Stop();
         OpenWnd("TutorialWnd", day == 0);
         OutpostManager::InGameStart();
+        MessageWnd::InitMessages();
         // The night begins once it is populated and the map's objects have run their Start in
         // this same frame; the card then plays out.
         GameRoot::CreateTimer(
