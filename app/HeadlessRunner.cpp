@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Application.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
@@ -65,6 +66,7 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
+    engine::NavigationServer nav;
     const std::string audioConf = cl.audioFile.empty() ? "" : RecordAudioTo(cl.audioFile, error);
     if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
     if (cl.audioFile.empty()) engine::AudioServer::Init(engine::AudioServer::Backend::Null);

@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
@@ -45,6 +46,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         return 3;
     }
     engine::RenderServer render(std::make_unique<engine::GLBackend>());
+    engine::NavigationServer nav;
     engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL);
     engine::Input::SetDesktopSticks(true);
     display.SetTargetFrameRate(60);

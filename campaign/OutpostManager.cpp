@@ -63,6 +63,11 @@ void OutpostManager::Awake() {
     Seam<RescueRecord>::Serve(this);
 }
 
+void OutpostManager::OnDestroy() {
+    if (Instance() == this) InAbandon();
+    Singleton<OutpostManager>::OnDestroy();
+}
+
 const OutpostData_SO* OutpostManager::UseData() {
     OutpostManager* m = Instance();
     return m ? m->useData.get() : nullptr;
@@ -269,6 +274,7 @@ void OutpostManager::ForgetReplayedStudents() {
     reminiscDieStudent.clear();
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
+    replayRecordOut = true;
     for (const std::string& path : nowNightStudents) {
         const std::string name = IdentifierOf(path);
         Remove(arch->comeStudent, name);
@@ -281,6 +287,7 @@ void OutpostManager::InWin() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     const OutpostData_SO* d = UseData();
     if (!arch || !d) return;
+    replayRecordOut = false;
     for (const std::string& path : nowNightStudents)
         arch->comeStudent.push_back(IdentifierOf(path));
     if (nowNightReminiscStudents.empty()) return;
@@ -291,6 +298,7 @@ void OutpostManager::InWin() {
 void OutpostManager::InLose() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
+    replayRecordOut = false;
     for (const std::string& path : nowNightStudents) {
         const std::string name = IdentifierOf(path);
         if (isreminisc) arch->comeStudent.push_back(name);
@@ -306,6 +314,10 @@ void OutpostManager::InLose() {
         reminiscDieStudent.clear();
     }
     ArchivesData_SO::Save(false);
+}
+
+void OutpostManager::InAbandon() {
+    if (replayRecordOut && isreminisc) InLose();
 }
 
 CaptionEnum OutpostManager::InEnd() {

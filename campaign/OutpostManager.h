@@ -30,6 +30,8 @@ public:
     // What a replay's start took out of the record, put back if the replay is lost.
     static inline std::vector<std::string> reminiscRescueStudent;
     static inline std::vector<std::string> reminiscDieStudent;
+    // True from a replay's start until its win or loss: the record is out of the archive.
+    static inline bool replayRecordOut = false;
 
     static const OutpostData_SO* UseData();
     static void SetOutpost(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc);
@@ -57,10 +59,14 @@ public:
     static void InLose();
     // A replay begins as if tonight's students had never been met; InLose puts them back.
     static void ForgetReplayedStudents();
+    // A replay left before its end (back to the title, or the game closed) gives the record back
+    // as a loss would, and saves it: a settings change saved mid-replay must not lose it.
+    static void InAbandon();
     // After the fifth night: the ending the record earns, added once to the archive's endings.
     static CaptionEnum InEnd();
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     static void CreateTaskFurniture(StudentController* stu);

@@ -15,6 +15,7 @@
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
@@ -53,6 +54,7 @@ void TimeFrames(benchmark::State& state, RenderServer& server) {
 void BM_EmptyFrame(benchmark::State& state) {
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
+    NavigationServer nav;
     server.CreateCamera({});
     SceneRenderer::EnsureHook();
     TimeFrames(state, server);
@@ -61,6 +63,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 void BM_TabletOnACameraFeed(benchmark::State& state) {
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
+    NavigationServer nav;
     AudioServer::Init(AudioServer::Backend::Null);
     SceneRenderer::EnsureHook();
     const auto save = std::filesystem::temp_directory_path() / "wendry_bench_windows";
