@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/KeyCode.h"
-#include "engine/nav/NavigationServer.h"
+#include "framework/Tool.h"
 #include "map/AreaPoint.h"
 #include "map/BattleManager.h"
 #include "map/MapRoot.h"
@@ -38,14 +38,6 @@ engine::Vector3 Centre(const AreaPoint* a) {
                              : sum * (1.0f / static_cast<float>(a->points.size()));
 }
 
-float PathLength(engine::Vector3 from, engine::Vector3 to) {
-    std::vector<engine::Vector3> corners;
-    if (engine::NavigationServer::CalculatePath(from, to, corners) != engine::PathStatus::Complete)
-        return 1e9f;
-    float len = 0;
-    for (size_t i = 0; i + 1 < corners.size(); ++i) len += Flat(corners[i], corners[i + 1]);
-    return len;
-}
 }  // namespace
 
 bool CarefulPilot::ChooseHaven(const PilotView& view) {
@@ -53,7 +45,7 @@ bool CarefulPilot::ChooseHaven(const PilotView& view) {
         for (AreaPoint* a : BattleManager::AreaPoint())
             if (a->canLockDoor && MapRoot::AreaToIndex(a) > 0) {
                 const engine::Vector3 c = Centre(a);
-                candidates_.push_back({a, c, PathLength(view.pos, c)});
+                candidates_.push_back({a, c, Tool::NavDis(view.pos, c)});
             }
         std::stable_sort(candidates_.begin(), candidates_.end(),
                          [](const Candidate& x, const Candidate& y) { return x.path < y.path; });

@@ -6,8 +6,8 @@
 bool PilotRoute::Plan(engine::Vector3 from, engine::Vector3 to) {
     corners_.clear();
     next_ = 0;
-    if (engine::NavigationServer::CalculatePath(from, to, corners_) !=
-        engine::PathStatus::Complete) {
+    engine::NavigationServer* nav = engine::NavigationServer::Current();
+    if (!nav || nav->CalculatePath(from, to, corners_) != engine::PathStatus::Complete) {
         corners_.clear();
         return false;
     }
