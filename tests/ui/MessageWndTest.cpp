@@ -16,6 +16,7 @@
 #include "furniture/Furniture_Billboard.h"
 #include "map/BattleManager.h"
 #include "tests/ui/GameShot.h"
+#include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/MessageWnd.h"
 #include "ui/MonitoWnd.h"
@@ -306,6 +307,21 @@ TEST_F(NightMessages, ReadingANoticeBoardPostsItAndRaisesTheTabletOnTheMessages)
     PlayWnd::CloseMonitoNow();
     EXPECT_FALSE(MessageWnd::State());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+}
+
+// A scripted player reaches the messages from the tablet, asks for a tip and goes back to the
+// cameras; the trace lists each window while it is up.
+TEST_F(ScriptedNight, TheTabletsMessagesAndTipsAreReachedByClicks) {
+    Run(R"({"at": 1.0, "tap": "Q"}
+{"at": 2.0, "click": "MonitoWnd/toMessage"}
+{"at": 2.5, "click": "MessageWnd/quenna/scene"}
+{"at": 9.0, "click": "MessageWnd/toMonito"}
+)",
+        12);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    using W = std::vector<std::string>;
+    EXPECT_EQ(Windows(At(3)), (W{"PlayWnd", "MessageWnd", "QuennaRoot"}));
+    EXPECT_EQ(Windows(At(10)), (W{"MonitoWnd", "PlayWnd", "QuennaRoot"}));
 }
 
 bool Green(int r, int g, int b) { return g > 180 && r < 150 && b < 160; }
