@@ -99,6 +99,13 @@ std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost() {
     return found;
 }
 
+std::shared_ptr<OutpostData_SO> OutpostManager::CustomData() {
+    if (OutpostManager* m = Instance())
+        for (const auto& d : m->outpostsData)
+            if (d->day == kCustomDay) return d;
+    return nullptr;
+}
+
 void OutpostManager::InGameStart() {
     SetMusic();
     DetermineStudents();
@@ -159,7 +166,7 @@ std::string OutpostManager::IdentifierOf(const std::string& studentPath) {
 
 bool OutpostManager::IsCustomNight() {
     const OutpostData_SO* d = UseData();
-    return d && d->day == 6;
+    return d && d->day == kCustomDay;
 }
 
 bool OutpostManager::AlreadyCome(const StudentController* stu) {

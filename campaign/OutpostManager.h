@@ -19,6 +19,7 @@ class StudentController;
 // serves the record to the perks (RescueRecord).
 class OutpostManager : public Singleton<OutpostManager>, public RescueRecord {
 public:
+    static constexpr int kCustomDay = 6;
     std::vector<std::shared_ptr<OutpostData_SO>> outpostsData;
     std::shared_ptr<OutpostData_SO> useData;
     static inline bool isreminisc = false;
@@ -38,6 +39,8 @@ public:
     static std::shared_ptr<OutpostData_SO> GetOutpost(OutpostType type, int day);
     static std::shared_ptr<OutpostData_SO> GetOutpost(int day);
     static std::shared_ptr<OutpostData_SO> GetOutpost();
+    // The single custom night (day 6) the custom window composes; none when nobody authored it.
+    static std::shared_ptr<OutpostData_SO> CustomData();
     static void InGameStart();
     static void SetMusic();
     static void CreatProp();
