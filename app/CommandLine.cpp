@@ -59,7 +59,7 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR    folder of the save file (default: the per-user data folder)\n"
            "  --script FILE     JSON-lines input script (keys, sticks, clicks, quit)\n"
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
-           "  --autopilot STYLE the game plays itself: passive\n"
+           "  --autopilot STYLE the game plays itself: passive, careful or hider\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
            "  --nights LIST     headless: play TYPE:DAY,TYPE:DAY,... back to back, each to its end,\n"
            "                    returning to the title between them; night i plays on seed N+i\n"

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "autopilot/PilotHands.h"
+#include "autopilot/PilotRoute.h"
 #include "autopilot/PilotView.h"
+
+class AreaPoint;
+class Furniture_Wardrobe;
 
 // A player at the controls who is not a person: before every frame it looks (PilotSenses) and
 // answers through the input layer only (PilotHands), so it plays the windowed game as well as the
@@ -29,5 +33,35 @@ protected:
     // The signed turn, in degrees, from his facing to the point (positive to his right).
     static float TurnTo(const PilotView& view, engine::Vector3 point);
 
+    // Walks the route: heads for its next corner and, when something operable stands in the way
+    // (a closed door), works it. False once the route is walked.
+    bool WalkAlong(const PilotView& view, PilotRoute& route);
+    // The tablet, worked as a player does it: Q raises and lowers it, the minimap's camera
+    // buttons and the device buttons are clicked. Each answers false while the last tablet action
+    // is still settling (the tablet's animation, the devices' common cooldown).
+    bool Ready(const PilotView& view) const { return view.now >= settledAt_; }
+    bool ToggleTablet(const PilotView& view);
+    bool ShowCamera(const PilotView& view, int index);
+    bool PressDevice(const PilotView& view, const std::string& button);
+    // The device button's label as the tablet shows it, "" when the tablet is down.
+    static std::string DeviceLabel(const std::string& button);
+
+    // Hiding places of a room (wardrobes, beds), nearest to the point first.
+    static std::vector<Furniture_Wardrobe*> HidingPlaces(const AreaPoint* room,
+                                                         engine::Vector3 from);
+    // Walks up to the hiding place, looks at it until the operate button offers cover, and takes
+    // it; true once he is hidden.
+    bool GetIn(const PilotView& view, Furniture_Wardrobe* place);
+    // Leaves cover through the operate button; true once he stands outside.
+    bool GetOut(const PilotView& view);
+
     PilotHands hands;
+
+private:
+    PilotRoute hideRoute_;
+    const Furniture_Wardrobe* hideTarget_ = nullptr;
+    void Settle(const PilotView& view, float seconds) { settledAt_ = view.now + seconds; }
+    float settledAt_ = 0;
+    engine::Vector3 lastPos_;
+    float stuckSince_ = -1;
 };

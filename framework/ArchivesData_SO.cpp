@@ -13,6 +13,7 @@
 #include "engine/render/RenderServer.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/InputManager.h"
 #include "framework/MapLight.h"
 #include "framework/PlayTouchButtons.h"
 #include "framework/TouchLayout.h"
@@ -41,6 +42,7 @@ const bool kArchiveType = engine::TypeRegistry::Asset<ArchivesData_SO>("Archives
                               .Field("vSensitivity", &ArchivesData_SO::vSensitivity)
                               .Field("inputMode", &ArchivesData_SO::inputMode)
                               .Field("difficulty", &ArchivesData_SO::difficulty)
+                              .Field("keyBindings", &ArchivesData_SO::keyBindings)
                               .Done();
 
 using A = ArchivesData_SO;
@@ -175,13 +177,18 @@ void ArchivesData_SO::ApplyGameType() const {
 }
 
 void ArchivesData_SO::ApplyMixer() const {
-    engine::AudioMixer& mixer = engine::AudioServer::Mixer();
+    engine::AudioServer* audio = engine::AudioServer::Current();
     float current = 0;
     // Until the game audio has laid out the mixer there is nothing to set.
-    if (!mixer.GetFloat("vMusic", current)) return;
+    if (!audio || !audio->Mixer().GetFloat("vMusic", current)) return;
+    engine::AudioMixer& mixer = audio->Mixer();
     mixer.SetFloat("vMusic", vMusic);
     mixer.SetFloat("vSound", vSound);
     mixer.SetFloat("vStudentSound", vSound);
+}
+
+void ArchivesData_SO::ApplyKeys() const {
+    if (auto* keys = InputManager::Instance()) keys->Rebind(keyBindings);
 }
 
 void ArchivesData_SO::Apply(bool save) {
@@ -190,6 +197,7 @@ void ArchivesData_SO::Apply(bool save) {
     ApplyTouch();
     ApplyGameType();
     ApplyMixer();
+    ApplyKeys();
     if (MapLight* light = Seam<MapLight>::Get()) light->SetLightIntensity();
     EventManager::Trigger("ApplySetting");
     if (save) SaveFile();

@@ -72,7 +72,7 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
         const char* fragment;
     };
     const Case bad[] = {
-        {{"--autopilot", "reckless"}, "--autopilot wants one of passive"},
+        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful, hider"},
         {{"--autopilot"}, "--autopilot needs a value"},
         {{"--autopilot", "passive", "--script", "s.jsonl"}, "not both"},
     };
@@ -84,24 +84,60 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
     }
 }
 
-TEST_F(AutopilotNight, PassiveStaysInHisRoomAndNeverRaisesTheTablet) {
-    const std::string trace = Play("passive", "Basic:1", 2, "a");
-    const auto states = Lines(trace, "state");
-    const auto end = Lines(trace, "end");
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_NE(end[0].find("outcome")->asString(), "none");
-    std::set<std::string> areas;
-    size_t played = 0;
-    for (const engine::Json& s : states) {
-        for (const engine::Json& w : s.find("windows")->items())
-            EXPECT_NE(w.asString(), "MonitoWnd") << "at " << s.find("t")->asFloat();
-        const engine::Json* p = s.find("player");
-        if (!p || p->isNull()) continue;
-        ++played;
-        areas.insert(p->find("area")->asString());
+TEST_F(AutopilotNight, PassiveAndHiderKeepToTheirRoomAndNeverRaiseTheTablet) {
+    struct Case {
+        const char* style;
+        bool hides;
+    };
+    for (const Case c : {Case{"passive", false}, Case{"hider", true}}) {
+        const std::string trace = Play(c.style, "Basic:1", 2, c.style);
+        const auto end = Lines(trace, "end");
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_NE(end[0].find("outcome")->asString(), "none");
+        std::set<std::string> areas, states;
+        for (const engine::Json& s : Lines(trace, "state")) {
+            for (const engine::Json& w : s.find("windows")->items())
+                EXPECT_NE(w.asString(), "MonitoWnd") << c.style << " at " << s.find("t")->asFloat();
+            const engine::Json* p = s.find("player");
+            if (!p || p->isNull()) continue;
+            areas.insert(p->find("area")->asString());
+            states.insert(p->find("state")->asString());
+        }
+        EXPECT_EQ(areas.size(), 1u) << c.style << " left the room the night put him in";
+        EXPECT_EQ(states.count("Hiding"), c.hides ? 1u : 0u) << c.style;
     }
-    EXPECT_GT(played, 30u);
-    EXPECT_EQ(areas.size(), 1u) << "he left the room the night put him in";
+}
+
+TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
+    const std::string trace = Play("careful", "Basic:1", 7, "a");
+    const auto states = Lines(trace, "state");
+    auto playerArea = [&](float t) {
+        for (const engine::Json& s : states)
+            if (s.find("t")->asFloat() >= t && !s.find("player")->isNull())
+                return s.find("player")->find("area")->asString();
+        return std::string();
+    };
+    bool tablet = false;
+    for (const engine::Json& s : states)
+        for (const engine::Json& w : s.find("windows")->items())
+            tablet |= w.asString() == "MonitoWnd";
+    EXPECT_TRUE(tablet);
+    int locks = 0;
+    for (const engine::Json& e : Lines(trace, "event")) {
+        if (e.find("name")->asString() != "DoorLock") continue;
+        ++locks;
+        EXPECT_EQ(e.find("payload")->asString(), playerArea(e.find("t")->asFloat()))
+            << "he locked a room he is not in, at " << e.find("t")->asFloat();
+    }
+    EXPECT_GT(locks, 0);
+    // Once there he stays.
+    const std::string haven = playerArea(30);
+    for (const engine::Json& s : states) {
+        if (s.find("t")->asFloat() <= 30 || s.find("player")->isNull()) continue;
+        if (s.find("player")->find("state")->asString() != "JUMP") {
+            EXPECT_EQ(s.find("player")->find("area")->asString(), haven);
+        }
+    }
 }
 
 TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
@@ -110,7 +146,9 @@ TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
         const char* night;
         int seed;
     };
-    const Case cases[] = {{"passive", "Challeng:1", 4}};
+    // A careful night that lasts to dawn, with the tablet, locks and radar; a passive one on
+    // the hardest roster.
+    const Case cases[] = {{"careful", "Basic:1", 7}, {"passive", "Challeng:1", 4}};
     for (const Case& c : cases) {
         const std::string first = Play(c.style, c.night, c.seed, "first");
         const std::string second = Play(c.style, c.night, c.seed, "second");

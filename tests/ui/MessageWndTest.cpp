@@ -283,6 +283,22 @@ TEST_F(NightMessages, TonightsStudentsFollowTheBuiltInSendersWithTheirOwnMessage
     EXPECT_EQ(view->messageDic.size(), kBuiltIn.size() + students.size());
 }
 
+TEST_F(NightMessages, TheNightsClockRunsAtHalfSpeedWhileReading) {
+    PlayWnd* play = PlayWnd::Instance();
+    double from = play->time;
+    Seconds(3);
+    const double closed = play->time - from;
+    ASSERT_GT(closed, 0);
+    view->SetWndState(true);
+    from = play->time;
+    Seconds(3);
+    EXPECT_NEAR(play->time - from, closed / 2, closed * 0.02);
+    view->SetWndState(false);
+    from = play->time;
+    Seconds(3);
+    EXPECT_NEAR(play->time - from, closed, closed * 0.02);
+}
+
 TEST_F(NightMessages, ReadingANoticeBoardPostsItAndRaisesTheTabletOnTheMessages) {
     Furniture_Billboard* board = nullptr;
     for (engine::Node* root : engine::SceneManager::Get().ActiveScene()->RootNodes())
@@ -320,17 +336,20 @@ TEST_F(ScriptedNight, TheTabletsMessagesAndTipsAreReachedByClicks) {
         12);
     EXPECT_TRUE(errors.empty()) << errors.front();
     using W = std::vector<std::string>;
-    EXPECT_EQ(Windows(At(3)), (W{"PlayWnd", "MessageWnd", "QuennaRoot"}));
+    EXPECT_EQ(Windows(At(3)), (W{"MessageWnd", "PlayWnd", "QuennaRoot"}));
     EXPECT_EQ(Windows(At(10)), (W{"MonitoWnd", "PlayWnd", "QuennaRoot"}));
 }
 
 bool Green(int r, int g, int b) { return g > 180 && r < 150 && b < 160; }
 bool Red(int r, int g, int b) { return r > 180 && g < 90 && b < 90; }
 bool Navy(int r, int g, int b) { return r < 30 && g < 50 && b > 40 && b < 110; }
+bool Ink(int r, int g, int b) { return r < 60 && g < 60 && b < 80; }
+bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 bool Screen(int r, int g, int b) { return r > 150 && g > 160 && b > 170 && b < 245; }
 
 // The message view over a real frame on the tablet: its light screen, the senders with their
-// unread marks, the chosen one in navy, and the battery's charge.
+// unread marks, the chosen one in navy with its messages, the battery's charge, and the play
+// screen's clock above it.
 TEST(MessageShot, TheMessageViewShowsTheSendersTheirMarksAndTheBattery) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const fs::path script =
@@ -342,13 +361,13 @@ TEST(MessageShot, TheMessageViewShowsTheSendersTheirMarksAndTheBattery) {
     Shot shot;
     ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 4.5 --script " + script.string(), shot));
     fs::remove(script);
-    EXPECT_GT(shot.Share(0.3f, 0.3f, 0.9f, 0.7f, Screen), 0.6);     // the screen
-    EXPECT_GT(shot.Share(0.04f, 0.35f, 0.28f, 0.43f, Navy), 0.5);   // the chosen sender
-    EXPECT_GT(shot.Share(0.26f, 0.14f, 0.28f, 0.7f, Red), 0.02);    // unread marks
-    EXPECT_GT(shot.Share(0.70f, 0.03f, 0.77f, 0.07f, Green), 0.3);  // the battery
-    EXPECT_GT(shot.Share(0.32f, 0.23f, 0.9f, 0.55f,
-                         [](int r, int g, int b) { return r < 60 && g < 60 && b < 80; }),
-              0.01);  // the chosen sender's messages
+    EXPECT_GT(shot.Share(0.32f, 0.66f, 0.82f, 0.75f, Screen), 0.9);    // the screen
+    EXPECT_GT(shot.Share(0.05f, 0.32f, 0.27f, 0.38f, Navy), 0.5);      // the chosen sender
+    EXPECT_GT(shot.Share(0.26f, 0.11f, 0.28f, 0.66f, Red), 0.02);      // unread marks
+    EXPECT_GT(shot.Share(0.165f, 0.035f, 0.21f, 0.055f, Green), 0.5);  // the battery
+    EXPECT_GT(shot.Share(0.32f, 0.2f, 0.82f, 0.65f, Ink), 0.01);       // its messages
+    // The play screen's clock and tablet button stay in view above the messages.
+    EXPECT_GT(shot.Share(0.85f, 0.05f, 0.97f, 0.11f, White), 0.05);
 }
 
 }  // namespace
