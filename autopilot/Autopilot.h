@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "autopilot/PilotHands.h"
+#include "autopilot/PilotRoute.h"
 #include "autopilot/PilotView.h"
 
 // A player at the controls who is not a person: before every frame it looks (PilotSenses) and
@@ -29,5 +30,24 @@ protected:
     // The signed turn, in degrees, from his facing to the point (positive to his right).
     static float TurnTo(const PilotView& view, engine::Vector3 point);
 
+    // Walks the route: heads for its next corner and, when something operable stands in the way
+    // (a closed door), works it. False once the route is walked.
+    bool WalkAlong(const PilotView& view, PilotRoute& route);
+    // The tablet, worked as a player does it: Q raises and lowers it, the minimap's camera
+    // buttons and the device buttons are clicked. Each answers false while the last tablet action
+    // is still settling (the tablet's animation, the devices' common cooldown).
+    bool Ready(const PilotView& view) const { return view.now >= settledAt_; }
+    bool ToggleTablet(const PilotView& view);
+    bool ShowCamera(const PilotView& view, int index);
+    bool PressDevice(const PilotView& view, const std::string& button);
+    // The device button's label as the tablet shows it, "" when the tablet is down.
+    static std::string DeviceLabel(const std::string& button);
+
     PilotHands hands;
+
+private:
+    void Settle(const PilotView& view, float seconds) { settledAt_ = view.now + seconds; }
+    float settledAt_ = 0;
+    engine::Vector3 lastPos_;
+    float stuckSince_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Physics.h"
@@ -132,13 +133,18 @@ void PilotSenses::ReadRadar(PilotView& v) {
 }
 
 void PilotSenses::ReadNoise(PilotView& v) {
-    const auto* waves = AudioManaqer::WaveInfos();
-    if (!waves) return;
-    const NightUnit* me = ThePlayer();
-    for (const AudioManaqer::WaveInfo& w : *waves) {
-        if (w.origin == me) continue;
-        engine::Vector3 d = w.point - v.pos;
+    auto near = [&](engine::Vector3 p) {
+        engine::Vector3 d = p - v.pos;
         d.y = 0;
-        if (d.magnitude() <= kEarshot) v.heard.push_back(w.point);
-    }
+        return d.magnitude() <= kEarshot;
+    };
+    const NightUnit* me = ThePlayer();
+    if (const auto* waves = AudioManaqer::WaveInfos())
+        for (const AudioManaqer::WaveInfo& w : *waves)
+            if (w.origin != me && near(w.point)) v.heard.push_back(w.point);
+    // Footsteps and voices carry through walls.
+    for (engine::Node* body : StudentBodies())
+        for (engine::AudioSource* src : body->GetComponentsInChildren<engine::AudioSource>())
+            if (src->isPlaying() && src->spatialBlend() > 0 && near(body->position()))
+                v.heard.push_back(body->position());
 }

@@ -72,7 +72,7 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
         const char* fragment;
     };
     const Case bad[] = {
-        {{"--autopilot", "reckless"}, "--autopilot wants one of passive"},
+        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful"},
         {{"--autopilot"}, "--autopilot needs a value"},
         {{"--autopilot", "passive", "--script", "s.jsonl"}, "not both"},
     };
@@ -104,13 +104,47 @@ TEST_F(AutopilotNight, PassiveStaysInHisRoomAndNeverRaisesTheTablet) {
     EXPECT_EQ(areas.size(), 1u) << "he left the room the night put him in";
 }
 
+TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
+    const std::string trace = Play("careful", "Basic:1", 7, "a");
+    const auto states = Lines(trace, "state");
+    auto playerArea = [&](float t) {
+        for (const engine::Json& s : states)
+            if (s.find("t")->asFloat() >= t && !s.find("player")->isNull())
+                return s.find("player")->find("area")->asString();
+        return std::string();
+    };
+    bool tablet = false;
+    for (const engine::Json& s : states)
+        for (const engine::Json& w : s.find("windows")->items())
+            tablet |= w.asString() == "MonitoWnd";
+    EXPECT_TRUE(tablet);
+    int locks = 0;
+    for (const engine::Json& e : Lines(trace, "event")) {
+        if (e.find("name")->asString() != "DoorLock") continue;
+        ++locks;
+        EXPECT_EQ(e.find("payload")->asString(), playerArea(e.find("t")->asFloat()))
+            << "he locked a room he is not in, at " << e.find("t")->asFloat();
+    }
+    EXPECT_GT(locks, 0);
+    // Once there he stays.
+    const std::string haven = playerArea(30);
+    for (const engine::Json& s : states) {
+        if (s.find("t")->asFloat() <= 30 || s.find("player")->isNull()) continue;
+        if (s.find("player")->find("state")->asString() != "JUMP") {
+            EXPECT_EQ(s.find("player")->find("area")->asString(), haven);
+        }
+    }
+}
+
 TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
     struct Case {
         const char* style;
         const char* night;
         int seed;
     };
-    const Case cases[] = {{"passive", "Challeng:1", 4}};
+    // A careful night that lasts to dawn, with the tablet, locks and radar; a passive one on
+    // the hardest roster.
+    const Case cases[] = {{"careful", "Basic:1", 7}, {"passive", "Challeng:1", 4}};
     for (const Case& c : cases) {
         const std::string first = Play(c.style, c.night, c.seed, "first");
         const std::string second = Play(c.style, c.night, c.seed, "second");
