@@ -306,7 +306,10 @@ void OutpostManager::InLose() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
     replayRecordOut = false;
-    for (const std::string& path : nowNightStudents) {
+    // The custom night writes no record, so losing it must not erase the campaign's.
+    const std::vector<std::string> tonight =
+        IsCustomNight() ? std::vector<std::string>{} : nowNightStudents;
+    for (const std::string& path : tonight) {
         const std::string name = IdentifierOf(path);
         if (isreminisc) arch->comeStudent.push_back(name);
         Remove(arch->deathStudent, name);

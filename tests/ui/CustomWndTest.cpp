@@ -23,6 +23,7 @@
 #include "ui/CaptionWnd.h"
 #include "ui/CustomWnd.h"
 #include "ui/DetailWnd.h"
+#include "ui/FrontWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/SelectDiffWnd.h"
 #include "ui/WndRootTool.h"
@@ -113,6 +114,21 @@ TEST_F(Custom, OpeningSetsUpTheNightItsModeAsksFor) {
         EXPECT_EQ(WndManager::featureState, WndManager::FeatureState::Front);
         SelectDiffWnd::WndState(false);
     }
+}
+
+TEST_F(Custom, TheTitleOffersTheCustomNightOnceTheCampaignUnlocksIt) {
+    FrontWnd* front = FrontWnd::Instance();
+    for (bool unlocked : {false, true}) {
+        ArchivesData_SO::playArchive()->allowCustom = unlocked;
+        front->Finish();
+        EXPECT_EQ(Shown(front->B_Custom), unlocked);
+    }
+    WndRootTool::ClickButton(front->B_Custom.get());
+    ASSERT_TRUE(CustomWnd::State());
+    EXPECT_FALSE(CustomWnd::Campaign());
+    EXPECT_EQ(W().data, OutpostManager::CustomData());
+    WndRootTool::ClickButton(WndRootTool::GetTrans(W().node(), "back"));
+    EXPECT_FALSE(CustomWnd::State());
 }
 
 TEST_F(Custom, AClickChoosesAStudentAndTheTogglesMoveHerBetweenComingAndRescued) {
