@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "autopilot/Autopilot.h"
+
 namespace {
 // The longest run a flag may ask for: its frame count must fit a long with room to spare.
 constexpr double kMaxSeconds = 1e9;
@@ -35,7 +37,7 @@ bool ToWhole(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
-           "               [--audio-out FILE] [--ui-demo] [--gles] [--touch]\n"
+           "               [--autopilot STYLE] [--audio-out FILE] [--ui-demo] [--gles] [--touch]\n"
            "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
            "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
            "  --frames N        run N frames, then exit\n"
@@ -43,6 +45,7 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR    folder of the save file (default: the per-user data folder)\n"
            "  --script FILE     JSON-lines input script (keys, sticks, clicks, quit)\n"
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
+           "  --autopilot STYLE the game plays itself: passive or careful\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
            "  --audio-out FILE  headless: play through OpenAL Soft into a WAV file, in real time\n"
@@ -104,6 +107,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(dataDir)) return false;
         } else if (a == "--script") {
             if (!value(scriptFile)) return false;
+        } else if (a == "--autopilot") {
+            if (!value(autopilot)) return false;
+            if (!Autopilot::Create(autopilot)) {
+                std::string names;
+                for (const std::string& s : Autopilot::Styles())
+                    names += (names.empty() ? "" : ", ") + s;
+                error = "--autopilot wants one of " + names + ", not \"" + autopilot + "\"";
+                return false;
+            }
         } else if (a == "--trace") {
             if (!value(traceFile)) return false;
         } else if (a == "--night") {
@@ -129,6 +141,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (seconds && frames) {
         error = "give --seconds or --frames, not both";
+        return false;
+    }
+    if (!autopilot.empty() && !scriptFile.empty()) {
+        error = "give --script or --autopilot, not both: each drives the player";
         return false;
     }
     if (!audioFile.empty() && !headless) {

@@ -13,6 +13,7 @@ struct CommandLine {
     bool seedGiven = false;
     std::string dataDir;
     std::string scriptFile;
+    std::string autopilot;  // a style: the game plays itself through the input layer
     std::string traceFile;
     std::string night;  // "Basic:1": start that night directly
     std::string screenshotFile;

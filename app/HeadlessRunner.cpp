@@ -14,11 +14,13 @@
 #include "app/InputScript.h"
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
+#include "autopilot/Autopilot.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Application.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
@@ -64,6 +66,7 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
+    engine::NavigationServer nav;
     const std::string audioConf = cl.audioFile.empty() ? "" : RecordAudioTo(cl.audioFile, error);
     if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
     if (cl.audioFile.empty()) engine::AudioServer::Init(engine::AudioServer::Backend::Null);
@@ -94,6 +97,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
         return stop("--night: " + error);
     }
 
+    const std::unique_ptr<Autopilot> pilot = Autopilot::Create(cl.autopilot);
     const long maxFrames = FrameBudget(cl);
     const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
     if (trace.isOpen()) trace.WriteState();
@@ -101,6 +105,7 @@ int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceW
     const auto started = std::chrono::steady_clock::now();
     while (frames < maxFrames) {
         if (!script.Apply(engine::Time::unscaledTime())) break;
+        if (pilot) pilot->Apply(engine::Time::unscaledTime());
         engine::Runtime::Step(kFrameTime);
         ++frames;
         if (!cl.audioFile.empty())

@@ -6,6 +6,7 @@
 
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
+#include "autopilot/Autopilot.h"
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
@@ -44,6 +46,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         return 3;
     }
     engine::RenderServer render(std::make_unique<engine::GLBackend>());
+    engine::NavigationServer nav;
     engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL);
     engine::Input::SetDesktopSticks(true);
     display.SetTargetFrameRate(60);
@@ -67,6 +70,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         }
     }
 
+    const std::unique_ptr<Autopilot> pilot = Autopilot::Create(cl.autopilot);
     // A screenshot run steps a fixed 60 fps so the picture is the same on every machine.
     const bool screenshot = !cl.screenshotFile.empty();
     const float screenshotAfter = cl.seconds ? *cl.seconds : 1.0f;
@@ -86,6 +90,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
                        !BattleManager::ViewPad && !cl.touch;
         if (playing != display.IsMouseCaptured()) display.SetMouseCaptured(playing);
         if (!script.Apply(engine::Time::unscaledTime())) break;
+        if (pilot) pilot->Apply(engine::Time::unscaledTime());
         // A screenshot run draws only the frame it keeps.
         if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);

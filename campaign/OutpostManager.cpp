@@ -63,6 +63,11 @@ void OutpostManager::Awake() {
     Seam<RescueRecord>::Serve(this);
 }
 
+void OutpostManager::OnDestroy() {
+    if (Instance() == this) InAbandon();
+    Singleton<OutpostManager>::OnDestroy();
+}
+
 const OutpostData_SO* OutpostManager::UseData() {
     OutpostManager* m = Instance();
     return m ? m->useData.get() : nullptr;
@@ -92,6 +97,13 @@ std::shared_ptr<OutpostData_SO> OutpostManager::GetOutpost() {
     // A new player whose teaching night was never saved has only that night to continue with.
     if (!found && day == 0) found = GetOutpost(OutpostType::Basic, 0);
     return found;
+}
+
+std::shared_ptr<OutpostData_SO> OutpostManager::CustomData() {
+    if (OutpostManager* m = Instance())
+        for (const auto& d : m->outpostsData)
+            if (d->day == kCustomDay) return d;
+    return nullptr;
 }
 
 void OutpostManager::InGameStart() {
@@ -154,7 +166,7 @@ std::string OutpostManager::IdentifierOf(const std::string& studentPath) {
 
 bool OutpostManager::IsCustomNight() {
     const OutpostData_SO* d = UseData();
-    return d && d->day == 6;
+    return d && d->day == kCustomDay;
 }
 
 bool OutpostManager::AlreadyCome(const StudentController* stu) {
@@ -269,6 +281,7 @@ void OutpostManager::ForgetReplayedStudents() {
     reminiscDieStudent.clear();
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
+    replayRecordOut = true;
     for (const std::string& path : nowNightStudents) {
         const std::string name = IdentifierOf(path);
         Remove(arch->comeStudent, name);
@@ -281,6 +294,7 @@ void OutpostManager::InWin() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     const OutpostData_SO* d = UseData();
     if (!arch || !d) return;
+    replayRecordOut = false;
     for (const std::string& path : nowNightStudents)
         arch->comeStudent.push_back(IdentifierOf(path));
     if (nowNightReminiscStudents.empty()) return;
@@ -291,7 +305,11 @@ void OutpostManager::InWin() {
 void OutpostManager::InLose() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return;
-    for (const std::string& path : nowNightStudents) {
+    replayRecordOut = false;
+    // The custom night writes no record, so losing it must not erase the campaign's.
+    const std::vector<std::string> tonight =
+        IsCustomNight() ? std::vector<std::string>{} : nowNightStudents;
+    for (const std::string& path : tonight) {
         const std::string name = IdentifierOf(path);
         if (isreminisc) arch->comeStudent.push_back(name);
         Remove(arch->deathStudent, name);
@@ -306,6 +324,10 @@ void OutpostManager::InLose() {
         reminiscDieStudent.clear();
     }
     ArchivesData_SO::Save(false);
+}
+
+void OutpostManager::InAbandon() {
+    if (replayRecordOut && isreminisc) InLose();
 }
 
 CaptionEnum OutpostManager::InEnd() {

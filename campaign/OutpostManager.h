@@ -19,6 +19,7 @@ class StudentController;
 // serves the record to the perks (RescueRecord).
 class OutpostManager : public Singleton<OutpostManager>, public RescueRecord {
 public:
+    static constexpr int kCustomDay = 6;
     std::vector<std::shared_ptr<OutpostData_SO>> outpostsData;
     std::shared_ptr<OutpostData_SO> useData;
     static inline bool isreminisc = false;
@@ -30,12 +31,16 @@ public:
     // What a replay's start took out of the record, put back if the replay is lost.
     static inline std::vector<std::string> reminiscRescueStudent;
     static inline std::vector<std::string> reminiscDieStudent;
+    // True from a replay's start until its win or loss: the record is out of the archive.
+    static inline bool replayRecordOut = false;
 
     static const OutpostData_SO* UseData();
     static void SetOutpost(std::shared_ptr<OutpostData_SO> outpost, bool isreminisc);
     static std::shared_ptr<OutpostData_SO> GetOutpost(OutpostType type, int day);
     static std::shared_ptr<OutpostData_SO> GetOutpost(int day);
     static std::shared_ptr<OutpostData_SO> GetOutpost();
+    // The single custom night (day 6) the custom window composes; none when nobody authored it.
+    static std::shared_ptr<OutpostData_SO> CustomData();
     static void InGameStart();
     static void SetMusic();
     static void CreatProp();
@@ -57,10 +62,14 @@ public:
     static void InLose();
     // A replay begins as if tonight's students had never been met; InLose puts them back.
     static void ForgetReplayedStudents();
+    // A replay left before its end (back to the title, or the game closed) gives the record back
+    // as a loss would, and saves it: a settings change saved mid-replay must not lose it.
+    static void InAbandon();
     // After the fifth night: the ending the record earns, added once to the archive's endings.
     static CaptionEnum InEnd();
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     static void CreateTaskFurniture(StudentController* stu);

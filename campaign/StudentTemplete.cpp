@@ -11,6 +11,12 @@ const std::string& StudentTemplete::Identifier() const {
     return data ? data->Identifier : none;
 }
 
+std::shared_ptr<const UnitData_SO> StudentTemplete::ParallelData() const {
+    if (parallelStudent.empty()) return data;
+    auto twin = Load(parallelStudent);
+    return twin ? twin->data : data;
+}
+
 std::shared_ptr<const StudentTemplete> StudentTemplete::Load(const std::string& path) {
     static ResManager::Dic<const StudentTemplete> known;
     if (auto it = known.find(path); it != known.end()) return it->second;

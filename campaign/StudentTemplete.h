@@ -14,6 +14,8 @@ public:
     std::string parallelStudent;
 
     const std::string& Identifier() const;
+    // The definition of her other look; her own when she has no twin or it does not load.
+    std::shared_ptr<const UnitData_SO> ParallelData() const;
     // Reads the template's StudentController; null, with the reason logged, when it has none or
     // its definition does not load.
     static std::shared_ptr<const StudentTemplete> Load(const std::string& path);

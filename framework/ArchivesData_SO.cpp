@@ -13,6 +13,7 @@
 #include "engine/render/RenderServer.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/InputManager.h"
 #include "framework/MapLight.h"
 #include "framework/PlayTouchButtons.h"
 #include "framework/TouchLayout.h"
@@ -41,6 +42,7 @@ const bool kArchiveType = engine::TypeRegistry::Asset<ArchivesData_SO>("Archives
                               .Field("vSensitivity", &ArchivesData_SO::vSensitivity)
                               .Field("inputMode", &ArchivesData_SO::inputMode)
                               .Field("difficulty", &ArchivesData_SO::difficulty)
+                              .Field("keyBindings", &ArchivesData_SO::keyBindings)
                               .Done();
 
 using A = ArchivesData_SO;
@@ -184,12 +186,17 @@ void ArchivesData_SO::ApplyMixer() const {
     mixer.SetFloat("vStudentSound", vSound);
 }
 
+void ArchivesData_SO::ApplyKeys() const {
+    if (auto* keys = InputManager::Instance()) keys->Rebind(keyBindings);
+}
+
 void ArchivesData_SO::Apply(bool save) {
     ApplyDisplay();
     ApplyQuality();
     ApplyTouch();
     ApplyGameType();
     ApplyMixer();
+    ApplyKeys();
     if (MapLight* light = Seam<MapLight>::Get()) light->SetLightIntensity();
     EventManager::Trigger("ApplySetting");
     if (save) SaveFile();

@@ -5,6 +5,9 @@
 
 #include "framework/ArchivesDataBase_SO.h"
 #include "framework/DisplayDic.h"
+#include "framework/InputItem.h"
+#include "framework/InputState.h"
+#include "framework/KVP.h"
 
 // The game's save archive: campaign progress and settings, one object for the whole run, kept by
 // the game root and written to "Wendry2Archives.json" in the persistent data folder. Every change
@@ -31,6 +34,8 @@ public:
     float vSensitivity = 0;
     int inputMode = 0;
     int difficulty = 0;
+    // The keys the player chose in the settings, laid over the authored bindings; empty: none.
+    std::vector<KVP<InputState, InputItem>> keyBindings;
 
     std::string Path() const override { return "Wendry2Archives.json"; }
 
@@ -89,4 +94,5 @@ private:
     void ApplyTouch() const;
     void ApplyGameType() const;
     void ApplyMixer() const;
+    void ApplyKeys() const;
 };

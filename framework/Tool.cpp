@@ -203,7 +203,8 @@ std::vector<int> Tool::RandomTakes(int lenght, int takeCount) {
 float Tool::NavDis(Vector3 now, Vector3 to) {
     Used();
     std::vector<Vector3> corners;
-    engine::NavigationServer::CalculatePath({now.x, 0, now.z}, {to.x, 0, to.z}, corners);
+    if (engine::NavigationServer* nav = engine::NavigationServer::Current())
+        nav->CalculatePath({now.x, 0, now.z}, {to.x, 0, to.z}, corners);
     if (corners.size() < 2) return 0;
     float d = 0;
     for (size_t i = 1; i < corners.size(); ++i) d += Vector3::Distance(corners[i - 1], corners[i]);

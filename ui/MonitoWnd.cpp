@@ -25,6 +25,7 @@
 #include "map/BattleManager.h"
 #include "map/MapRoot.h"
 #include "touch/ButtonPressDetector.h"
+#include "ui/MessageWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/WndManager.h"
 #include "units/PlayerController.h"
@@ -483,8 +484,8 @@ void MonitoWnd::StopPingloom() {
 }
 
 void MonitoWnd::AddMessage(const std::string& sender, const std::vector<std::string>& messages,
-                           bool) {
-    for (const std::string& m : messages) engine::Log::Warning(sender + ": " + m);
+                           bool canClear) {
+    MessageWnd::AddMessage(sender, messages, canClear);
 }
 
 void MonitoWnd::EntryMonito(bool toMonito) {

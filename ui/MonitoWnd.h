@@ -41,7 +41,7 @@ public:
     void ResetWnd() override;
     void OpenBroadcast(AreaPoint* area) override;
     AreaPoint* NowBroadcastArea() const override { return nowBroadcastArea; }
-    // No message window is on the canvas yet: a notice board's post goes to the log.
+    // A notice board's post goes to the message view.
     void AddMessage(const std::string& sender, const std::vector<std::string>& messages,
                     bool canClear) override;
     void EntryMonito(bool toMonito) override;

@@ -15,6 +15,9 @@ namespace {
 const bool kRegistered = engine::TypeRegistry::Component<SettingWnd>("SettingWnd")
                              .Field("menu", &SettingWnd::menu)
                              .Field("setting", &SettingWnd::setting)
+                             .Field("keyRows", &SettingWnd::keyRows)
+                             .Field("keyHint", &SettingWnd::keyHint)
+                             .Field("keyDefaults", &SettingWnd::keyDefaults)
                              .Field("Jump", &SettingWnd::Jump)
                              .Done();
 
@@ -46,6 +49,18 @@ void SettingWnd::FirstInitWnd() {
     WndRootTool::SetCilck(Child(panelButtons, 1), [this] { Confirm(); });
     WndRootTool::SetCilck(Child(panelButtons, 2), [this] { CloseSetting(); });
     for (int i = 0; i < kRows; ++i) SettingItem(i, kRowTypes[i], kRowSettings[i]);
+    keys.Bind(keyRows.get(), keyHint.get());
+    WndRootTool::SetCilck(keyDefaults.get(), [this] { DefaultKeys(); });
+    if (const ArchivesData_SO* arch = PlayData()) keyBackup = arch->keyBindings;
+}
+
+void SettingWnd::DefaultKeys() {
+    keys.Cancel();
+    if (ArchivesData_SO* arch = PlayData()) {
+        arch->keyBindings.clear();
+        arch->Apply(false);
+    }
+    keys.Refresh();
 }
 
 void SettingWnd::SettingItem(int index, BtnItemType type, const std::string& itemName,
@@ -98,6 +113,7 @@ void SettingWnd::Changed(const std::string& itemName, float value,
 void SettingWnd::Revert() {
     if (ArchivesData_SO* arch = PlayData()) {
         for (const auto& [name, value] : backupList) arch->SetItem(name, value);
+        arch->keyBindings = keyBackup;
         arch->Apply(true);
     }
     ShowMenu(true);
@@ -108,6 +124,7 @@ void SettingWnd::Confirm() {
     ShowMenu(true);
     if (ArchivesData_SO* arch = PlayData()) {
         for (auto& [name, value] : backupList) value = arch->Item(name);
+        keyBackup = arch->keyBindings;
         arch->Apply(true);
     }
     CloseWnd();
@@ -142,9 +159,18 @@ void SettingWnd::InitWnd() {
     if (InNight()) engine::Time::SetTimeScale(0);
     lastFeatureState = WndManager::featureState;
     WndManager::SetFeature(WndManager::FeatureState::Custom);
+    keys.Refresh();
+}
+
+void SettingWnd::Update() { keys.Update(); }
+
+void SettingWnd::OnDestroy() {
+    keys.Release();
+    WindowRoot<SettingWnd>::OnDestroy();
 }
 
 void SettingWnd::UnInitWnd() {
+    keys.Cancel();
     if (InNight()) engine::Time::SetTimeScale(1);
     WndManager::SetFeature(lastFeatureState);
 }

@@ -16,6 +16,7 @@
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "ui/InterludeWnd.h"
+#include "ui/MessageWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/Wnd.h"
 #include "units/PlayerController.h"
@@ -204,6 +205,7 @@ void WndManager::SetGameMode(GameRoot::GameType) {
 }
 
 void WndManager::Tofront() {
+    OutpostManager::InAbandon();
     GameRoot::SetGameState(GameRoot::WindowState::Select);
     EventManager::Trigger("GameEnd_Stu");
     EventManager::Trigger("GameEnd");
@@ -245,6 +247,7 @@ void WndManager::LoadScene(std::shared_ptr<OutpostData_SO> outpost, bool isremin
         AudioManaqer::Stop();
         OpenWnd("TutorialWnd", day == 0);
         OutpostManager::InGameStart();
+        MessageWnd::InitMessages();
         // The night begins once it is populated and the map's objects have run their Start in
         // this same frame; the card then plays out.
         GameRoot::CreateTimer(

@@ -66,19 +66,20 @@ Node* BuildTwentyRooms() {
 }
 
 void BM_BakeTwentyRooms(benchmark::State& state) {
+    NavigationServer server;
     for (auto _ : state) benchmark::DoNotOptimize(BuildTwentyRooms());
     Runtime::Get().Reset();
 }
 BENCHMARK(BM_BakeTwentyRooms)->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossTwentyRooms(benchmark::State& state) {
+    NavigationServer server;
     BuildTwentyRooms();
     std::vector<Vector3> corners;
     const Vector3 from{1, 0, 1}, to{kCols * kRoom - 1, 0, kRows * kRoom - 1};
-    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete)
+    if (server.CalculatePath(from, to, corners) != PathStatus::Complete)
         state.SkipWithError("no path");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NavigationServer::CalculatePath(from, to, corners));
+    for (auto _ : state) benchmark::DoNotOptimize(server.CalculatePath(from, to, corners));
     state.counters["corners"] = static_cast<double>(corners.size());
     Runtime::Get().Reset();
 }
@@ -86,6 +87,7 @@ BENCHMARK(BM_PathAcrossTwentyRooms)->Unit(benchmark::kMicrosecond);
 
 // A door locked and unlocked: the touched tiles are rebuilt both times.
 void BM_ToggleDoorObstacle(benchmark::State& state) {
+    NavigationServer server;
     Node* map = BuildTwentyRooms();
     Node* door = Node::Create("LockBarrier", map);
     door->SetPosition({kRoom, 1.25f, kRoom * 1.5f});
@@ -93,7 +95,7 @@ void BM_ToggleDoorObstacle(benchmark::State& state) {
     std::vector<Vector3> corners;
     for (auto _ : state) {
         door->SetActive(!door->activeSelf());
-        benchmark::DoNotOptimize(NavigationServer::CalculatePath({1, 0, 1}, {2, 0, 2}, corners));
+        benchmark::DoNotOptimize(server.CalculatePath({1, 0, 1}, {2, 0, 2}, corners));
     }
     Runtime::Get().Reset();
 }
@@ -101,6 +103,7 @@ BENCHMARK(BM_ToggleDoorObstacle)->Unit(benchmark::kMicrosecond);
 
 // Twelve students crossing the map back and forth; one iteration is one frame of agent movement.
 void BM_CrowdUpdateTwelveAgents(benchmark::State& state) {
+    NavigationServer server;
     BuildTwentyRooms();
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 12; ++i) {
@@ -122,7 +125,6 @@ void BM_CrowdUpdateTwelveAgents(benchmark::State& state) {
         }
     };
     retarget(0);
-    NavigationServer& server = NavigationServer::Get();
     int frame = 0;
     for (auto _ : state) {
         server.Step(1.0f / 60.0f);

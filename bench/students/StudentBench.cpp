@@ -58,6 +58,7 @@ void BM_StudentsFrame(benchmark::State& state) {
     // A save of its own: past jump kills in a player's save lower the students' sanity at start,
     // and some would be rescued before they could be measured.
     SaveFolder save;
+    engine::NavigationServer nav;
     std::string error;
     std::vector<engine::Handle<StudentController>> students =
         StartWithStudents(static_cast<int>(state.range(0)), error);
@@ -69,7 +70,7 @@ void BM_StudentsFrame(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& s : students)
             if (StudentController* live = s.Get()) live->Update();
-        engine::NavigationServer::Get().Step(kFrame);
+        nav.Step(kFrame);
     }
     int about = 0;  // searching, travelling, chasing: not resting or on display
     for (const auto& s : students)

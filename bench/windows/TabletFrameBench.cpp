@@ -16,6 +16,7 @@
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavigationServer.h"
 #include "engine/platform/Display.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderServer.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
     g_server = &server;
+    NavigationServer nav;
     AudioServer::Init(AudioServer::Backend::Null);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

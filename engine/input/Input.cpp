@@ -39,6 +39,8 @@ struct InputState {
     Vector2 liveSticks[2], sticks[2];
     bool desktopSticks = false;
     float pixelsPerFullTurn = 20;
+    Input::MoveKeys moveKeys{
+        {Key::W, Key::None}, {Key::S, Key::None}, {Key::A, Key::None}, {Key::D, Key::None}};
 };
 
 InputState& State() {
@@ -75,10 +77,15 @@ void Input::BeginFrame() {
     s.sticks[0] = s.liveSticks[0];
     s.sticks[1] = s.liveSticks[1];
     if (s.desktopSticks) {
-        const auto axis = [&](KeyCode plus, KeyCode minus) {
-            return (s.keys.Held(plus) ? 1.0f : 0.0f) - (s.keys.Held(minus) ? 1.0f : 0.0f);
+        const auto held = [&](const KeyCode(&pair)[2]) {
+            return (ValidKey(pair[0]) && s.keys.Held(pair[0])) ||
+                   (ValidKey(pair[1]) && s.keys.Held(pair[1]));
         };
-        const Vector2 move{axis(Key::D, Key::A), axis(Key::W, Key::S)};
+        const auto axis = [&](const KeyCode(&plus)[2], const KeyCode(&minus)[2]) {
+            return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
+        };
+        const MoveKeys& k = s.moveKeys;
+        const Vector2 move{axis(k.right, k.left), axis(k.forward, k.back)};
         if (move != Vector2::zero()) s.sticks[0] = move;
         const Vector2 look = s.pointerDelta / s.pixelsPerFullTurn;
         if (look != Vector2::zero()) s.sticks[1] = {ClampUnit(look.x), ClampUnit(-look.y)};
@@ -189,6 +196,8 @@ void Input::SetDesktopSticks(bool on, float pixelsPerFullTurn) {
     State().desktopSticks = on;
     State().pixelsPerFullTurn = pixelsPerFullTurn > 0 ? pixelsPerFullTurn : 20;
 }
+
+void Input::SetMoveKeys(const MoveKeys& keys) { State().moveKeys = keys; }
 
 void Input::SetStick(Stick stick, Vector2 value) {
     State().liveSticks[StickIndex(stick)] = {ClampUnit(value.x), ClampUnit(value.y)};

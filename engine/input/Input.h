@@ -86,6 +86,12 @@ public:
     // motion pushes the look stick (x right, y up; `pixelsPerFullTurn` of motion in one frame is
     // full deflection). They override a stick only in frames where they are non-zero.
     static void SetDesktopSticks(bool on, float pixelsPerFullTurn = 20);
+    // The keys that push the move stick in desktop play, two per direction (0: none); W/S/A/D
+    // until set.
+    struct MoveKeys {
+        KeyCode forward[2], back[2], left[2], right[2];
+    };
+    static void SetMoveKeys(const MoveKeys& keys);
 };
 
 }  // namespace engine

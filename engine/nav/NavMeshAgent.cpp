@@ -39,21 +39,28 @@ NavAgentParams NavMeshAgent::Params() const {
     return p;
 }
 
-NavMeshAgent::~NavMeshAgent() { NavigationServer::Get().DestroyAgent(id_); }
+NavMeshAgent::~NavMeshAgent() {
+    if (NavigationServer* s = Server()) s->DestroyAgent(id_);
+}
+
+NavigationServer* NavMeshAgent::Server() const {
+    return id_ ? NavigationServer::Current() : nullptr;
+}
 
 void NavMeshAgent::OnEnable() {
-    NavigationServer& s = NavigationServer::Get();
-    s.EnsureFrameHook();
-    id_ = s.CreateAgent(node()->position(), Params(), node(), stopped_);
+    NavigationServer* s = NavigationServer::Current();
+    if (!s) return;
+    NavigationServer::EnsureFrameHook();
+    id_ = s->CreateAgent(node()->position(), Params(), node(), stopped_);
 }
 
 void NavMeshAgent::OnDisable() {
-    NavigationServer::Get().DestroyAgent(id_);
+    if (NavigationServer* s = Server()) s->DestroyAgent(id_);
     id_ = 0;
 }
 
 void NavMeshAgent::Push() {
-    if (id_) NavigationServer::Get().SetAgentParams(id_, Params());
+    if (NavigationServer* s = Server()) s->SetAgentParams(id_, Params());
 }
 
 void NavMeshAgent::SetSpeed(float v) {
@@ -94,43 +101,60 @@ void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType t) {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-    return id_ && NavigationServer::Get().SetDestination(id_, target);
+    NavigationServer* s = Server();
+    return s && s->SetDestination(id_, target);
 }
 
 Vector3 NavMeshAgent::destination() const {
-    return id_ ? NavigationServer::Get().AgentDestination(id_) : node()->position();
+    NavigationServer* s = Server();
+    return s ? s->AgentDestination(id_) : node()->position();
 }
 
 void NavMeshAgent::ResetPath() {
-    if (id_) NavigationServer::Get().ResetPath(id_);
+    if (NavigationServer* s = Server()) s->ResetPath(id_);
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
     stopped_ = stopped;
-    if (id_) NavigationServer::Get().SetStopped(id_, stopped);
+    if (NavigationServer* s = Server()) s->SetStopped(id_, stopped);
 }
 
 bool NavMeshAgent::Warp(Vector3 pos) {
-    if (!id_) {
+    NavigationServer* s = Server();
+    if (!s) {
         // Placed on the mesh when it is enabled again.
         node()->SetPosition(pos);
         return true;
     }
-    if (NavigationServer::Get().Warp(id_, pos)) return true;
+    if (s->Warp(id_, pos)) return true;
     Log::Warning("NavMeshAgent on \"" + GetName() + "\": no navmesh near " + pos.ToString() +
                  " to warp to");
     return false;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return id_ && NavigationServer::Get().IsOnNavMesh(id_); }
-bool NavMeshAgent::hasPath() const { return id_ && NavigationServer::Get().HasPath(id_); }
-bool NavMeshAgent::pathPending() const { return id_ && NavigationServer::Get().PathPending(id_); }
-bool NavMeshAgent::pathPartial() const { return id_ && NavigationServer::Get().PathPartial(id_); }
+bool NavMeshAgent::isOnNavMesh() const {
+    const NavigationServer* s = Server();
+    return s && s->IsOnNavMesh(id_);
+}
+bool NavMeshAgent::hasPath() const {
+    const NavigationServer* s = Server();
+    return s && s->HasPath(id_);
+}
+bool NavMeshAgent::pathPending() const {
+    const NavigationServer* s = Server();
+    return s && s->PathPending(id_);
+}
+bool NavMeshAgent::pathPartial() const {
+    const NavigationServer* s = Server();
+    return s && s->PathPartial(id_);
+}
 float NavMeshAgent::remainingDistance() const {
-    return id_ ? NavigationServer::Get().RemainingDistance(id_) : 0.0f;
+    const NavigationServer* s = Server();
+    return s ? s->RemainingDistance(id_) : 0.0f;
 }
 Vector3 NavMeshAgent::velocity() const {
-    return id_ ? NavigationServer::Get().AgentVelocity(id_) : Vector3{};
+    const NavigationServer* s = Server();
+    return s ? s->AgentVelocity(id_) : Vector3{};
 }
 
 }  // namespace engine

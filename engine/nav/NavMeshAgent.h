@@ -60,6 +60,8 @@ public:
 private:
     NavAgentParams Params() const;
     void Push();
+    // The server holding this agent; null while disabled or when none runs.
+    NavigationServer* Server() const;
 
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;

@@ -19,16 +19,19 @@ const bool kRegistered = TypeRegistry::Component<NavMeshObstacle>("NavMeshObstac
                              .Done();
 }
 
-NavMeshObstacle::~NavMeshObstacle() { NavigationServer::Get().DestroyObstacle(id_); }
+NavMeshObstacle::~NavMeshObstacle() { Release(); }
 
 void NavMeshObstacle::OnEnable() {
-    NavigationServer& s = NavigationServer::Get();
-    s.EnsureFrameHook();
-    id_ = s.CreateObstacle(WorldShape(), [this] { return WorldShape(); });
+    NavigationServer* s = NavigationServer::Current();
+    if (!s) return;
+    NavigationServer::EnsureFrameHook();
+    id_ = s->CreateObstacle(WorldShape(), [this] { return WorldShape(); });
 }
 
-void NavMeshObstacle::OnDisable() {
-    NavigationServer::Get().DestroyObstacle(id_);
+void NavMeshObstacle::OnDisable() { Release(); }
+
+void NavMeshObstacle::Release() {
+    if (NavigationServer* s = NavigationServer::Current(); s && id_) s->DestroyObstacle(id_);
     id_ = 0;
 }
 

@@ -27,6 +27,7 @@ public:
     NavObstacleShape WorldShape() const;
 
 private:
+    void Release();
     NavId id_ = 0;
 };
 

@@ -27,13 +27,13 @@ const bool kRegistered = TypeRegistry::Struct<NavMeshBuildSettings>("NavMeshBuil
 }
 
 void NavMeshSurface::OnEnable() {
-    NavigationServer::Get().EnsureFrameHook();
+    NavigationServer::EnsureFrameHook();
     if (bakeOnEnable) Bake();
 }
 
 void NavMeshSurface::OnDisable() {
-    NavigationServer& s = NavigationServer::Get();
-    if (bake_ && bake_ == s.BakeCount()) s.Clear();
+    NavigationServer* s = NavigationServer::Current();
+    if (s && bake_ && bake_ == s->BakeCount()) s->Clear();
     bake_ = 0;
 }
 
@@ -55,9 +55,9 @@ NavMeshGeometry NavMeshSurface::CollectGeometry() const {
 }
 
 bool NavMeshSurface::Bake() {
-    NavigationServer& s = NavigationServer::Get();
-    const bool ok = s.Bake(CollectGeometry(), settings);
-    bake_ = ok ? s.BakeCount() : 0;
+    NavigationServer* s = NavigationServer::Current();
+    const bool ok = s && s->Bake(CollectGeometry(), settings);
+    bake_ = ok ? s->BakeCount() : 0;
     return ok;
 }
 

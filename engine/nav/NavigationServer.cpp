@@ -9,12 +9,6 @@
 
 namespace engine {
 
-NavigationServer& NavigationServer::Get() {
-    // Never destroyed: agents and obstacles torn down during exit still reach it.
-    static NavigationServer* server = new NavigationServer;
-    return *server;
-}
-
 bool NavigationServer::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
     Clear();
     ++bakes_;
@@ -43,18 +37,16 @@ void NavigationServer::Clear() {
 
 PathStatus NavigationServer::CalculatePath(Vector3 from, Vector3 to,
                                            std::vector<Vector3>& corners) {
-    NavigationServer& s = Get();
     corners.clear();
-    if (!s.mesh_) return PathStatus::Invalid;
-    s.Flush();
-    return s.mesh_->CalculatePath(from, to, corners);
+    if (!mesh_) return PathStatus::Invalid;
+    Flush();
+    return mesh_->CalculatePath(from, to, corners);
 }
 
 bool NavigationServer::SamplePosition(Vector3 pos, Vector3& onMesh) {
-    NavigationServer& s = Get();
-    if (!s.mesh_) return false;
-    s.Flush();
-    return s.mesh_->SamplePosition(pos, onMesh);
+    if (!mesh_) return false;
+    Flush();
+    return mesh_->SamplePosition(pos, onMesh);
 }
 
 NavigationServer::Agent* NavigationServer::FindAgent(NavId id) {
@@ -271,9 +263,10 @@ void NavigationServer::Step(float dt) {
 }
 
 void NavigationServer::EnsureFrameHook() {
-    if (hookId_) return;
-    hookId_ =
-        Runtime::Get().AddHook(FramePhase::AfterUpdate, [] { Get().Step(Time::deltaTime()); });
+    static const int hook = Runtime::Get().AddHook(FramePhase::AfterUpdate, [] {
+        if (NavigationServer* s = Current()) s->Step(Time::deltaTime());
+    });
+    (void)hook;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Service.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshBuildSettings.h"
@@ -21,10 +22,11 @@ using NavId = std::uint32_t;  // agents and obstacles; 0 is none, never handed o
 // The one navigation world: the baked mesh, its carved obstacles and the walking agents, all by
 // plain ids so that agents and obstacles outlive a rebake. Agents bound to a node drive it during
 // the frame's agent-movement phase; a bound node moved by game logic in between drags its agent
-// along the mesh, and the node is put back wherever the mesh let the agent go.
-class NavigationServer {
+// along the mesh, and the node is put back wherever the mesh let the agent go. The runner builds
+// it; components reach it by Current() and do nothing when none runs.
+class NavigationServer : public Service<NavigationServer> {
 public:
-    static NavigationServer& Get();
+    NavigationServer() = default;
 
     // Replaces the mesh. On failure the old mesh is dropped, the reason logged and false returned.
     bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
@@ -35,8 +37,8 @@ public:
 
     // A path on all areas. Complete reaches the point on the mesh nearest to `to`; Partial stops
     // where the reachable part of the mesh comes closest; Invalid when either end is off the mesh.
-    static PathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
-    static bool SamplePosition(Vector3 pos, Vector3& onMesh);
+    PathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    bool SamplePosition(Vector3 pos, Vector3& onMesh);
 
     // Agents. An agent created off the mesh (or before any bake) waits at its position until a
     // bake or a warp puts it on the mesh. An agent with a node moves that node.
@@ -66,13 +68,13 @@ public:
 
     // The agent-movement phase: logic moves in, obstacles carved, crowd stepped, nodes moved.
     void Step(float dt);
-    // Registers Step on the frame loop once; components call it when they appear.
-    void EnsureFrameHook();
+    // Registers the current server's Step on the frame loop once; components call it when they
+    // appear, so the phase keeps its place among the other services' hooks.
+    static void EnsureFrameHook();
 
     NavTileMesh* Mesh() const { return mesh_.get(); }
 
 private:
-    NavigationServer() = default;
     struct Agent {
         bool alive = false;
         NavAgentParams params;
@@ -103,7 +105,6 @@ private:
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<Agent> agents_;
     std::vector<Obstacle> obstacles_;
-    int hookId_ = 0;
     int bakes_ = 0;
 };
 

@@ -37,13 +37,24 @@ struct World {
 }  // namespace
 
 // Reads a collider's pose and shape numbers from its node, rebuilding the shape when they changed.
+// Most of the building never moves: a collider whose node pose and numbers are as last read is
+// left alone, which also leaves the broadphase tree as it was.
 void Physics::Sync(Collider& c) {
     Collider::Body& b = *c.body_;
-    b.frame = c.CurrentFrame();
     // Kept between calls: every collider is synced up to twice a frame.
+    static std::vector<float> numbers;
+    numbers.clear();
+    c.ShapeKey(numbers);
+    const Vector3 centre = c.LocalCenter();
+    numbers.insert(numbers.end(), {centre.x, centre.y, centre.z});
+    const std::uint64_t version = c.node()->transformVersion();
+    if (b.shape && version == b.version && numbers == b.numbers) return;
+    b.frame = c.CurrentFrame();
+    // Read after the pose: reading cleans the node, and only a later move bumps its version.
+    b.version = c.node()->transformVersion();
+    b.numbers = numbers;
     static std::vector<float> key;
-    key.clear();
-    c.ShapeKey(key);
+    key.assign(numbers.begin(), numbers.end() - 3);
     key.insert(key.end(), {b.frame.scale.x, b.frame.scale.y, b.frame.scale.z});
     if (!b.shape || key != b.key) {
         b.shape = c.MakeShape(b.frame.scale);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "map/MapRoot.h"
 #include "tests/campaign/CampaignFixture.h"
@@ -90,6 +92,37 @@ TEST_F(CampaignTest, AWonReplayRecordsItsStudentsAndReturnsToTheTitle) {
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
     EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+}
+
+TEST_F(CampaignTest, AReplayLeftForTheTitleGivesItsRecordBack) {
+    using Names = std::vector<std::string>;
+    Arch().outpost = 5;
+    Arch().difficulty = 1;
+    WndManager::LoadScene(OutpostManager::GetOutpost(2), true);
+    ASSERT_TRUE(NightRunning());
+    // Tonight's students came, one was rescued and one died before the replay took them out.
+    OutpostManager::nowNightStudents = {"Student/Quillet", "Student/Osmeth"};
+    Arch().comeStudent = {"Quillet", "Osmeth", "Lindow"};
+    Arch().rescueStudent = {"Quillet", "Lindow"};
+    Arch().deathStudent = {"Osmeth"};
+    OutpostManager::ForgetReplayedStudents();
+    ArchivesData_SO::Save();  // a settings change mid-replay saves the shortened record
+    ASSERT_EQ(Saved()->rescueStudent, Names{"Lindow"});
+
+    WndManager::Tofront();
+    auto sorted = [](Names v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(Arch().comeStudent), (Names{"Lindow", "Osmeth", "Quillet"}));
+    EXPECT_EQ(sorted(Arch().rescueStudent), (Names{"Lindow", "Quillet"}));
+    EXPECT_EQ(Arch().deathStudent, Names{"Osmeth"});
+    ASSERT_TRUE(Saved());
+    EXPECT_EQ(Saved()->rescueStudent, Arch().rescueStudent);
+    EXPECT_EQ(Saved()->deathStudent, Arch().deathStudent);
+    // Given back once: a second return to the title changes nothing.
+    WndManager::Tofront();
+    EXPECT_EQ(sorted(Arch().rescueStudent), (Names{"Lindow", "Quillet"}));
 }
 
 TEST_F(CampaignTest, TheCustomNightReturnsToTheTitleWithoutARecord) {

@@ -163,12 +163,17 @@ TEST_F(RecordTest, WinsRecordWhoCameAndWhoWasDrawn) {
 
 TEST_F(RecordTest, ALossUndoesTonightsDeathsAndAtHigherDifficultyItsRescues) {
     struct Case {
-        int difficulty;
-        Names rescued;
+        int difficulty, day;
+        Names rescued, dead;
     };
-    for (const Case& c : {Case{0, {"Pexley", "Garnith"}}, Case{1, {"Garnith"}}}) {
+    // The custom night plays outside the campaign: losing it leaves the campaign's record alone.
+    for (const Case& c :
+         {Case{0, 3, {"Pexley", "Garnith"}, {"Lindow"}}, Case{1, 3, {"Garnith"}, {"Lindow"}},
+          Case{1, OutpostManager::kCustomDay, {"Pexley", "Garnith"}, {"Osmeth", "Lindow"}}}) {
         SCOPED_TRACE(c.difficulty);
-        Night(OutpostType::Basic, 3);
+        SCOPED_TRACE(c.day);
+        Night(c.day == OutpostManager::kCustomDay ? OutpostType::Custom : OutpostType::Basic,
+              c.day);
         Arch().difficulty = c.difficulty;
         Arch().rescueStudent = {"Pexley", "Garnith"};
         Arch().deathStudent = {"Osmeth", "Lindow"};
@@ -176,7 +181,7 @@ TEST_F(RecordTest, ALossUndoesTonightsDeathsAndAtHigherDifficultyItsRescues) {
         OutpostManager::nowNightStudents = {"Student/Pexley", "Student/Osmeth"};
         OutpostManager::InLose();
         EXPECT_EQ(Arch().rescueStudent, c.rescued);
-        EXPECT_EQ(Arch().deathStudent, Names{"Lindow"});
+        EXPECT_EQ(Arch().deathStudent, c.dead);
         EXPECT_TRUE(Arch().comeStudent.empty());
     }
 }

@@ -200,7 +200,7 @@ TEST_F(ArchiveTest, TheDocumentKeepsItsKeyOrderAndForms) {
             R"("deathStudent":[],"reminiscStudent":{"NoLog":false,"DefaultValue":[],"arr":[{"key":1,)"
             R"("value":["Velquin"]}]},"jumpCount":{"NoLog":false,"DefaultValue":0,"arr":[{"key":)"
             R"("Pellard","value":3}]},"showMode":0,"vQuality":0.0,"vFPS":0.0,"vMusic":0.0,)"
-            R"("vSound":0.0,"vLight":0.1,"vSensitivity":0.0,"inputMode":0,"difficulty":0,"version":1})");
+            R"("vSound":0.0,"vLight":0.1,"vSensitivity":0.0,"inputMode":0,"difficulty":0,"keyBindings":[],"version":1})");
     EXPECT_TRUE(Logged(text.substr(kBom.size()), engine::LogLevel::Warning));
     // Read back, it is the same archive.
     auto back = ArchivesData_SO::Load();

@@ -13,7 +13,7 @@ namespace {
 // A walk that ends where it was asked to, not at the nearest reachable spot.
 bool Walks(Vector3 from, Vector3 to, float* length = nullptr) {
     std::vector<Vector3> corners;
-    if (NavigationServer::CalculatePath(from, to, corners) != PathStatus::Complete ||
+    if (NavigationServer::Current()->CalculatePath(from, to, corners) != PathStatus::Complete ||
         corners.empty())
         return false;
     if (Vector3::HorizontalDistance(corners.back(), to) > 0.5f ||
@@ -39,7 +39,7 @@ std::vector<Furniture_Door*> Doors(const AreaPoint* a) {
 // Rooms are walked to from the player's start; a pipe from the carrier of each of its staircases.
 // Start points and furniture points must not lie inside furniture.
 TEST_F(PlayMapFixture, EveryAreaIsReachableFromThePlayersStart) {
-    ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
+    ASSERT_TRUE(NavigationServer::Current()->HasNavMesh());
     const Vector3 start = Root("PlayMap")->FindChild("Player")->position();
     for (AreaPoint* a : Areas()) {
         SCOPED_TRACE(a->areaBaseName);
@@ -70,8 +70,9 @@ TEST_F(PlayMapFixture, WalkersChangeRoomsOnlyThroughDoors) {
         if (target->IsPipe()) continue;
         for (const Vector2& sp : target->startPoints) {
             std::vector<Vector3> corners;
-            ASSERT_EQ(NavigationServer::CalculatePath(start, target->ToWorld(sp), corners),
-                      PathStatus::Complete);
+            ASSERT_EQ(
+                NavigationServer::Current()->CalculatePath(start, target->ToWorld(sp), corners),
+                PathStatus::Complete);
             AreaPoint* was = outline::AreaAt(start, Areas());
             for (size_t i = 1; i < corners.size(); ++i) {
                 const float len = Vector3::Distance(corners[i - 1], corners[i]);

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/InputManager.h"
+#include "framework/ResManager.h"
 #include "tests/framework/SaveFolder.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
@@ -122,6 +127,189 @@ TEST_F(Settings, ANightStandsStillWhileTheWindowIsOpenAndBackDoesNothingDuringAC
     EXPECT_FALSE(SettingWnd::State());
 }
 
+// The key rows: a click arms a slot, the next key pressed and released sets it.
+class KeyRows : public Settings {
+protected:
+    void SetUp() override {
+        Settings::SetUp();
+        ASSERT_NE(ResManager::LoadTemplate("GameData/InputManager"), nullptr);
+        engine::Runtime::Step(0);
+    }
+    static void Arm(InputState action, bool spare) {
+        engine::Node* row = wnd().keyRows.get()->Children()[static_cast<int>(action)];
+        WndRootTool::ClickButton(row->Children()[spare ? 2 : 1]);
+    }
+    static void Press(const char* key) {
+        const engine::KeyCode code = engine::Input::KeyFromName(key);
+        engine::Input::SetKey(code, true);
+        Frames(1, 1.0f / 60);
+        engine::Input::SetKey(code, false);
+        Frames(1, 1.0f / 60);
+    }
+    static std::string Key(InputState action, bool spare) {
+        const InputItem* item = InputManager::Binding(action);
+        return item ? engine::Input::KeyName(spare ? item->SpareValue : item->MainValue) : "?";
+    }
+    static std::string Shown(InputState action, bool spare) {
+        engine::Node* row = wnd().keyRows.get()->Children()[static_cast<int>(action)];
+        return WndRootTool::GetText(row->Children()[spare ? 2 : 1]->Children()[0])->text();
+    }
+    static std::string Hint() { return WndRootTool::GetText(wnd().keyHint.get())->text(); }
+};
+
+struct KeyStep {
+    InputState action;
+    bool spare;
+    const char* key;
+};
+struct KeyCase {
+    const char* what;
+    std::vector<KeyStep> steps;
+    // action, main, spare ("" none) afterwards
+    std::vector<std::tuple<InputState, const char*, const char*>> expect;
+    const char* hint;  // a part of the hint line afterwards, or null
+};
+
+TEST_F(KeyRows, ASlotTakesTheKeyPressedAndAKeyInUseChangesHands) {
+    using S = InputState;
+    const KeyCase cases[] = {
+        {"main", {{S::Flashlight, false, "G"}}, {{S::Flashlight, "G", ""}}, nullptr},
+        {"spare", {{S::Flashlight, true, "H"}}, {{S::Flashlight, "F", "H"}}, nullptr},
+        {"Escape cancels", {{S::Flashlight, false, "Escape"}}, {{S::Flashlight, "F", ""}}, nullptr},
+        {"Backspace clears a spare",
+         {{S::E, true, "R"}, {S::E, true, "Backspace"}},
+         {{S::E, "E", ""}},
+         nullptr},
+        {"Backspace on a main changes nothing",
+         {{S::E, false, "Backspace"}},
+         {{S::E, "E", ""}},
+         nullptr},
+        {"a key of the same window state swaps",
+         {{S::Flashlight, false, "E"}},
+         {{S::Flashlight, "E", ""}, {S::E, "F", ""}},
+         nullptr},
+        {"main and spare of one action swap",
+         {{S::Shift, true, "Right Shift"}, {S::Shift, false, "Right Shift"}},
+         {{S::Shift, "Right Shift", "Left Shift"}},
+         nullptr},
+        {"another window state keeps its key",
+         {{S::EscWnd, false, "F"}},
+         {{S::EscWnd, "F", ""}, {S::Flashlight, "F", ""}, {S::EscGame, "Escape", ""}},
+         nullptr},
+        {"a spare that would leave an action keyless is refused",
+         {{S::Flashlight, true, "E"}},
+         {{S::Flashlight, "F", ""}, {S::E, "E", ""}},
+         "交互"},
+        {"its spare moves up when an action loses its main",
+         {{S::E, true, "Q"}, {S::Flashlight, true, "E"}},
+         {{S::Flashlight, "F", "E"}, {S::E, "Q", ""}},
+         nullptr},
+    };
+    for (const KeyCase& c : cases) {
+        WndRootTool::ClickButton(wnd().keyDefaults.get());
+        for (const KeyStep& step : c.steps) {
+            Arm(step.action, step.spare);
+            EXPECT_TRUE(wnd().keys.Armed()) << c.what;
+            Press(step.key);
+            EXPECT_FALSE(wnd().keys.Armed()) << c.what;
+        }
+        for (const auto& [action, main, spare] : c.expect) {
+            EXPECT_EQ(Key(action, false), main) << c.what;
+            EXPECT_EQ(Key(action, true), spare) << c.what;
+            EXPECT_EQ(Shown(action, false), main) << c.what;
+            EXPECT_EQ(Shown(action, true), *spare ? spare : "—") << c.what;
+        }
+        if (c.hint) {
+            EXPECT_NE(Hint().find(c.hint), std::string::npos) << c.what << ": " << Hint();
+        }
+        EXPECT_TRUE(SettingWnd::State()) << c.what;  // Escape went to the choice, not the window
+    }
+}
+
+TEST_F(KeyRows, AKeyHeldWhenArmingIsNoChoiceAndNoActionAnswersMeanwhile) {
+    GameRoot::SetGameState(GameRoot::WindowState::Game);
+    engine::Input::SetKey(engine::Key::W, true);
+    Frames(1, 1.0f / 60);
+    Arm(InputState::Flashlight, false);
+    engine::Input::SetKey(engine::Key::W, false);
+    Frames(1, 1.0f / 60);
+    EXPECT_TRUE(wnd().keys.Armed());
+    engine::Input::SetKey(engine::Key::F, true);
+    Frames(1, 1.0f / 60);
+    EXPECT_FALSE(InputManager::Get(InputState::Flashlight));
+    engine::Input::SetKey(engine::Key::F, false);
+    Frames(1, 1.0f / 60);
+    EXPECT_FALSE(wnd().keys.Armed());  // F was the choice: its own key again
+    EXPECT_EQ(Key(InputState::Flashlight, false), "F");
+    Arm(InputState::Flashlight, false);
+    Press("G");
+    EXPECT_EQ(Key(InputState::Flashlight, false), "G");
+    engine::Input::SetKey(engine::Key::G, true);
+    Frames(1, 1.0f / 60);
+    EXPECT_TRUE(InputManager::GetDown(InputState::Flashlight));
+}
+
+TEST_F(KeyRows, TheWalkingKeysChosenDriveTheDesktopMoveStick) {
+    Arm(InputState::Front, false);
+    Press("Up");
+    Arm(InputState::Left, true);
+    Press("Left");
+    engine::Input::SetDesktopSticks(true);
+    const auto move = [](engine::KeyCode key) {
+        engine::Input::SetKey(key, true);
+        Frames(1, 1.0f / 60);
+        const engine::Vector2 v = engine::Input::GetStick(engine::Input::Stick::Move);
+        engine::Input::SetKey(key, false);
+        Frames(1, 1.0f / 60);
+        return v;
+    };
+    EXPECT_EQ(move(engine::Key::Up), engine::Vector2(0, 1));
+    EXPECT_EQ(move(engine::Key::W), engine::Vector2(0, 0));
+    EXPECT_EQ(move(engine::Key::Left), engine::Vector2(-1, 0));
+    EXPECT_EQ(move(engine::Key::A), engine::Vector2(-1, 0));
+    engine::Input::SetDesktopSticks(false);
+}
+
+TEST_F(KeyRows, RevertConfirmAndCloseCoverTheKeysLikeEveryRow) {
+    Arm(InputState::Flashlight, false);
+    Press("G");
+    WndRootTool::ClickButton(Button(wnd().setting, kRevert));
+    EXPECT_EQ(Key(InputState::Flashlight, false), "F");
+    EXPECT_TRUE(ArchivesData_SO::Load()->keyBindings.empty());
+
+    SettingWnd::WndState(true);
+    WndRootTool::ClickButton(Button(wnd().menu, 0));
+    Arm(InputState::Flashlight, false);
+    Press("G");
+    WndRootTool::ClickButton(Button(wnd().setting, kClose));
+    EXPECT_EQ(Key(InputState::Flashlight, false), "G");  // applied, not saved
+    EXPECT_TRUE(ArchivesData_SO::Load()->keyBindings.empty());
+
+    SettingWnd::WndState(true);
+    WndRootTool::ClickButton(Button(wnd().menu, 0));
+    EXPECT_EQ(Shown(InputState::Flashlight, false), "G");
+    WndRootTool::ClickButton(Button(wnd().setting, kConfirm));
+    const auto saved = ArchivesData_SO::Load();
+    ASSERT_FALSE(saved->keyBindings.empty());
+    bool found = false;
+    for (const auto& b : saved->keyBindings)
+        if (b.key == InputState::Flashlight) found = b.value.MainValue == engine::Key::G;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(KeyRows, ClosingWhileArmedDropsTheChoiceAndTheActionsAnswerAgain) {
+    GameRoot::SetGameState(GameRoot::WindowState::Game);
+    SettingWnd::WndState(false);
+    SettingWnd::WndState(true);
+    WndRootTool::ClickButton(Button(wnd().menu, 0));
+    Arm(InputState::Flashlight, false);
+    WndRootTool::ClickButton(Button(wnd().setting, kClose));
+    EXPECT_FALSE(wnd().keys.Armed());
+    engine::Input::SetKey(engine::Key::F, true);
+    Frames(1, 1.0f / 60);
+    EXPECT_TRUE(InputManager::GetDown(InputState::Flashlight));
+}
+
 // The game root as the game loads it, with its touch sticks and windows.
 class SceneSettings : public ::testing::Test {
 protected:
@@ -173,6 +361,26 @@ TEST_F(ScriptedNight, EscapePausesTheNightClosesAgainAndBackReturnsToTheTitle) {
     EXPECT_LT(At(6).find("power")->asFloat(), At(4).find("power")->asFloat());
     EXPECT_EQ(Windows(At(9)), std::vector<std::string>{"FrontWnd"});
     EXPECT_EQ(At(9).find("windowState")->asString(), "Select");
+}
+
+// Keys chosen on the title in one run are the keys of the next run's night.
+TEST_F(ScriptedNight, AKeyConfirmedInOneRunIsInForceInTheNext) {
+    Run(R"({"at": 1, "tap": "Escape"}
+{"at": 1.5, "click": "SettingWnd/menu/buttons/settings"}
+{"at": 2, "click": "SettingWnd/setting/keys/rows/key6/main"}
+{"at": 2.5, "tap": "G"}
+{"at": 3, "click": "SettingWnd/setting/buttons/confirm"}
+)",
+        4, "");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    Run(R"({"at": 2, "tap": "F"}
+{"at": 4, "tap": "G"}
+)",
+        6);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto light = [&](float t) { return At(t).find("player")->find("flashlight")->asBool(); };
+    EXPECT_FALSE(light(3));  // F is no longer the flashlight's
+    EXPECT_TRUE(light(5));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "campaign/EndingCaption.h"
+#include "campaign/OutpostManager.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
@@ -71,6 +74,35 @@ TEST_F(Titles, TheMenuOffersOnlyWhatTheArchiveAllows) {
     EXPECT_FALSE(Shown(front->lay1));
     WndRootTool::ClickButton(front->B_Cancel.get());
     EXPECT_TRUE(Shown(front->lay1));
+}
+
+TEST_F(Titles, ContinuingWithoutANightStaysOnTheTitleAndANewPlayerGetsTheTeachingNight) {
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    arch.hasArchive = true;
+    arch.outpostType = 7;  // an edited save names a kind nobody authored
+    arch.outpost = 3;
+    ASSERT_TRUE(arch.SaveFile());
+    const auto text = [&] {
+        std::ifstream in(arch.FullPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = text();
+    FrontWnd::Instance()->Finish();
+    WndRootTool::ClickButton(FrontWnd::Instance()->B_Continued.get());
+    Seconds(0.5f);
+    EXPECT_TRUE(engine::Log::Contains("存档指向的夜晚不存在", engine::LogLevel::Error));
+    EXPECT_TRUE(FrontWnd::State());
+    EXPECT_FALSE(InterludeWnd::State());
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+    EXPECT_EQ(text(), before);
+
+    // Day 0 of a kind without a teaching night of its own: the teaching night.
+    arch.outpostType = static_cast<int>(OutpostType::Challeng);
+    arch.outpost = 0;
+    WndRootTool::ClickButton(FrontWnd::Instance()->B_Continued.get());
+    EXPECT_TRUE(InterludeWnd::State());
+    ASSERT_NE(OutpostManager::UseData(), nullptr);
+    EXPECT_EQ(OutpostManager::UseData(), OutpostManager::GetOutpost(OutpostType::Basic, 0).get());
 }
 
 TEST_F(Titles, TheOpeningAnimationShowsTheMenu) {
@@ -248,9 +280,12 @@ TEST(TitleScreenShot, TheTitleShowsItsMenuAndEscapeItsSettings) {
 )";
     ASSERT_TRUE(TakeShot("--seconds 3 --script " + script.string(), settings));
     std::filesystem::remove(script);
-    EXPECT_GT(settings.Share(0.25f, 0.13f, 0.33f, 0.7f, Light), 0.03);  // the rows' names
-    EXPECT_GT(settings.Share(0.5f, 0.31f, 0.7f, 0.34f, Red), 0.5);      // the music slider
-    EXPECT_GT(settings.Share(0.32f, 0.82f, 0.7f, 0.88f, Light), 0.02);  // revert, confirm, close
+    EXPECT_GT(settings.Share(0.06f, 0.13f, 0.14f, 0.7f, Light), 0.03);   // the rows' names
+    EXPECT_GT(settings.Share(0.3f, 0.31f, 0.5f, 0.34f, Red), 0.5);       // the music slider
+    EXPECT_GT(settings.Share(0.585f, 0.19f, 0.66f, 0.7f, Light), 0.03);  // the actions' names
+    EXPECT_GT(settings.Share(0.72f, 0.19f, 0.82f, 0.7f, Light), 0.01);   // their main keys
+    EXPECT_GT(settings.Share(0.84f, 0.73f, 0.94f, 0.78f, Light), 0.03);  // "默认按键"
+    EXPECT_GT(settings.Share(0.32f, 0.82f, 0.7f, 0.88f, Light), 0.02);   // revert, confirm, close
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "framework/ArchivesData_SO.h"
 #include "tests/units/PlayerFixture.h"
 
 namespace {
@@ -316,6 +317,24 @@ TEST_F(PlayerControllerTest, TheMoveStickWalksTheBodyInItsFacing) {
     p->deathMode = DeathMode::Jump;
     Frames(30);
     EXPECT_TRUE(p->Movefore == Vector3::zero());
+}
+
+TEST_F(PlayerControllerTest, TheSensitivityScalesTheTurnWithinHalfAndTwice) {
+    PlayerController* p = MakePlayer({0, 0, 0});
+    const auto turned = [&](float sensitivity) {
+        ArchivesData_SO::playArchive()->vSensitivity = sensitivity;
+        p->node()->SetEulerAngles({0, 0, 0});
+        engine::Input::SetStick(engine::Input::Stick::Look, {1, 0});
+        Frames(6);
+        engine::Input::SetStick(engine::Input::Stick::Look, {0, 0});
+        Frames(1);
+        return p->node()->eulerAngles().y;
+    };
+    const float base = turned(1);
+    ASSERT_GT(base, 1);
+    for (const auto& [sensitivity, scale] :
+         {std::pair{0.1f, 0.5f}, {0.5f, 0.5f}, {1.5f, 1.5f}, {2, 2}, {5, 2}})
+        EXPECT_NEAR(turned(sensitivity) / base, scale, 1e-3f) << sensitivity;
 }
 
 TEST_F(PlayerControllerTest, TheTraceShowsThePlayerOrNull) {

@@ -116,14 +116,40 @@ void Hand(S& c) {
     c.Paint(S::Disc(0.5f, 0.5f, 0.14f));
 }
 
+// The frame only: the message view fills it with the power left.
+void Battery(S& c) {
+    c.Paint(S::Box(0.06f, 0.3f, 0.86f, 0.7f));
+    c.Erase(S::Box(0.1f, 0.34f, 0.82f, 0.66f));
+    c.Paint(S::Box(0.86f, 0.42f, 0.94f, 0.58f));
+}
+
+void Door(S& c) {
+    c.Paint(S::Box(0.26f, 0.08f, 0.74f, 0.92f));
+    c.Erase(S::Box(0.32f, 0.14f, 0.68f, 0.86f));
+    c.Paint(S::Polygon({{0.32f, 0.14f}, {0.58f, 0.22f}, {0.58f, 0.8f}, {0.32f, 0.86f}}));
+    c.Erase(S::Disc(0.52f, 0.5f, 0.035f));
+}
+
 const std::map<std::string, std::function<void(S&)>>& Painters() {
-    static const std::map<std::string, std::function<void(S&)>> all{
-        {"powerIcon", PowerIcon}, {"lightA", LightOff}, {"lightB", LightOn},
-        {"ShiftA", ShiftOn},      {"ShiftB", ShiftOff}, {"Arrow", Arrow},
-        {"Tablet", Tablet},       {"Lock", Lock},       {"AirCond", AirCond},
-        {"Radar", Radar},         {"Bomb", Bomb},       {"Broadcast", Broadcast},
-        {"Message", Message},     {"YouIcon", YouIcon}, {"StickBase", StickBase},
-        {"StickKnob", StickKnob}, {"Operate", Hand}};
+    static const std::map<std::string, std::function<void(S&)>> all{{"powerIcon", PowerIcon},
+                                                                    {"lightA", LightOff},
+                                                                    {"lightB", LightOn},
+                                                                    {"ShiftA", ShiftOn},
+                                                                    {"ShiftB", ShiftOff},
+                                                                    {"Arrow", Arrow},
+                                                                    {"Tablet", Tablet},
+                                                                    {"Lock", Lock},
+                                                                    {"AirCond", AirCond},
+                                                                    {"Radar", Radar},
+                                                                    {"Bomb", Bomb},
+                                                                    {"Broadcast", Broadcast},
+                                                                    {"Message", Message},
+                                                                    {"YouIcon", YouIcon},
+                                                                    {"StickBase", StickBase},
+                                                                    {"StickKnob", StickKnob},
+                                                                    {"Operate", Hand},
+                                                                    {"Battery", Battery},
+                                                                    {"Door", Door}};
     return all;
 }
 }  // namespace

@@ -68,7 +68,7 @@ protected:
             surface->settings.tileSize = tileSize;
             surface->Bake();
         }
-        ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
+        ASSERT_TRUE(NavigationServer::Current()->HasNavMesh());
     }
 
     NavMeshAgent* Agent(Vector3 pos, float speed = 3.5f, int priority = 50) {
@@ -95,7 +95,7 @@ TEST_F(NavTest, PathGoesAroundAWallWithCorners) {
     for (int tileSize : {96, 20}) {
         Bake(tileSize);
         std::vector<Vector3> corners;
-        ASSERT_EQ(NavigationServer::CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners),
+        ASSERT_EQ(NavigationServer::Current()->CalculatePath({-5, 0, -3}, {-5, 0, 3}, corners),
                   PathStatus::Complete)
             << "tile size " << tileSize;
         ASSERT_GE(corners.size(), 4u);
@@ -119,7 +119,7 @@ TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
     Box({-3, 1.5f, 6}, {0.3f, 3, 6});
     Bake();
     std::vector<Vector3> corners;
-    ASSERT_EQ(NavigationServer::CalculatePath({5, 0, -5}, {-6, 0, 6}, corners),
+    ASSERT_EQ(NavigationServer::Current()->CalculatePath({5, 0, -5}, {-6, 0, 6}, corners),
               PathStatus::Partial);
     ASSERT_GE(corners.size(), 2u);
     // It ends outside the cell, at the reachable floor nearest the goal: beside the south or
@@ -132,7 +132,8 @@ TEST_F(NavTest, UnreachableGoalGivesPartialPathAndOffMeshEndsAreInvalid) {
         Vector3 from, to;
     } invalid[] = {{{50, 0, 50}, {0, 0, 0}}, {{0, 0, 0}, {0, 30, 0}}};
     for (const Case& c : invalid) {
-        EXPECT_EQ(NavigationServer::CalculatePath(c.from, c.to, corners), PathStatus::Invalid);
+        EXPECT_EQ(NavigationServer::Current()->CalculatePath(c.from, c.to, corners),
+                  PathStatus::Invalid);
         EXPECT_TRUE(corners.empty());
     }
 }
@@ -147,21 +148,22 @@ TEST_F(NavTest, OnlyTheSurfaceThatBakedTheMeshDropsIt) {
     ground->SetPosition({50, 0, 50});
     other->AddComponent<NavMeshSurface>();
     Vector3 onMesh;
-    ASSERT_TRUE(NavigationServer::SamplePosition({50, 0.1f, 50}, onMesh));
+    ASSERT_TRUE(NavigationServer::Current()->SamplePosition({50, 0.1f, 50}, onMesh));
     map_->SetActive(false);  // the older surface goes: the newer mesh stays
-    EXPECT_TRUE(NavigationServer::SamplePosition({50, 0.1f, 50}, onMesh));
+    EXPECT_TRUE(NavigationServer::Current()->SamplePosition({50, 0.1f, 50}, onMesh));
     other->SetActive(false);
-    EXPECT_FALSE(NavigationServer::Get().HasNavMesh());
+    EXPECT_FALSE(NavigationServer::Current()->HasNavMesh());
 }
 
 TEST_F(NavTest, BakingWithoutWalkableGroundFailsWithAReason) {
     Box({0, -0.5f, 0}, {20, 1, 20}, Layers::Prop);  // furniture is not baked
     Box({0, 1, 0}, {1, 2, 1}, Layers::Obstacle);
     map_->AddComponent<NavMeshSurface>();
-    EXPECT_FALSE(NavigationServer::Get().HasNavMesh());
+    EXPECT_FALSE(NavigationServer::Current()->HasNavMesh());
     EXPECT_TRUE(Log::Contains("navmesh: no walkable floor", LogLevel::Error));
     std::vector<Vector3> corners;
-    EXPECT_EQ(NavigationServer::CalculatePath({0, 0, 0}, {1, 0, 1}, corners), PathStatus::Invalid);
+    EXPECT_EQ(NavigationServer::Current()->CalculatePath({0, 0, 0}, {1, 0, 1}, corners),
+              PathStatus::Invalid);
 }
 
 TEST_F(NavTest, AgentWalksAroundTheWallToItsGoal) {
@@ -331,7 +333,9 @@ TEST_F(NavTest, ObstacleBlocksWhileItsNodeIsShown) {
     obstacle->SetEnabled(false);
     obstacle->SetEnabled(true);  // re-read the size just set
     std::vector<Vector3> corners;
-    auto status = [&] { return NavigationServer::CalculatePath({0, 0, -5}, {0, 0, 5}, corners); };
+    auto status = [&] {
+        return NavigationServer::Current()->CalculatePath({0, 0, -5}, {0, 0, 5}, corners);
+    };
     EXPECT_EQ(status(), PathStatus::Partial);
     door->SetActive(false);
     EXPECT_EQ(status(), PathStatus::Complete);
@@ -355,9 +359,9 @@ TEST_F(NavTest, TurnedObstacleCarvesAlongItsYaw) {
     obstacle->SetEnabled(false);
     obstacle->SetEnabled(true);
     Vector3 onMesh;
-    ASSERT_TRUE(NavigationServer::SamplePosition({1.5f, 0, -1.5f}, onMesh));
+    ASSERT_TRUE(NavigationServer::Current()->SamplePosition({1.5f, 0, -1.5f}, onMesh));
     EXPECT_GT(Flat(onMesh, {1.5f, 0, -1.5f}), 0.3f);
-    ASSERT_TRUE(NavigationServer::SamplePosition({1.5f, 0, 1.5f}, onMesh));
+    ASSERT_TRUE(NavigationServer::Current()->SamplePosition({1.5f, 0, 1.5f}, onMesh));
     EXPECT_LT(Flat(onMesh, {1.5f, 0, 1.5f}), 0.01f);
 }
 
@@ -369,7 +373,7 @@ TEST_F(NavTest, AuthoredMapBakesWithItsObstaclesAndAgents) {
     Resources::SetRoot(std::string(WENDRY_TEST_DIR) + "/fixtures");
     Node* map = Resources::Instantiate("Map/TwoRooms");
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(NavigationServer::Get().HasNavMesh());
+    ASSERT_TRUE(NavigationServer::Current()->HasNavMesh());
     Node* student = map->Find("Student");
     auto* agent = student->GetComponent<NavMeshAgent>();
     ASSERT_NE(agent, nullptr);

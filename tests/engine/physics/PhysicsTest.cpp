@@ -197,6 +197,25 @@ TEST_F(PhysicsTest, CollidersFollowTheirNodesPoseAndSize) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({10, 0, -20}, {0, 0, 1}, 30, Layers::All, hit));
     EXPECT_NEAR(hit.distance, 16.0f, 1e-3f);
+    // The shape's own numbers count even while its node stands still; so does a grandparent's
+    // move when nothing between has been read since.
+    auto* box = beam->GetComponent<BoxCollider>();
+    box->size = {2, 1, 2};  // 4 long along z at twice the scale
+    Runtime::Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({10, 0, -20}, {0, 0, 1}, 30, Layers::All, hit));
+    EXPECT_NEAR(hit.distance, 18.0f, 1e-3f);
+    box->center = {0.5f, 0, 0};  // half a unit along the node's x: 1 toward -z in the world
+    Runtime::Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({10, 0, -20}, {0, 0, 1}, 30, Layers::All, hit));
+    EXPECT_NEAR(hit.distance, 17.0f, 1e-3f);
+    Node* grand = Node::Create("grand");
+    parent->SetParent(grand);
+    Runtime::Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({10, 0, -20}, {0, 0, 1}, 30, Layers::All, hit));
+    grand->SetPosition({0, 0, -3});
+    Runtime::Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({10, 0, -20}, {0, 0, 1}, 30, Layers::All, hit));
+    EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, ClosestPointOfEachShape) {

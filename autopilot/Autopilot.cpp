@@ -1,0 +1,120 @@
+#include "autopilot/Autopilot.h"
+
+#include <cmath>
+
+#include "autopilot/CarefulPilot.h"
+#include "autopilot/PassivePilot.h"
+#include "autopilot/PilotSenses.h"
+#include "engine/core/Node.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIServer.h"
+#include "ui/MonitoWnd.h"
+
+namespace {
+// Within this many degrees he counts as facing a point; the head turns about 1.3 a frame.
+constexpr float kFacing = 3;
+// He walks on while the corner is within this of straight ahead.
+constexpr float kWalkCone = 35;
+// The tablet takes a third of a second to come up and its devices refuse presses for 0.2 s after
+// that and 0.2 s apart.
+constexpr float kTabletSettle = 0.7f, kDeviceSettle = 0.3f;
+// Standing still this long while walking means something is in the way.
+constexpr float kStuck = 0.5f;
+const char* kCameraButtons = "MonitoWnd/minMapFrame/minMapRoot/cameras/";
+const char* kDeviceButtons = "MonitoWnd/btnGroup/";
+}  // namespace
+
+const std::vector<std::string>& Autopilot::Styles() {
+    static const std::vector<std::string> styles = {"passive", "careful"};
+    return styles;
+}
+
+std::unique_ptr<Autopilot> Autopilot::Create(const std::string& style) {
+    if (style == "passive") return std::make_unique<PassivePilot>();
+    if (style == "careful") return std::make_unique<CarefulPilot>();
+    return nullptr;
+}
+
+void Autopilot::Apply(float now) {
+    hands.BeginFrame();
+    const PilotView view = PilotSenses::Look(now);
+    if (!view.playing) hands.Release();
+    Decide(view);
+}
+
+float Autopilot::TurnTo(const PilotView& view, engine::Vector3 point) {
+    const float dx = point.x - view.pos.x, dz = point.z - view.pos.z;
+    if (dx * dx + dz * dz < 1e-6f) return 0;
+    const float want = std::atan2(dx, dz);
+    const float have = std::atan2(view.forward.x, view.forward.z);
+    float turn = (want - have) * 180.0f / 3.14159265f;
+    while (turn > 180) turn -= 360;
+    while (turn < -180) turn += 360;
+    return turn;
+}
+
+bool Autopilot::TurnToward(const PilotView& view, engine::Vector3 point) {
+    const float turn = TurnTo(view, point);
+    if (std::abs(turn) <= kFacing) {
+        hands.Look({});
+        return true;
+    }
+    hands.Look({turn > 0 ? 1.0f : -1.0f, 0});
+    return false;
+}
+
+bool Autopilot::WalkAlong(const PilotView& view, PilotRoute& route) {
+    engine::Vector3 corner;
+    if (!route.Next(view.pos, corner)) {
+        hands.Move({});
+        hands.Look({});
+        return false;
+    }
+    const float turn = TurnTo(view, corner);
+    TurnToward(view, corner);
+    const bool ahead = std::abs(turn) < kWalkCone;
+    hands.Move({0, ahead ? 1.0f : 0.0f});
+    engine::Vector3 moved = view.pos - lastPos_;
+    moved.y = 0;
+    lastPos_ = view.pos;
+    if (!ahead || moved.magnitude() > 0.005f) {
+        stuckSince_ = -1;
+        return true;
+    }
+    if (stuckSince_ < 0) stuckSince_ = view.now;
+    if (view.now - stuckSince_ > kStuck && !view.operateLabel.empty()) {
+        hands.Tap(engine::Key::E);
+        stuckSince_ = -1;
+    }
+    return true;
+}
+
+bool Autopilot::ToggleTablet(const PilotView& view) {
+    if (!Ready(view)) return false;
+    hands.Tap(engine::Key::Q);
+    Settle(view, kTabletSettle);
+    return true;
+}
+
+bool Autopilot::ShowCamera(const PilotView& view, int index) {
+    if (!Ready(view) || !view.tabletUp) return false;
+    if (view.camera == index) return true;
+    hands.Click(kCameraButtons + std::to_string(index));
+    Settle(view, kDeviceSettle);
+    return false;
+}
+
+bool Autopilot::PressDevice(const PilotView& view, const std::string& button) {
+    if (!Ready(view) || !view.tabletUp) return false;
+    const bool pressed = hands.Click(kDeviceButtons + button);
+    Settle(view, kDeviceSettle);
+    return pressed;
+}
+
+std::string Autopilot::DeviceLabel(const std::string& button) {
+    if (!MonitoWnd::State()) return "";
+    engine::Node* n = engine::ui::UIServer::Get().FindPath(kDeviceButtons + button + "/label");
+    auto* text = n && n->activeInHierarchy() ? n->GetComponent<engine::ui::Text>() : nullptr;
+    return text ? text->text() : "";
+}

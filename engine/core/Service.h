@@ -1,0 +1,27 @@
+#pragma once
+// Base of the engine's servers: the runner (or a test) constructs one with its backend, and code
+// reaches it through T::Current(), null when none runs. Servers nest: one built inside the life of
+// another (a runner inside a test program) is current until it goes, then the outer one is again.
+// Lifetimes must nest; a server is neither copied nor moved.
+namespace engine {
+
+template <class T>
+class Service {
+public:
+    static T* Current() { return current_; }
+
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+protected:
+    Service() : outer_(current_) { current_ = static_cast<T*>(this); }
+    ~Service() {
+        if (current_ == this) current_ = outer_;
+    }
+
+private:
+    static inline T* current_ = nullptr;
+    T* outer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// The autopilot plays whole nights through the real executable: what each style does and leaves
+// alone shows in the trace, and a night played twice is the same night byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../TestFiles.h"
+#include "app/CommandLine.h"
+#include "engine/core/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AutopilotNight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("wendry_pilot_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A whole night in a fresh process and a fresh save (at the same path, which the trace
+    // names); the trace's text.
+    std::string Play(const std::string& style, const std::string& night, int seed,
+                     const std::string& tag) {
+        const fs::path save = root / "save", trace = root / ("trace_" + tag + ".jsonl");
+        fs::remove_all(save);
+        const std::string cmd = std::string(WENDRY_BINARY) + " --headless --autopilot " + style +
+                                " --night " + night + " --seed " + std::to_string(seed) +
+                                " --data-dir " + save.string() + " --trace " + trace.string() +
+                                " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return test_files::ReadAll(trace);
+    }
+
+    static std::vector<engine::Json> Lines(const std::string& text, const std::string& kind) {
+        std::vector<engine::Json> out;
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t to = text.find('\n', from);
+            if (to == std::string::npos) to = text.size();
+            engine::Json j;
+            std::string error;
+            if (engine::Json::Parse(text.substr(from, to - from), j, error) &&
+                j.find("kind")->asString() == kind)
+                out.push_back(j);
+            from = to + 1;
+        }
+        return out;
+    }
+
+    fs::path root;
+};
+
+TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
+    CommandLine ok;
+    std::string error;
+    ASSERT_TRUE(ok.Parse({"--headless", "--autopilot", "passive", "--night", "Basic:1"}, error))
+        << error;
+    EXPECT_EQ(ok.autopilot, "passive");
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case bad[] = {
+        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful"},
+        {{"--autopilot"}, "--autopilot needs a value"},
+        {{"--autopilot", "passive", "--script", "s.jsonl"}, "not both"},
+    };
+    for (const auto& c : bad) {
+        CommandLine cl;
+        std::string err;
+        EXPECT_FALSE(cl.Parse(c.args, err)) << c.fragment;
+        EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+    }
+}
+
+TEST_F(AutopilotNight, PassiveStaysInHisRoomAndNeverRaisesTheTablet) {
+    const std::string trace = Play("passive", "Basic:1", 2, "a");
+    const auto states = Lines(trace, "state");
+    const auto end = Lines(trace, "end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_NE(end[0].find("outcome")->asString(), "none");
+    std::set<std::string> areas;
+    size_t played = 0;
+    for (const engine::Json& s : states) {
+        for (const engine::Json& w : s.find("windows")->items())
+            EXPECT_NE(w.asString(), "MonitoWnd") << "at " << s.find("t")->asFloat();
+        const engine::Json* p = s.find("player");
+        if (!p || p->isNull()) continue;
+        ++played;
+        areas.insert(p->find("area")->asString());
+    }
+    EXPECT_GT(played, 30u);
+    EXPECT_EQ(areas.size(), 1u) << "he left the room the night put him in";
+}
+
+TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
+    const std::string trace = Play("careful", "Basic:1", 7, "a");
+    const auto states = Lines(trace, "state");
+    auto playerArea = [&](float t) {
+        for (const engine::Json& s : states)
+            if (s.find("t")->asFloat() >= t && !s.find("player")->isNull())
+                return s.find("player")->find("area")->asString();
+        return std::string();
+    };
+    bool tablet = false;
+    for (const engine::Json& s : states)
+        for (const engine::Json& w : s.find("windows")->items())
+            tablet |= w.asString() == "MonitoWnd";
+    EXPECT_TRUE(tablet);
+    int locks = 0;
+    for (const engine::Json& e : Lines(trace, "event")) {
+        if (e.find("name")->asString() != "DoorLock") continue;
+        ++locks;
+        EXPECT_EQ(e.find("payload")->asString(), playerArea(e.find("t")->asFloat()))
+            << "he locked a room he is not in, at " << e.find("t")->asFloat();
+    }
+    EXPECT_GT(locks, 0);
+    // Once there he stays.
+    const std::string haven = playerArea(30);
+    for (const engine::Json& s : states) {
+        if (s.find("t")->asFloat() <= 30 || s.find("player")->isNull()) continue;
+        if (s.find("player")->find("state")->asString() != "JUMP") {
+            EXPECT_EQ(s.find("player")->find("area")->asString(), haven);
+        }
+    }
+}
+
+TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
+    struct Case {
+        const char* style;
+        const char* night;
+        int seed;
+    };
+    // A careful night that lasts to dawn, with the tablet, locks and radar; a passive one on
+    // the hardest roster.
+    const Case cases[] = {{"careful", "Basic:1", 7}, {"passive", "Challeng:1", 4}};
+    for (const Case& c : cases) {
+        const std::string first = Play(c.style, c.night, c.seed, "first");
+        const std::string second = Play(c.style, c.night, c.seed, "second");
+        ASSERT_FALSE(first.empty());
+        EXPECT_GT(Lines(first, "state").size(), 60u) << c.style << " " << c.night;
+        EXPECT_TRUE(first == second) << c.style << " " << c.night << " seed " << c.seed;
+    }
+}
+
+}  // namespace
