@@ -47,7 +47,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
     }
     engine::RenderServer render(std::make_unique<engine::GLBackend>());
     engine::NavigationServer nav;
-    engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL);
+    engine::AudioServer audio(engine::AudioServer::Backend::OpenAL);
     engine::Input::SetDesktopSticks(true);
     display.SetTargetFrameRate(60);
 
@@ -118,6 +118,5 @@ int WindowedRunner::Run(const CommandLine& cl) {
             display.Present();
     }
     engine::Runtime::Get().Reset();
-    engine::AudioServer::Shutdown();
     return rc;
 }

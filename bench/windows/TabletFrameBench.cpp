@@ -135,11 +135,10 @@ int main(int argc, char** argv) {
     server.SetScreenSize(kW, kH);
     g_server = &server;
     NavigationServer nav;
-    AudioServer::Init(AudioServer::Backend::Null);
+    AudioServer audio;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Runtime::Get().Reset();
-    AudioServer::Shutdown();
     if (!g_save.empty()) std::filesystem::remove_all(g_save);
     return 0;
 }

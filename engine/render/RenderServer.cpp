@@ -23,7 +23,6 @@ namespace engine {
 
 namespace {
 
-RenderServer* g_current = nullptr;
 std::uint64_t g_lastSerial = 0;
 
 glm::mat4 ToMatrix(const Pose& p, bool withScale = true) {
@@ -175,16 +174,11 @@ struct RenderServer::Impl {
 RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend)
     : impl_(std::make_unique<Impl>()), serial_(++g_lastSerial) {
     impl_->backend = std::move(backend);
-    g_current = this;
     // Every frame of the loop draws, scene components or not, so a screen is never left stale.
     SceneRenderer::EnsureHook();
 }
 
-RenderServer::~RenderServer() {
-    if (g_current == this) g_current = nullptr;
-}
-
-RenderServer* RenderServer::Current() { return g_current; }
+RenderServer::~RenderServer() = default;
 
 // ---- textures and overlay
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Service.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -68,15 +69,11 @@ struct FrameStats {
     int particles = 0;
 };
 
-class RenderServer {
+// The runner builds it with its backend; code reaches it by Current(), null when none runs.
+class RenderServer : public Service<RenderServer> {
 public:
     explicit RenderServer(std::unique_ptr<RenderBackend> backend);
     ~RenderServer();
-    RenderServer(const RenderServer&) = delete;
-    RenderServer& operator=(const RenderServer&) = delete;
-
-    // The server the running game draws with (the last one constructed and still alive).
-    static RenderServer* Current();
     // Unique to this server for the whole run: a later server may reuse its address, never this.
     std::uint64_t Serial() const { return serial_; }
 

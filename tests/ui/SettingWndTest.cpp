@@ -49,7 +49,7 @@ protected:
     }
     static float Mixer(const char* name) {
         float v = 0;
-        EXPECT_TRUE(engine::AudioServer::Mixer().GetFloat(name, v));
+        EXPECT_TRUE(engine::AudioServer::Current()->Mixer().GetFloat(name, v));
         return v;
     }
     static float Saved() { return ArchivesData_SO::Load()->vMusic; }
