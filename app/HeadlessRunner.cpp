@@ -33,7 +33,8 @@ int Fail(const std::string& error) {
 }
 }  // namespace
 
-std::string HeadlessRunner::RecordAudioTo(const std::string& file, std::string& error) {
+std::string HeadlessRunner::RecordAudioTo(engine::AudioServer& audio, const std::string& file,
+                                          std::string& error) {
     // OpenAL Soft reads its settings once, at first use: its file writer must be chosen first.
     const std::filesystem::path conf = std::filesystem::temp_directory_path() /
                                        ("wendry2-audio-" + std::to_string(::getpid()) + ".conf");
@@ -41,8 +42,7 @@ std::string HeadlessRunner::RecordAudioTo(const std::string& file, std::string& 
                         << std::filesystem::absolute(file).string() << "\n";
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
-    if (engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL) !=
-        engine::AudioServer::Backend::OpenAL) {
+    if (audio.Init(engine::AudioServer::Backend::OpenAL) != engine::AudioServer::Backend::OpenAL) {
         std::filesystem::remove(conf);
         error = "--audio-out " + file + ": OpenAL Soft's file writer did not start";
         return "";
@@ -62,19 +62,21 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     InputScript script;
     std::string error;
     if (!cl.scriptFile.empty() && !script.Load(cl.scriptFile, error)) return Fail(error);
+    // Silent until --audio-out asks for the file writer; the trace records the clips started.
+    engine::AudioServer audio;
     TraceWriter trace;
     if (!cl.traceFile.empty() && !trace.Open(cl.traceFile, error)) return Fail(error);
 
     engine::RenderServer render(std::make_unique<engine::NullBackend>());
     engine::NavigationServer nav;
-    const std::string audioConf = cl.audioFile.empty() ? "" : RecordAudioTo(cl.audioFile, error);
+    const std::string audioConf =
+        cl.audioFile.empty() ? "" : RecordAudioTo(audio, cl.audioFile, error);
     if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
-    if (cl.audioFile.empty()) engine::AudioServer::Init(engine::AudioServer::Backend::Null);
     StopSignal::Install();
     int rc = RunFrames(cl, script, trace);
     engine::Runtime::Get().Reset();
     // The file writer completes the WAV file when the device closes.
-    engine::AudioServer::Shutdown();
+    audio.Shutdown();
     if (!audioConf.empty()) std::filesystem::remove(audioConf);
     // Closed before a caught signal ends the process, so the last line reaches the file.
     if (!trace.Close(error) && rc == 0) rc = Fail(error);

@@ -5,6 +5,9 @@
 
 class InputScript;
 class TraceWriter;
+namespace engine {
+class AudioServer;
+}
 
 // Runs the game without window or sound device, at a fixed 60 frames a second, as fast as the
 // CPU allows, driven by an optional input script and recorded by an optional trace. A broken
@@ -24,5 +27,6 @@ private:
     static int RunFrames(const CommandLine& cl, InputScript& script, TraceWriter& trace);
     // Opens OpenAL Soft on its WAV writer; returns the settings file written for it, or ""
     // with the error.
-    static std::string RecordAudioTo(const std::string& file, std::string& error);
+    static std::string RecordAudioTo(engine::AudioServer& audio, const std::string& file,
+                                     std::string& error);
 };

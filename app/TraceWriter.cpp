@@ -35,7 +35,8 @@ void TraceWriter::Detach() {
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     EventManager::SetMonitor(nullptr);
-    engine::AudioServer::RecordStartedClips(false);
+    if (engine::AudioServer* audio = engine::AudioServer::Current())
+        audio->RecordStartedClips(false);
 }
 
 bool TraceWriter::Open(const std::string& file, std::string& error) {
@@ -58,7 +59,8 @@ bool TraceWriter::Open(const std::string& file, std::string& error) {
         j.set("payload", payload.empty() ? Json() : Json(payload));
         Write(std::move(j));
     });
-    engine::AudioServer::RecordStartedClips(true);
+    if (engine::AudioServer* audio = engine::AudioServer::Current())
+        audio->RecordStartedClips(true);
     return true;
 }
 
@@ -104,8 +106,8 @@ void TraceWriter::WriteState() {
     j.set("students", StudentController::TraceState());
     // The clips started since the last state line, in order.
     Json sounds = Json::Array();
-    for (std::string& clip : engine::AudioServer::TakeStartedClips())
-        sounds.push_back(std::move(clip));
+    if (engine::AudioServer* audio = engine::AudioServer::Current())
+        for (std::string& clip : audio->TakeStartedClips()) sounds.push_back(std::move(clip));
     j.set("sounds", std::move(sounds));
     Write(std::move(j));
 }

@@ -47,7 +47,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
     }
     engine::RenderServer render(std::make_unique<engine::GLBackend>());
     engine::NavigationServer nav;
-    engine::AudioServer::Init(engine::AudioServer::Backend::OpenAL);
+    engine::AudioServer audio(engine::AudioServer::Backend::OpenAL);
     engine::Input::SetDesktopSticks(true);
     display.SetTargetFrameRate(60);
 
@@ -94,6 +94,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         // A screenshot run draws only the frame it keeps.
         if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);
+        display.FollowShortcuts();
         if (!cl.uiDemo && GameBoot::TakeBrokenData(error)) {
             std::fprintf(stderr, "wendry2: %s\n", error.c_str());
             rc = 2;
@@ -118,6 +119,5 @@ int WindowedRunner::Run(const CommandLine& cl) {
             display.Present();
     }
     engine::Runtime::Get().Reset();
-    engine::AudioServer::Shutdown();
     return rc;
 }

@@ -177,10 +177,11 @@ void ArchivesData_SO::ApplyGameType() const {
 }
 
 void ArchivesData_SO::ApplyMixer() const {
-    engine::AudioMixer& mixer = engine::AudioServer::Mixer();
+    engine::AudioServer* audio = engine::AudioServer::Current();
     float current = 0;
     // Until the game audio has laid out the mixer there is nothing to set.
-    if (!mixer.GetFloat("vMusic", current)) return;
+    if (!audio || !audio->Mixer().GetFloat("vMusic", current)) return;
+    engine::AudioMixer& mixer = audio->Mixer();
     mixer.SetFloat("vMusic", vMusic);
     mixer.SetFloat("vSound", vSound);
     mixer.SetFloat("vStudentSound", vSound);

@@ -65,13 +65,15 @@ public:
         // Music plays on across scene loads.
         engine::SceneManager::Get().DontDestroyOnLoad(this->node());
         // Laid out at set-up so that units and settings created in the same frame find the groups.
-        audioMixer = &engine::AudioServer::Mixer();
-        mixerGroups = audio_manaqer::BuildMixer(*audioMixer);
+        if (engine::AudioServer* audio = engine::AudioServer::Current()) {
+            audioMixer = &audio->Mixer();
+            mixerGroups = audio_manaqer::BuildMixer(*audioMixer);
+        }
         audio_manaqer::CreateSources(this->node(), GetMixGroup("Sound"), GetMixGroup("Music"),
                                      audSounds, audMusics);
     }
 
-    // A mixer group id of engine::AudioServer::Mixer(), or AudioMixer::kNoGroup.
+    // A mixer group id of the audio server's mixer, or AudioMixer::kNoGroup.
     static int GetMixGroup(const std::string& name) {
         T* m = Singleton<T>::Instance();
         return m && m->audioMixer ? audio_manaqer::FindGroup(*m->audioMixer, m->mixerGroups, name)

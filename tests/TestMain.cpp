@@ -1,7 +1,7 @@
 // The one main of every test program. Its saves go to a folder of its own, removed at exit: a test
 // never reads or writes a player's save, and tests running side by side never read each other's.
-// The engine servers without a backend to choose run for the whole program, as the runner has
-// them; a runner started inside a test stacks its own over them while it runs.
+// The navigation server and the silent audio server run for the whole program, as the runner has
+// them; a test or a runner that needs its own builds it, and it stands over these while it lives.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/nav/NavigationServer.h"
 
 namespace {
@@ -35,5 +36,6 @@ const TestSaveFolder folder;
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     engine::NavigationServer nav;
+    engine::AudioServer audio;
     return RUN_ALL_TESTS();
 }

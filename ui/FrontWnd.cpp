@@ -78,8 +78,10 @@ void FrontWnd::InitWnd() {
     WndManager::SetFeature(WndManager::FeatureState::Front);
     SetGameMode(GameRoot::NowGameType());
     // No distortion on the title.
-    engine::AudioServer::Mixer().SetFloat("FlangeDrymix", 0);
-    engine::AudioServer::Mixer().SetFloat("FlangeRate", 0);
+    if (engine::AudioServer* audio = engine::AudioServer::Current()) {
+        audio->Mixer().SetFloat("FlangeDrymix", 0);
+        audio->Mixer().SetFloat("FlangeRate", 0);
+    }
     if (!PlayAnim("Open")) Finish();
 }
 

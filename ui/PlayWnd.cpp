@@ -446,8 +446,10 @@ void PlayWnd::SetSan(float value) {
         m->SetFloat("_Luminosity", 0.015f * san - 0.5f);
     const float flange =
         GameRoot::NowGameType() == GameRoot::GameType::Terror ? 1 - 0.01f * san : 0;
-    engine::AudioServer::Mixer().SetFloat("FlangeDrymix", flange);
-    engine::AudioServer::Mixer().SetFloat("FlangeRate", flange);
+    if (engine::AudioServer* audio = engine::AudioServer::Current()) {
+        audio->Mixer().SetFloat("FlangeDrymix", flange);
+        audio->Mixer().SetFloat("FlangeRate", flange);
+    }
 }
 
 void PlayWnd::ShowButton(Furniture_Base* furn, bool) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/NightLauncher.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -34,6 +35,7 @@ static void BM_WholeNight(benchmark::State& state) {
         engine::Runtime::Get().Reset();
         EventManager::Clear();
         engine::NavigationServer nav;
+        engine::AudioServer audio;
         std::unique_ptr<engine::RenderServer> render;
         if (state.range(0))
             render =

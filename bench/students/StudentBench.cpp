@@ -8,6 +8,7 @@
 
 #include "campaign/NightLauncher.h"
 #include "campaign/OutpostManager.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -59,6 +60,7 @@ void BM_StudentsFrame(benchmark::State& state) {
     // and some would be rescued before they could be measured.
     SaveFolder save;
     engine::NavigationServer nav;
+    engine::AudioServer audio;
     std::string error;
     std::vector<engine::Handle<StudentController>> students =
         StartWithStudents(static_cast<int>(state.range(0)), error);

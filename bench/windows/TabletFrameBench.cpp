@@ -64,7 +64,7 @@ void BM_TabletOnACameraFeed(benchmark::State& state) {
     RenderServer server(std::make_unique<GLBackend>());
     server.SetScreenSize(kW, kH);
     NavigationServer nav;
-    AudioServer::Init(AudioServer::Backend::Null);
+    AudioServer audio;
     SceneRenderer::EnsureHook();
     const auto save = std::filesystem::temp_directory_path() / "wendry_bench_windows";
     // A save whose display mode leaves the window alone, so the frame is timed at 720p.
@@ -91,7 +91,6 @@ void BM_TabletOnACameraFeed(benchmark::State& state) {
     if (!g_shot.empty() && !server.SaveScreenshot(g_shot, error))
         std::fprintf(stderr, "bench_windows: %s\n", error.c_str());
     Runtime::Get().Reset();
-    AudioServer::Shutdown();
     std::filesystem::remove_all(save);
 }
 

@@ -10,6 +10,8 @@ namespace engine {
 
 class AudioClip;
 
+using AudioSourceId = std::uint32_t;  // 0 is never handed out
+
 class AudioDevice {
 public:
     struct Voice {
@@ -22,16 +24,16 @@ public:
     };
 
     virtual ~AudioDevice() = default;
-    virtual void CreateVoice(std::uint32_t id) = 0;
-    virtual void DestroyVoice(std::uint32_t id) = 0;
+    virtual void CreateVoice(AudioSourceId id) = 0;
+    virtual void DestroyVoice(AudioSourceId id) = 0;
     // Starts the clip from its beginning.
-    virtual void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+    virtual void Start(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip,
                        const Voice& voice) = 0;
-    virtual void Stop(std::uint32_t id) = 0;
-    virtual void Apply(std::uint32_t id, const Voice& voice) = 0;
-    virtual bool IsPlaying(std::uint32_t id) const = 0;
+    virtual void Stop(AudioSourceId id) = 0;
+    virtual void Apply(AudioSourceId id, const Voice& voice) = 0;
+    virtual bool IsPlaying(AudioSourceId id) const = 0;
     // Seconds into the clip; 0 when stopped.
-    virtual float Time(std::uint32_t id) const = 0;
+    virtual float Time(AudioSourceId id) const = 0;
     // Called once a frame with the frame's unscaled time step.
     virtual void Advance(float dt) = 0;
     virtual void SetFlanger(float mix, float rate) = 0;

@@ -46,9 +46,10 @@ AudioListener* AudioListener::Active() {
 
 void AudioListener::SyncActive() {
     AudioListener* l = Active();
-    if (!l || !l->node()) return;
+    AudioServer* s = AudioServer::Current();
+    if (!l || !l->node() || !s) return;
     const Node* n = l->node();
-    AudioServer::SetListener(n->position(), n->forward(), n->up());
+    s->SetListener(n->position(), n->forward(), n->up());
 }
 
 }  // namespace engine

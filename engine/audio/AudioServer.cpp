@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -117,21 +116,16 @@ struct AudioServer::Impl {
     }
 };
 
-AudioServer::Impl& AudioServer::Get() {
-    // Never torn down at exit: sources held by scenes may still go after it.
-    static Impl* impl = new Impl;
-    return *impl;
-}
+AudioServer::AudioServer(Backend backend) : impl_(std::make_unique<Impl>()) { Init(backend); }
+
+AudioServer::~AudioServer() = default;
 
 AudioServer::Backend AudioServer::Init(Backend backend) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     s.device.reset();  // one OpenAL device at a time: close the old before opening the new
     std::unique_ptr<AudioDevice> device;
     if (backend == Backend::OpenAL) device = OpenALAudioDevice::Open();
     if (device) {
-        // The device must close before the OpenAL library itself unloads at exit.
-        static const bool closeAtExit = std::atexit([] { AudioServer::Shutdown(); }) == 0;
-        (void)closeAtExit;
         s.UseDevice(std::move(device), Backend::OpenAL);
     } else {
         if (backend == Backend::OpenAL) Log::Warning("audio: falling back to silent playback");
@@ -142,10 +136,10 @@ AudioServer::Backend AudioServer::Init(Backend backend) {
 
 void AudioServer::Shutdown() { Init(Backend::Null); }
 
-AudioServer::Backend AudioServer::ActiveBackend() { return Get().backend; }
+AudioServer::Backend AudioServer::ActiveBackend() const { return impl_->backend; }
 
 AudioSourceId AudioServer::CreateSource() {
-    Impl& s = Get();
+    Impl& s = *impl_;
     const AudioSourceId id = s.nextId++;
     s.sources.emplace(id, Source{});
     s.device->CreateVoice(id);
@@ -153,34 +147,34 @@ AudioSourceId AudioServer::CreateSource() {
 }
 
 void AudioServer::DestroySource(AudioSourceId id) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     if (s.sources.erase(id)) s.device->DestroyVoice(id);
 }
 
-bool AudioServer::Exists(AudioSourceId id) { return Get().Find(id) != nullptr; }
+bool AudioServer::Exists(AudioSourceId id) const { return impl_->Find(id) != nullptr; }
 
 void AudioServer::SetClip(AudioSourceId id, std::shared_ptr<const AudioClip> clip) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     Source* src = s.FindOrComplain(id, "set clip");
     if (!src) return;
     s.device->Stop(id);
     src->clip = std::move(clip);
 }
 
-const std::shared_ptr<const AudioClip>& AudioServer::Clip(AudioSourceId id) {
+const std::shared_ptr<const AudioClip>& AudioServer::Clip(AudioSourceId id) const {
     static const std::shared_ptr<const AudioClip> none;
-    const Source* src = Get().Find(id);
+    const Source* src = impl_->Find(id);
     return src ? src->clip : none;
 }
 
 void AudioServer::SetVolume(AudioSourceId id, float volume) {
-    Get().SetUnit(id, "set volume", &Source::volume, volume);
+    impl_->SetUnit(id, "set volume", &Source::volume, volume);
 }
 
-float AudioServer::Volume(AudioSourceId id) { return Get().Read(id, &Source::volume, 0.0f); }
+float AudioServer::Volume(AudioSourceId id) const { return impl_->Read(id, &Source::volume, 0.0f); }
 
 void AudioServer::SetPitch(AudioSourceId id, float pitch) {
-    Source* src = Get().FindOrComplain(id, "set pitch");
+    Source* src = impl_->FindOrComplain(id, "set pitch");
     if (!src) return;
     if (!(pitch > 0) || !std::isfinite(pitch)) {
         Log::Error("audio: pitch " + std::to_string(pitch) + " for source " + std::to_string(id) +
@@ -190,53 +184,53 @@ void AudioServer::SetPitch(AudioSourceId id, float pitch) {
     src->pitch = pitch;
 }
 
-float AudioServer::Pitch(AudioSourceId id) { return Get().Read(id, &Source::pitch, 1.0f); }
+float AudioServer::Pitch(AudioSourceId id) const { return impl_->Read(id, &Source::pitch, 1.0f); }
 
 void AudioServer::SetLoop(AudioSourceId id, bool loop) {
-    if (Source* src = Get().FindOrComplain(id, "set loop")) src->loop = loop;
+    if (Source* src = impl_->FindOrComplain(id, "set loop")) src->loop = loop;
 }
 
-bool AudioServer::Loop(AudioSourceId id) { return Get().Read(id, &Source::loop, false); }
+bool AudioServer::Loop(AudioSourceId id) const { return impl_->Read(id, &Source::loop, false); }
 
 void AudioServer::SetSpatialBlend(AudioSourceId id, float blend) {
-    Get().SetUnit(id, "set spatial blend", &Source::spatialBlend, blend);
+    impl_->SetUnit(id, "set spatial blend", &Source::spatialBlend, blend);
 }
 
-float AudioServer::SpatialBlend(AudioSourceId id) {
-    return Get().Read(id, &Source::spatialBlend, 0.0f);
+float AudioServer::SpatialBlend(AudioSourceId id) const {
+    return impl_->Read(id, &Source::spatialBlend, 0.0f);
 }
 
 void AudioServer::SetMinDistance(AudioSourceId id, float distance) {
-    if (Source* src = Get().FindOrComplain(id, "set min distance")) {
+    if (Source* src = impl_->FindOrComplain(id, "set min distance")) {
         src->minDistance = std::isfinite(distance) ? std::max(distance, 0.0f) : src->minDistance;
         src->maxDistance = std::max(src->maxDistance, src->minDistance);
     }
 }
 
-float AudioServer::MinDistance(AudioSourceId id) {
-    return Get().Read(id, &Source::minDistance, 0.0f);
+float AudioServer::MinDistance(AudioSourceId id) const {
+    return impl_->Read(id, &Source::minDistance, 0.0f);
 }
 
 void AudioServer::SetMaxDistance(AudioSourceId id, float distance) {
-    if (Source* src = Get().FindOrComplain(id, "set max distance"))
+    if (Source* src = impl_->FindOrComplain(id, "set max distance"))
         src->maxDistance =
             std::isfinite(distance) ? std::max(distance, src->minDistance) : src->maxDistance;
 }
 
-float AudioServer::MaxDistance(AudioSourceId id) {
-    return Get().Read(id, &Source::maxDistance, 0.0f);
+float AudioServer::MaxDistance(AudioSourceId id) const {
+    return impl_->Read(id, &Source::maxDistance, 0.0f);
 }
 
 void AudioServer::SetPosition(AudioSourceId id, Vector3 position) {
-    if (Source* src = Get().FindOrComplain(id, "set position")) src->position = position;
+    if (Source* src = impl_->FindOrComplain(id, "set position")) src->position = position;
 }
 
-Vector3 AudioServer::Position(AudioSourceId id) {
-    return Get().Read(id, &Source::position, Vector3{});
+Vector3 AudioServer::Position(AudioSourceId id) const {
+    return impl_->Read(id, &Source::position, Vector3{});
 }
 
 void AudioServer::SetGroup(AudioSourceId id, int group) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     Source* src = s.FindOrComplain(id, "set mixer group");
     if (!src) return;
     if (group != AudioMixer::kNoGroup && !s.mixer.ValidGroup(group)) {
@@ -246,12 +240,12 @@ void AudioServer::SetGroup(AudioSourceId id, int group) {
     src->group = group;
 }
 
-int AudioServer::Group(AudioSourceId id) {
-    return Get().Read(id, &Source::group, AudioMixer::kNoGroup);
+int AudioServer::Group(AudioSourceId id) const {
+    return impl_->Read(id, &Source::group, AudioMixer::kNoGroup);
 }
 
 void AudioServer::Play(AudioSourceId id) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     Source* src = s.FindOrComplain(id, "play");
     if (!src || !src->clip) return;
     s.PushFlanger();
@@ -260,61 +254,55 @@ void AudioServer::Play(AudioSourceId id) {
 }
 
 void AudioServer::RecordStartedClips(bool on) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     s.recording = on;
     s.started.clear();
 }
 
 std::vector<std::string> AudioServer::TakeStartedClips() {
     std::vector<std::string> names;
-    names.swap(Get().started);
+    names.swap(impl_->started);
     return names;
 }
 
 void AudioServer::Stop(AudioSourceId id) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     if (s.Find(id)) s.device->Stop(id);
 }
 
-bool AudioServer::IsPlaying(AudioSourceId id) {
-    Impl& s = Get();
+bool AudioServer::IsPlaying(AudioSourceId id) const {
+    Impl& s = *impl_;
     return s.Find(id) && s.device->IsPlaying(id);
 }
 
-float AudioServer::Time(AudioSourceId id) {
-    Impl& s = Get();
+float AudioServer::Time(AudioSourceId id) const {
+    Impl& s = *impl_;
     return s.Find(id) ? s.device->Time(id) : 0;
 }
 
-float AudioServer::Audibility(AudioSourceId id) {
-    Impl& s = Get();
+float AudioServer::Audibility(AudioSourceId id) const {
+    Impl& s = *impl_;
     const Source* src = s.Find(id);
     return src ? s.Audibility(*src) : 0;
 }
 
 void AudioServer::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     s.listenerPos = position;
     if (forward.sqrMagnitude() > 1e-8f) s.listenerForward = forward.normalized();
     if (up.sqrMagnitude() > 1e-8f) s.listenerUp = up.normalized();
 }
 
-Vector3 AudioServer::ListenerPosition() { return Get().listenerPos; }
+Vector3 AudioServer::ListenerPosition() const { return impl_->listenerPos; }
 
-AudioMixer& AudioServer::Mixer() { return Get().mixer; }
+AudioMixer& AudioServer::Mixer() { return impl_->mixer; }
 
 void AudioServer::Update(float dt) {
-    Impl& s = Get();
+    Impl& s = *impl_;
     s.device->Advance(dt);
     s.PushFlanger();
     for (const auto& [id, src] : s.sources)
         if (s.device->IsPlaying(id)) s.device->Apply(id, s.VoiceOf(src));
-}
-
-void AudioServer::Reset() {
-    Impl& s = Get();
-    s.device.reset();  // the old device closes before the fresh state opens its own
-    s = Impl{};
 }
 
 }  // namespace engine

@@ -63,7 +63,8 @@ void EnsureFrameHook() {
 
 }  // namespace
 
-AudioSource::AudioSource() : id_(AudioServer::CreateSource()) {
+AudioSource::AudioSource() {
+    if (AudioServer* s = AudioServer::Current()) id_ = s->CreateSource();
     EnsureFrameHook();
     Registry().push_back(this);
 }
@@ -71,11 +72,12 @@ AudioSource::AudioSource() : id_(AudioServer::CreateSource()) {
 AudioSource::~AudioSource() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    AudioServer::DestroySource(id_);
+    if (AudioServer* s = Server()) s->DestroySource(id_);
 }
 
 void AudioSource::Awake() {
-    AudioServer::SetClip(id_, clip_);
+    AudioServer* s = Server();
+    if (s) s->SetClip(id_, clip_);
     SetVolume(volume_);
     SetPitch(pitch_);
     SetLoop(loop_);
@@ -83,66 +85,68 @@ void AudioSource::Awake() {
     const float authoredMax = maxDistance_;
     SetMinDistance(minDistance_);
     SetMaxDistance(authoredMax);
-    if (groupName_.empty()) return;
-    const int group = AudioServer::Mixer().FindGroup(groupName_);
+    if (groupName_.empty() || !s) return;
+    const int group = s->Mixer().FindGroup(groupName_);
     if (group == AudioMixer::kNoGroup)
         Log::Error("AudioSource on \"" + GetName() + "\": no mixer group named \"" + groupName_ +
                    "\"");
     else
-        AudioServer::SetGroup(id_, group);
+        s->SetGroup(id_, group);
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = clip;
-    AudioServer::SetClip(id_, std::move(clip));
+    if (AudioServer* s = Server()) s->SetClip(id_, std::move(clip));
 }
 
 void AudioSource::SetVolume(float v) {
-    AudioServer::SetVolume(id_, v);
-    volume_ = volume();
+    Keep(&AudioServer::SetVolume, &AudioServer::Volume, volume_, v);
 }
 
 void AudioSource::SetPitch(float p) {
-    AudioServer::SetPitch(id_, p);
-    pitch_ = pitch();
+    Keep(&AudioServer::SetPitch, &AudioServer::Pitch, pitch_, p);
 }
 
 void AudioSource::SetLoop(bool on) {
-    AudioServer::SetLoop(id_, on);
+    if (AudioServer* s = Server()) s->SetLoop(id_, on);
     loop_ = on;
 }
 
 void AudioSource::SetSpatialBlend(float b) {
-    AudioServer::SetSpatialBlend(id_, b);
-    spatialBlend_ = spatialBlend();
+    Keep(&AudioServer::SetSpatialBlend, &AudioServer::SpatialBlend, spatialBlend_, b);
 }
 
 void AudioSource::SetMinDistance(float d) {
-    AudioServer::SetMinDistance(id_, d);
-    minDistance_ = minDistance();
+    Keep(&AudioServer::SetMinDistance, &AudioServer::MinDistance, minDistance_, d);
     maxDistance_ = maxDistance();
 }
 
 void AudioSource::SetMaxDistance(float d) {
-    AudioServer::SetMaxDistance(id_, d);
-    maxDistance_ = maxDistance();
+    Keep(&AudioServer::SetMaxDistance, &AudioServer::MaxDistance, maxDistance_, d);
 }
 
 void AudioSource::SetOutputAudioMixerGroup(int group) {
-    AudioServer::SetGroup(id_, group);
-    groupName_ = AudioServer::Mixer().GroupName(outputAudioMixerGroup());
+    AudioServer* s = Server();
+    if (!s) return;
+    s->SetGroup(id_, group);
+    groupName_ = s->Mixer().GroupName(outputAudioMixerGroup());
 }
 
 void AudioSource::Play() {
     // A disabled or inactive source is silent, as the component is not live.
     if (!isActiveAndEnabled()) return;
     FollowNode();
-    AudioServer::Play(id_);
+    if (AudioServer* s = Server()) s->Play(id_);
 }
 
-void AudioSource::Stop() { AudioServer::Stop(id_); }
-bool AudioSource::isPlaying() const { return AudioServer::IsPlaying(id_); }
-float AudioSource::time() const { return AudioServer::Time(id_); }
+void AudioSource::Stop() {
+    if (AudioServer* s = Server()) s->Stop(id_);
+}
+bool AudioSource::isPlaying() const {
+    const AudioServer* s = Server();
+    return s && s->IsPlaying(id_);
+}
+float AudioSource::time() const { return Read(&AudioServer::Time, 0.0f); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake_) Play();
@@ -151,14 +155,15 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::FollowNode() {
-    if (Node* n = node()) AudioServer::SetPosition(id_, n->position());
+    AudioServer* s = Server();
+    if (Node* n = node(); n && s) s->SetPosition(id_, n->position());
 }
 
 void AudioSource::SyncAll(float dt) {
     AudioListener::SyncActive();
     for (AudioSource* s : Registry())
         if (s->alive()) s->FollowNode();
-    AudioServer::Update(dt);
+    if (AudioServer* server = AudioServer::Current()) server->Update(dt);
 }
 
 }  // namespace engine

@@ -22,20 +22,20 @@ public:
 
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
-    float volume() const { return AudioServer::Volume(id_); }
+    float volume() const { return Read(&AudioServer::Volume, volume_); }
     void SetVolume(float v);
-    float pitch() const { return AudioServer::Pitch(id_); }
+    float pitch() const { return Read(&AudioServer::Pitch, pitch_); }
     void SetPitch(float p);
     bool loop() const { return loop_; }
     void SetLoop(bool on);
-    float spatialBlend() const { return AudioServer::SpatialBlend(id_); }
+    float spatialBlend() const { return Read(&AudioServer::SpatialBlend, spatialBlend_); }
     void SetSpatialBlend(float b);
-    float minDistance() const { return AudioServer::MinDistance(id_); }
+    float minDistance() const { return Read(&AudioServer::MinDistance, minDistance_); }
     void SetMinDistance(float d);
-    float maxDistance() const { return AudioServer::MaxDistance(id_); }
+    float maxDistance() const { return Read(&AudioServer::MaxDistance, maxDistance_); }
     void SetMaxDistance(float d);
-    // A group of AudioServer::Mixer(), or AudioMixer::kNoGroup.
-    int outputAudioMixerGroup() const { return AudioServer::Group(id_); }
+    // A group of the server's mixer, or AudioMixer::kNoGroup.
+    int outputAudioMixerGroup() const { return Read(&AudioServer::Group, AudioMixer::kNoGroup); }
     void SetOutputAudioMixerGroup(int group);
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
@@ -54,8 +54,24 @@ public:
 
 private:
     void FollowNode();
+    // The server holding this source; null when none ran as it was made.
+    AudioServer* Server() const { return id_ ? AudioServer::Current() : nullptr; }
+    // The server's live value, or `otherwise` without a server.
+    template <class V>
+    V Read(V (AudioServer::*get)(AudioSourceId) const, V otherwise) const {
+        const AudioServer* s = Server();
+        return s ? (s->*get)(id_) : otherwise;
+    }
+    // Hands the value to the server and keeps what it took; without a server keeps it as given.
+    template <class V>
+    void Keep(void (AudioServer::*set)(AudioSourceId, V),
+              V (AudioServer::*get)(AudioSourceId) const, V& field, V value) {
+        AudioServer* s = Server();
+        if (s) (s->*set)(id_, value);
+        field = s ? (s->*get)(id_) : value;
+    }
 
-    AudioSourceId id_;
+    AudioSourceId id_ = 0;
     // What a template authors; the server holds the live values once the source wakes.
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;

@@ -6,37 +6,37 @@
 
 namespace engine {
 
-void NullAudioDevice::CreateVoice(std::uint32_t id) { voices_[id] = Clock{}; }
+void NullAudioDevice::CreateVoice(AudioSourceId id) { voices_[id] = Clock{}; }
 
-void NullAudioDevice::DestroyVoice(std::uint32_t id) { voices_.erase(id); }
+void NullAudioDevice::DestroyVoice(AudioSourceId id) { voices_.erase(id); }
 
-void NullAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+void NullAudioDevice::Start(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip,
                             const Voice& voice) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second = Clock{clip->length(), voice.pitch, voice.loop, true, 0};
 }
 
-void NullAudioDevice::Stop(std::uint32_t id) {
+void NullAudioDevice::Stop(AudioSourceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second.playing = false;
     it->second.time = 0;
 }
 
-void NullAudioDevice::Apply(std::uint32_t id, const Voice& voice) {
+void NullAudioDevice::Apply(AudioSourceId id, const Voice& voice) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second.pitch = voice.pitch;
     it->second.loop = voice.loop;
 }
 
-bool NullAudioDevice::IsPlaying(std::uint32_t id) const {
+bool NullAudioDevice::IsPlaying(AudioSourceId id) const {
     auto it = voices_.find(id);
     return it != voices_.end() && it->second.playing;
 }
 
-float NullAudioDevice::Time(std::uint32_t id) const {
+float NullAudioDevice::Time(AudioSourceId id) const {
     auto it = voices_.find(id);
     return it == voices_.end() ? 0.0f : it->second.time;
 }

@@ -9,14 +9,14 @@ namespace engine {
 
 class NullAudioDevice final : public AudioDevice {
 public:
-    void CreateVoice(std::uint32_t id) override;
-    void DestroyVoice(std::uint32_t id) override;
-    void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+    void CreateVoice(AudioSourceId id) override;
+    void DestroyVoice(AudioSourceId id) override;
+    void Start(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip,
                const Voice& voice) override;
-    void Stop(std::uint32_t id) override;
-    void Apply(std::uint32_t id, const Voice& voice) override;
-    bool IsPlaying(std::uint32_t id) const override;
-    float Time(std::uint32_t id) const override;
+    void Stop(AudioSourceId id) override;
+    void Apply(AudioSourceId id, const Voice& voice) override;
+    bool IsPlaying(AudioSourceId id) const override;
+    float Time(AudioSourceId id) const override;
     void Advance(float dt) override;
     void SetFlanger(float, float) override {}
 
@@ -28,7 +28,7 @@ private:
         bool playing = false;
         float time = 0;
     };
-    std::unordered_map<std::uint32_t, Clock> voices_;
+    std::unordered_map<AudioSourceId, Clock> voices_;
 };
 
 }  // namespace engine

@@ -58,7 +58,7 @@ struct OpenALAudioDevice::Impl {
     bool hasEfx = false;
     ALuint effect = 0;
     ALuint slot = 0;
-    std::unordered_map<std::uint32_t, ALuint> sources;
+    std::unordered_map<AudioSourceId, ALuint> sources;
     // Clips are uploaded once; a buffer goes when its clip has gone (no source holds it by then).
     std::unordered_map<const AudioClip*, Buffer> buffers;
 
@@ -90,7 +90,7 @@ struct OpenALAudioDevice::Impl {
         }
     }
 
-    ALuint Source(std::uint32_t id) const {
+    ALuint Source(AudioSourceId id) const {
         auto it = sources.find(id);
         return it == sources.end() ? 0 : it->second;
     }
@@ -187,14 +187,14 @@ OpenALAudioDevice::~OpenALAudioDevice() {
     alcCloseDevice(impl_->device);
 }
 
-void OpenALAudioDevice::CreateVoice(std::uint32_t id) {
+void OpenALAudioDevice::CreateVoice(AudioSourceId id) {
     ALuint src = 0;
     alGenSources(1, &src);
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
     impl_->sources[id] = src;
 }
 
-void OpenALAudioDevice::DestroyVoice(std::uint32_t id) {
+void OpenALAudioDevice::DestroyVoice(AudioSourceId id) {
     ALuint src = impl_->Source(id);
     if (!src) return;
     alSourceStop(src);
@@ -202,7 +202,7 @@ void OpenALAudioDevice::DestroyVoice(std::uint32_t id) {
     impl_->sources.erase(id);
 }
 
-void OpenALAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+void OpenALAudioDevice::Start(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip,
                               const Voice& voice) {
     ALuint src = impl_->Source(id);
     if (!src) return;
@@ -212,18 +212,18 @@ void OpenALAudioDevice::Start(std::uint32_t id, const std::shared_ptr<const Audi
     alSourcePlay(src);
 }
 
-void OpenALAudioDevice::Stop(std::uint32_t id) {
+void OpenALAudioDevice::Stop(AudioSourceId id) {
     ALuint src = impl_->Source(id);
     if (!src) return;
     alSourceStop(src);
     alSourcei(src, AL_BUFFER, 0);
 }
 
-void OpenALAudioDevice::Apply(std::uint32_t id, const Voice& voice) {
+void OpenALAudioDevice::Apply(AudioSourceId id, const Voice& voice) {
     if (ALuint src = impl_->Source(id)) impl_->ApplyVoice(src, voice);
 }
 
-bool OpenALAudioDevice::IsPlaying(std::uint32_t id) const {
+bool OpenALAudioDevice::IsPlaying(AudioSourceId id) const {
     ALuint src = impl_->Source(id);
     if (!src) return false;
     ALint state = AL_STOPPED;
@@ -231,7 +231,7 @@ bool OpenALAudioDevice::IsPlaying(std::uint32_t id) const {
     return state == AL_PLAYING;
 }
 
-float OpenALAudioDevice::Time(std::uint32_t id) const {
+float OpenALAudioDevice::Time(AudioSourceId id) const {
     if (!IsPlaying(id)) return 0;
     ALfloat offset = 0;
     alGetSourcef(impl_->Source(id), AL_SEC_OFFSET, &offset);

@@ -16,14 +16,14 @@ public:
     OpenALAudioDevice(const OpenALAudioDevice&) = delete;
     OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;
 
-    void CreateVoice(std::uint32_t id) override;
-    void DestroyVoice(std::uint32_t id) override;
-    void Start(std::uint32_t id, const std::shared_ptr<const AudioClip>& clip,
+    void CreateVoice(AudioSourceId id) override;
+    void DestroyVoice(AudioSourceId id) override;
+    void Start(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip,
                const Voice& voice) override;
-    void Stop(std::uint32_t id) override;
-    void Apply(std::uint32_t id, const Voice& voice) override;
-    bool IsPlaying(std::uint32_t id) const override;
-    float Time(std::uint32_t id) const override;
+    void Stop(AudioSourceId id) override;
+    void Apply(AudioSourceId id, const Voice& voice) override;
+    bool IsPlaying(AudioSourceId id) const override;
+    float Time(AudioSourceId id) const override;
     void Advance(float dt) override;
     void SetFlanger(float mix, float rate) override;
 

@@ -23,8 +23,6 @@ namespace engine {
 
 namespace {
 
-RenderServer* g_current = nullptr;
-
 glm::mat4 ToMatrix(const Pose& p, bool withScale = true) {
     glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.position.x, p.position.y, p.position.z));
     m *= glm::mat4_cast(glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z));
@@ -174,16 +172,11 @@ struct RenderServer::Impl {
 RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend)
     : impl_(std::make_unique<Impl>()) {
     impl_->backend = std::move(backend);
-    g_current = this;
     // Every frame of the loop draws, scene components or not, so a screen is never left stale.
     SceneRenderer::EnsureHook();
 }
 
-RenderServer::~RenderServer() {
-    if (g_current == this) g_current = nullptr;
-}
-
-RenderServer* RenderServer::Current() { return g_current; }
+RenderServer::~RenderServer() = default;
 
 // ---- textures and overlay
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Service.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -68,15 +69,11 @@ struct FrameStats {
     int particles = 0;
 };
 
-class RenderServer {
+// The runner builds it with its backend; code reaches it by Current(), null when none runs.
+class RenderServer : public Service<RenderServer> {
 public:
     explicit RenderServer(std::unique_ptr<RenderBackend> backend);
     ~RenderServer();
-    RenderServer(const RenderServer&) = delete;
-    RenderServer& operator=(const RenderServer&) = delete;
-
-    // The server the running game draws with (the last one constructed and still alive).
-    static RenderServer* Current();
 
     // Textures: tightly packed RGBA8, first row at the top. Id 0 is never handed out (it means white).
     RenderId CreateTexture(int w, int h, const std::uint8_t* rgba);

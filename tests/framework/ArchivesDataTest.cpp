@@ -295,14 +295,14 @@ protected:
         dir = save->path();
         fog = root->node()->AddComponent<FakeFog>();
         servers = engine::Node::Create("Servers")->AddComponent<SettingsServers>();
-        engine::AudioServer::Mixer().Clear();
-        audio_manaqer::BuildMixer(engine::AudioServer::Mixer());
+        engine::AudioServer::Current()->Mixer().Clear();
+        audio_manaqer::BuildMixer(engine::AudioServer::Current()->Mixer());
         EventManager::Add("ApplySetting", EventKey{this, "t"}, [this] { ++applied; });
         archive = ArchivesData_SO::playArchive();
     }
     void TearDown() override {
         RootFixture::TearDown();
-        engine::AudioServer::Mixer().Clear();
+        engine::AudioServer::Current()->Mixer().Clear();
     }
     engine::RenderServer render{std::make_unique<engine::NullBackend>()};
     fs::path dir;
@@ -346,9 +346,9 @@ TEST_F(ApplyTest, EveryStepReachesItsServiceThenTheEventAndTheSave) {
     EXPECT_EQ(applied, 4);
     EXPECT_EQ(GameRoot::NowGameType(), GameRoot::GameType::Normal);
     float music = 0, sound = 0, student = 0;
-    ASSERT_TRUE(engine::AudioServer::Mixer().GetFloat("vMusic", music));
-    engine::AudioServer::Mixer().GetFloat("vSound", sound);
-    engine::AudioServer::Mixer().GetFloat("vStudentSound", student);
+    ASSERT_TRUE(engine::AudioServer::Current()->Mixer().GetFloat("vMusic", music));
+    engine::AudioServer::Current()->Mixer().GetFloat("vSound", sound);
+    engine::AudioServer::Current()->Mixer().GetFloat("vStudentSound", student);
     EXPECT_FLOAT_EQ(music, -20);
     EXPECT_FLOAT_EQ(sound, -6);
     EXPECT_FLOAT_EQ(student, -6);

@@ -29,7 +29,6 @@ class AudioManaqerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Get().Reset();
-        engine::AudioServer::Reset();
         dir = audiotest::ScratchDir("manaqer");
         oldRoot = engine::Resources::Root();
         engine::Resources::SetRoot(dir.string());
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         Runtime::Get().Reset();
-        engine::AudioServer::Reset();
         engine::Resources::SetRoot(oldRoot);
         std::filesystem::remove_all(dir);
     }
@@ -58,6 +56,7 @@ protected:
         return info;
     }
 
+    engine::AudioServer server;  // fresh for each test, made before the manager's sources
     std::filesystem::path dir;
     std::string oldRoot;
     TestAudio* audio = nullptr;

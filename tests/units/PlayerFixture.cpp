@@ -49,7 +49,6 @@ engine::Node* BuildFile(const std::string& file) {
 
 void PlayerFixture::SetUp() {
     engine::Runtime::Get().Reset();
-    engine::AudioServer::Reset();
     engine::Input::Reset();
     engine::Time::SetTimeScale(1);
     engine::Log::ClearLines();
@@ -88,7 +87,6 @@ void PlayerFixture::SetUp() {
 void PlayerFixture::TearDown() {
     engine::Runtime::Get().Reset();
     save.reset();
-    engine::AudioServer::Reset();
     engine::Input::Reset();
     EventManager::Clear();
     BattleManager::Hunters.clear();

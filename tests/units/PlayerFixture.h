@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/OutpostManager.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/math/Vector3.h"
@@ -154,5 +155,6 @@ protected:
     TestCampaign* campaign = nullptr;
     HudPlayWnd* screen = nullptr;
     PlayerController* player = nullptr;
+    engine::AudioServer audio;  // fresh for each test
     std::unique_ptr<SaveFolder> save;
 };

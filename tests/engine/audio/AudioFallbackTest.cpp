@@ -16,16 +16,17 @@ const bool kNoDriver = [] { return ::setenv("ALSOFT_DRIVERS", "no-such-driver", 
 
 TEST(AudioFallback, WithoutAnOutputDeviceTheGameRunsSilentButTimed) {
     ASSERT_TRUE(kNoDriver);
-    auto id = AudioServer::CreateSource();
-    AudioServer::SetClip(
+    AudioServer audio;
+    auto id = audio.CreateSource();
+    audio.SetClip(
         id, std::make_shared<engine::AudioClip>("c", 1, 1000, audiotest::Sine(1, 50, 1, 1000)));
-    AudioServer::Play(id);
+    audio.Play(id);
     engine::Log::ClearLines();
-    EXPECT_EQ(AudioServer::Init(AudioServer::Backend::OpenAL), AudioServer::Backend::Null);
+    EXPECT_EQ(audio.Init(AudioServer::Backend::OpenAL), AudioServer::Backend::Null);
     EXPECT_TRUE(engine::Log::Contains("no OpenAL output device", engine::LogLevel::Error));
     // The source carried over, stopped, and still works.
-    EXPECT_FALSE(AudioServer::IsPlaying(id));
-    AudioServer::Play(id);
-    AudioServer::Update(0.25f);
-    EXPECT_NEAR(AudioServer::Time(id), 0.25f, 1e-5f);
+    EXPECT_FALSE(audio.IsPlaying(id));
+    audio.Play(id);
+    audio.Update(0.25f);
+    EXPECT_NEAR(audio.Time(id), 0.25f, 1e-5f);
 }

@@ -20,7 +20,6 @@ class AudioSourceNode : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Get().Reset();
-        AudioServer::Reset();
         clip = std::make_shared<AudioClip>("Shower", 1, 1000, audiotest::Sine(2, 50, 1, 1000));
         node = Node::Create("Shower");
         src = node->AddComponent<AudioSource>();
@@ -29,11 +28,11 @@ protected:
     void TearDown() override {
         Time::SetTimeScale(1);
         Runtime::Get().Reset();
-        AudioServer::Reset();
     }
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) Runtime::Step(dt);
     }
+    AudioServer audio;  // fresh for each test, made before its sources
     std::shared_ptr<AudioClip> clip;
     Node* node = nullptr;
     AudioSource* src = nullptr;
@@ -75,17 +74,17 @@ TEST_F(AudioSourceNode, PlaysFromWhereItsNodeIsAndHearsFromTheListener) {
     src->SetMaxDistance(25);
     src->SetLoop(true);
     src->Play();
-    EXPECT_EQ(AudioServer::Position(src->id()), Vector3(3, 0, 0));
+    EXPECT_EQ(audio.Position(src->id()), Vector3(3, 0, 0));
 
     node->SetPosition(Vector3(-3, 0, 0));
     Frames(1);
-    EXPECT_EQ(AudioServer::Position(src->id()), Vector3(-3, 0, 0));
-    EXPECT_EQ(AudioServer::ListenerPosition(), Vector3(10, 0, 0));
-    EXPECT_NEAR(AudioServer::Audibility(src->id()), 0.5f, 1e-5f);  // 13 away, halfway from 1 to 25
+    EXPECT_EQ(audio.Position(src->id()), Vector3(-3, 0, 0));
+    EXPECT_EQ(audio.ListenerPosition(), Vector3(10, 0, 0));
+    EXPECT_NEAR(audio.Audibility(src->id()), 0.5f, 1e-5f);  // 13 away, halfway from 1 to 25
 
     camera->SetPosition(Vector3(30, 0, 0));
     Frames(1);
-    EXPECT_EQ(AudioServer::Audibility(src->id()), 0.0f);
+    EXPECT_EQ(audio.Audibility(src->id()), 0.0f);
 }
 
 TEST_F(AudioSourceNode, KeepsPlayingWhileTheGameIsPaused) {
@@ -100,7 +99,7 @@ TEST_F(AudioSourceNode, DestroyingTheNodeReleasesTheServerSource) {
     src->Play();
     Object::Destroy(node);
     Frames(1);
-    EXPECT_FALSE(AudioServer::Exists(id));
+    EXPECT_FALSE(audio.Exists(id));
 }
 
 TEST_F(AudioSourceNode, TemplatesAuthorTheSourceAndNameTheirMistakes) {
@@ -108,7 +107,7 @@ TEST_F(AudioSourceNode, TemplatesAuthorTheSourceAndNameTheirMistakes) {
     const std::string oldRoot = Resources::Root();
     Resources::SetRoot(dir.string());
     ASSERT_TRUE(audiotest::WriteTone(dir / "Audio/Effect/Generator.wav", 1.0f));
-    const int sound = AudioServer::Mixer().AddGroup("Sound");
+    const int sound = audio.Mixer().AddGroup("Sound");
 
     Json j;
     std::string error;

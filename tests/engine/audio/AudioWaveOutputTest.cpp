@@ -30,10 +30,10 @@ const bool kConfigured = [] {
 }();
 
 // Runs frames for a stretch of real time, as the game loop would.
-void RunFor(float seconds) {
+void RunFor(AudioServer& audio, float seconds) {
     const auto end = Clock::now() + std::chrono::duration<float>(seconds);
     while (Clock::now() < end) {
-        AudioServer::Update(0.01f);
+        audio.Update(0.01f);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -73,39 +73,39 @@ float Since(Clock::time_point start) {
 
 TEST(AudioWaveOutput, PlayingClipIsInTheFileAndStoppedOneIsNot) {
     ASSERT_TRUE(kConfigured);
-    AudioServer::Reset();
+    AudioServer audio;
     const auto opened = Clock::now();
-    ASSERT_EQ(AudioServer::Init(AudioServer::Backend::OpenAL), AudioServer::Backend::OpenAL);
+    ASSERT_EQ(audio.Init(AudioServer::Backend::OpenAL), AudioServer::Backend::OpenAL);
 
     auto tone = std::make_shared<engine::AudioClip>("Tone", 1, 22050, audiotest::Sine(0.25f, 440));
-    auto playing = AudioServer::CreateSource();
-    AudioServer::SetClip(playing, tone);
-    AudioServer::SetLoop(playing, true);
+    auto playing = audio.CreateSource();
+    audio.SetClip(playing, tone);
+    audio.SetLoop(playing, true);
     // Through the flanger too, so its effect slot is part of what is heard.
-    auto& mixer = AudioServer::Mixer();
+    auto& mixer = audio.Mixer();
     const int master = mixer.AddGroup("Master");
     mixer.RouteThroughFlanger(master);
     mixer.ExposeFlangerMix("FlangeDrymix");
     mixer.ExposeFlangerRate("FlangeRate");
     mixer.SetFloat("FlangeDrymix", 0.5f);
     mixer.SetFloat("FlangeRate", 1);
-    AudioServer::SetGroup(playing, master);
-    auto stopped = AudioServer::CreateSource();
-    AudioServer::SetClip(stopped, tone);
+    audio.SetGroup(playing, master);
+    auto stopped = audio.CreateSource();
+    audio.SetClip(stopped, tone);
 
-    RunFor(0.4f);
+    RunFor(audio, 0.4f);
     const float playAt = Since(opened);
-    AudioServer::Play(playing);
-    AudioServer::Play(stopped);
-    AudioServer::Stop(stopped);
-    RunFor(0.8f);
-    EXPECT_TRUE(AudioServer::IsPlaying(playing));
-    EXPECT_FALSE(AudioServer::IsPlaying(stopped));
+    audio.Play(playing);
+    audio.Play(stopped);
+    audio.Stop(stopped);
+    RunFor(audio, 0.8f);
+    EXPECT_TRUE(audio.IsPlaying(playing));
+    EXPECT_FALSE(audio.IsPlaying(stopped));
     const float stopAt = Since(opened);
-    AudioServer::Stop(playing);
-    RunFor(0.8f);
+    audio.Stop(playing);
+    RunFor(audio, 0.8f);
     const float closeAt = Since(opened);
-    AudioServer::Shutdown();
+    audio.Shutdown();
 
     const Recording rec = Read(kOut);
     ASSERT_GT(rec.rate, 0) << "no file written at " << kOut;
