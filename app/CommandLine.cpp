@@ -45,7 +45,7 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR    folder of the save file (default: the per-user data folder)\n"
            "  --script FILE     JSON-lines input script (keys, sticks, clicks, quit)\n"
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
-           "  --autopilot STYLE the game plays itself: passive or careful\n"
+           "  --autopilot STYLE the game plays itself: passive, careful or hider\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
            "  --audio-out FILE  headless: play through OpenAL Soft into a WAV file, in real time\n"

@@ -94,6 +94,7 @@ int WindowedRunner::Run(const CommandLine& cl) {
         // A screenshot run draws only the frame it keeps.
         if (screenshot) engine::SceneRenderer::SetDrawing(elapsed + dt >= screenshotAfter);
         engine::Runtime::Step(dt);
+        display.FollowShortcuts();
         if (!cl.uiDemo && GameBoot::TakeBrokenData(error)) {
             std::fprintf(stderr, "wendry2: %s\n", error.c_str());
             rc = 2;

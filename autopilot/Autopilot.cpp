@@ -1,14 +1,18 @@
 #include "autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "autopilot/CarefulPilot.h"
+#include "autopilot/HiderPilot.h"
 #include "autopilot/PassivePilot.h"
 #include "autopilot/PilotSenses.h"
 #include "engine/core/Node.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIServer.h"
+#include "furniture/Furniture_Wardrobe.h"
+#include "map/AreaPoint.h"
 #include "ui/MonitoWnd.h"
 
 namespace {
@@ -23,16 +27,24 @@ constexpr float kTabletSettle = 0.7f, kDeviceSettle = 0.3f;
 constexpr float kStuck = 0.5f;
 const char* kCameraButtons = "MonitoWnd/minMapFrame/minMapRoot/cameras/";
 const char* kDeviceButtons = "MonitoWnd/btnGroup/";
+// The operate button's offers of a hiding place.
+const char* kTakeCover = "进入掩体";
+const char* kLeaveCover = "离开掩体";
+// Where he stands to get into a hiding place: this far in front of it.
+constexpr float kCoverFront = 1.3f;
+// How far the head tips down a frame while looking for a low hiding place.
+constexpr float kLookDown = -1;
 }  // namespace
 
 const std::vector<std::string>& Autopilot::Styles() {
-    static const std::vector<std::string> styles = {"passive", "careful"};
+    static const std::vector<std::string> styles = {"passive", "careful", "hider"};
     return styles;
 }
 
 std::unique_ptr<Autopilot> Autopilot::Create(const std::string& style) {
     if (style == "passive") return std::make_unique<PassivePilot>();
     if (style == "careful") return std::make_unique<CarefulPilot>();
+    if (style == "hider") return std::make_unique<HiderPilot>();
     return nullptr;
 }
 
@@ -117,4 +129,53 @@ std::string Autopilot::DeviceLabel(const std::string& button) {
     engine::Node* n = engine::ui::UIServer::Get().FindPath(kDeviceButtons + button + "/label");
     auto* text = n && n->activeInHierarchy() ? n->GetComponent<engine::ui::Text>() : nullptr;
     return text ? text->text() : "";
+}
+
+std::vector<Furniture_Wardrobe*> Autopilot::HidingPlaces(const AreaPoint* room,
+                                                         engine::Vector3 from) {
+    std::vector<Furniture_Wardrobe*> out;
+    engine::Node* root = room ? room->ObjectRoot.get() : nullptr;
+    if (!root) return out;
+    out = root->GetComponentsInChildren<Furniture_Wardrobe>();
+    auto dist = [&](const Furniture_Wardrobe* w) {
+        engine::Vector3 d = w->node()->position() - from;
+        d.y = 0;
+        return d.magnitude();
+    };
+    std::stable_sort(out.begin(), out.end(), [&](auto* a, auto* b) { return dist(a) < dist(b); });
+    return out;
+}
+
+bool Autopilot::GetIn(const PilotView& view, Furniture_Wardrobe* place) {
+    if (view.hiding) {
+        hideTarget_ = nullptr;
+        return true;
+    }
+    if (hideTarget_ != place) {
+        hideTarget_ = place;
+        const engine::Node* n = place->node();
+        hideRoute_.Plan(view.pos, n->position() + n->forward() * kCoverFront);
+    }
+    if (WalkAlong(view, hideRoute_)) return false;
+    if (view.operateLabel.find(kTakeCover) != std::string::npos) {
+        hands.Look({});
+        if (Ready(view)) {
+            hands.Tap(engine::Key::E);
+            Settle(view, kTabletSettle);
+        }
+        return false;
+    }
+    // Facing it, the head tips down until the button offers it (a bed lies low).
+    if (TurnToward(view, place->CenterPos())) hands.Look({0, kLookDown});
+    return false;
+}
+
+bool Autopilot::GetOut(const PilotView& view) {
+    if (!view.hiding) return true;
+    hands.Look({});
+    if (Ready(view) && view.operateLabel.find(kLeaveCover) != std::string::npos) {
+        hands.Tap(engine::Key::E);
+        Settle(view, kTabletSettle);
+    }
+    return false;
 }

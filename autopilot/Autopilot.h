@@ -7,6 +7,9 @@
 #include "autopilot/PilotRoute.h"
 #include "autopilot/PilotView.h"
 
+class AreaPoint;
+class Furniture_Wardrobe;
+
 // A player at the controls who is not a person: before every frame it looks (PilotSenses) and
 // answers through the input layer only (PilotHands), so it plays the windowed game as well as the
 // headless one. A style is one subclass; Create refuses a name it does not know.
@@ -43,9 +46,20 @@ protected:
     // The device button's label as the tablet shows it, "" when the tablet is down.
     static std::string DeviceLabel(const std::string& button);
 
+    // Hiding places of a room (wardrobes, beds), nearest to the point first.
+    static std::vector<Furniture_Wardrobe*> HidingPlaces(const AreaPoint* room,
+                                                         engine::Vector3 from);
+    // Walks up to the hiding place, looks at it until the operate button offers cover, and takes
+    // it; true once he is hidden.
+    bool GetIn(const PilotView& view, Furniture_Wardrobe* place);
+    // Leaves cover through the operate button; true once he stands outside.
+    bool GetOut(const PilotView& view);
+
     PilotHands hands;
 
 private:
+    PilotRoute hideRoute_;
+    const Furniture_Wardrobe* hideTarget_ = nullptr;
     void Settle(const PilotView& view, float seconds) { settledAt_ = view.now + seconds; }
     float settledAt_ = 0;
     engine::Vector3 lastPos_;

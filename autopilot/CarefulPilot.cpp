@@ -132,6 +132,10 @@ void CarefulPilot::AnswerHint(const PilotView& view) {
 }
 
 void CarefulPilot::FaceTheDoorway(const PilotView& view) {
+    if (memory_.ridden()) {
+        hands.Look({});
+        return;
+    }
     // Flicking the light at a student who fears it: face her and work the switch.
     if (view.now < flashUntil_ && !view.tabletUp) {
         const PilotMemory::Hint& h = memory_.hint();

@@ -48,6 +48,8 @@ void PilotMemory::Take(const PilotView& view) {
     // A line is read once, when it appears.
     if (view.dialogue != lastLine_) {
         lastLine_ = view.dialogue;
+        if (view.dialogue.find("后背一阵恶寒") != std::string::npos) ridden_ = true;
+        if (view.dialogue.find("背后的凉意消失了") != std::string::npos) ridden_ = false;
         std::string who;
         if (const Weakness w = WeaknessIn(view.dialogue, who); w != Weakness::None)
             hint_ = {who, w, view.now};

@@ -28,6 +28,8 @@ public:
     const std::map<std::string, Student>& students() const { return students_; }
     const Hint& hint() const { return hint_; }
     float heardAt() const { return heardAt_; }
+    // Someone rides on his back since the screen said so: turning round now is death.
+    bool ridden() const { return ridden_; }
     engine::Vector3 heardPos() const { return heardPos_; }
     // The student seen most lately by eye, or null.
     const Student* LastInSight(const std::string& who) const;
@@ -42,5 +44,6 @@ private:
     Hint hint_;
     std::string lastLine_;
     float heardAt_ = -1;
+    bool ridden_ = false;
     engine::Vector3 heardPos_;
 };

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ bool Display::OpenWith(const DisplayOptions& o, bool gles, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     // A fresh window per kind: SDL loads the GL library and picks the surface's pixel format for
     // the kind asked when the window is made, so one made for desktop GL may not take ES.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE |
                    (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -170,8 +171,16 @@ void Display::SetResolution(int width, int height, bool fullScreen) {
 
 void Display::SetFullScreen(bool fullScreen) {
     if (!window_ || fullScreen == fullScreen_) return;
-    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullScreen_ = fullScreen;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    fullScreen_ = fullScreen;
+    // Not every window manager (or none, as under a virtual display) gives the old size back.
+    if (!fullScreen) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+}
+
+void Display::FollowShortcuts() {
+    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    if (alt && Input::GetKeyDown(Key::Return)) SetFullScreen(!fullScreen_);
 }
 
 void Display::SetVSync(bool on) {
@@ -191,8 +200,15 @@ bool Display::PumpEvents() {
     if (window_) SDL_GetWindowSize(window_, &ptr.windowW, &ptr.windowH);
     bool keepGoing = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        // The size the player gives the window is the one to come back to from full screen.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            !fullScreen_) {
+            windowedW_ = e.window.data1;
+            windowedH_ = e.window.data2;
+        }
         if (!EventPump::Translate(e, ptr)) keepGoing = false;
+    }
     pointerX_ = ptr.x;
     pointerY_ = ptr.y;
     return keepGoing;

@@ -1,6 +1,6 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context, full screen or
-// windowed, the frame cap and mouse capture.
+// windowed (the player may resize it; Width and Height follow), the frame cap and mouse capture.
 #include <string>
 
 #include "engine/platform/FrameLimiter.h"
@@ -46,6 +46,9 @@ public:
     void SetResolution(int width, int height, bool fullScreen);
     void SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen_; }
+    // Alt+Enter switches between full screen and the window, as on any desktop. Reads this frame's
+    // keys, so call it once per frame after input is published.
+    void FollowShortcuts();
 
     void SetTargetFrameRate(int fps) { limiter_.SetTargetFrameRate(fps); }
     int TargetFrameRate() const { return limiter_.TargetFrameRate(); }

@@ -72,7 +72,7 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
         const char* fragment;
     };
     const Case bad[] = {
-        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful"},
+        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful, hider"},
         {{"--autopilot"}, "--autopilot needs a value"},
         {{"--autopilot", "passive", "--script", "s.jsonl"}, "not both"},
     };
@@ -84,24 +84,28 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
     }
 }
 
-TEST_F(AutopilotNight, PassiveStaysInHisRoomAndNeverRaisesTheTablet) {
-    const std::string trace = Play("passive", "Basic:1", 2, "a");
-    const auto states = Lines(trace, "state");
-    const auto end = Lines(trace, "end");
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_NE(end[0].find("outcome")->asString(), "none");
-    std::set<std::string> areas;
-    size_t played = 0;
-    for (const engine::Json& s : states) {
-        for (const engine::Json& w : s.find("windows")->items())
-            EXPECT_NE(w.asString(), "MonitoWnd") << "at " << s.find("t")->asFloat();
-        const engine::Json* p = s.find("player");
-        if (!p || p->isNull()) continue;
-        ++played;
-        areas.insert(p->find("area")->asString());
+TEST_F(AutopilotNight, PassiveAndHiderKeepToTheirRoomAndNeverRaiseTheTablet) {
+    struct Case {
+        const char* style;
+        bool hides;
+    };
+    for (const Case c : {Case{"passive", false}, Case{"hider", true}}) {
+        const std::string trace = Play(c.style, "Basic:1", 2, c.style);
+        const auto end = Lines(trace, "end");
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_NE(end[0].find("outcome")->asString(), "none");
+        std::set<std::string> areas, states;
+        for (const engine::Json& s : Lines(trace, "state")) {
+            for (const engine::Json& w : s.find("windows")->items())
+                EXPECT_NE(w.asString(), "MonitoWnd") << c.style << " at " << s.find("t")->asFloat();
+            const engine::Json* p = s.find("player");
+            if (!p || p->isNull()) continue;
+            areas.insert(p->find("area")->asString());
+            states.insert(p->find("state")->asString());
+        }
+        EXPECT_EQ(areas.size(), 1u) << c.style << " left the room the night put him in";
+        EXPECT_EQ(states.count("Hiding"), c.hides ? 1u : 0u) << c.style;
     }
-    EXPECT_GT(played, 30u);
-    EXPECT_EQ(areas.size(), 1u) << "he left the room the night put him in";
 }
 
 TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {

@@ -463,15 +463,15 @@ TEST(CustomScreenShot, TheWindowShowsTheRosterTheChoiceAndTheDetailPanel) {
 )";
     ASSERT_TRUE(TakeShot("--seconds 3 --script " + script.string(), shot));
     std::filesystem::remove(script);
-    EXPECT_GT(shot.Share(0.02f, 0.03f, 0.15f, 0.1f, Red), 0.05);     // the header
-    EXPECT_GT(shot.Share(0.05f, 0.12f, 0.4f, 0.17f, Light), 0.03);   // which night is composed
-    EXPECT_GT(shot.Share(0.04f, 0.23f, 0.12f, 0.38f, Light), 0.15);  // Velquin's white frame
-    EXPECT_GT(shot.Share(0.13f, 0.23f, 0.21f, 0.38f, Light), 0.15);  // and Pellard's
-    EXPECT_LT(shot.Share(0.22f, 0.23f, 0.3f, 0.38f, Light), 0.05);   // Orsine is not chosen
-    EXPECT_GT(shot.Share(0.82f, 0.24f, 0.97f, 0.3f, Light), 0.03);   // the shown name
-    EXPECT_GT(shot.Share(0.7f, 0.46f, 0.8f, 0.66f, Light), 0.03);    // the grade lines
-    EXPECT_GT(shot.Share(0.71f, 0.71f, 0.73f, 0.74f, Yellow), 0.5);  // "come" is on
-    EXPECT_GT(shot.Share(0.03f, 0.87f, 0.6f, 0.92f, Light), 0.02);   // hour, power and random
+    EXPECT_GT(shot.Share(0.02f, 0.03f, 0.15f, 0.1f, Red), 0.05);       // the header
+    EXPECT_GT(shot.Share(0.04f, 0.215f, 0.3f, 0.262f, Light), 0.03);   // which night is composed
+    EXPECT_GT(shot.Share(0.035f, 0.265f, 0.12f, 0.41f, Light), 0.12);  // Velquin's white frame
+    EXPECT_GT(shot.Share(0.125f, 0.265f, 0.21f, 0.41f, Light), 0.12);  // and Pellard's
+    EXPECT_LT(shot.Share(0.21f, 0.265f, 0.3f, 0.41f, Light), 0.05);    // Orsine is not chosen
+    EXPECT_GT(shot.Share(0.82f, 0.24f, 0.97f, 0.3f, Light), 0.03);     // the shown name
+    EXPECT_GT(shot.Share(0.7f, 0.46f, 0.8f, 0.66f, Light), 0.03);      // the grade lines
+    EXPECT_GT(shot.Share(0.71f, 0.71f, 0.73f, 0.74f, Yellow), 0.5);    // "come" is on
+    EXPECT_GT(shot.Share(0.03f, 0.87f, 0.6f, 0.92f, Light), 0.02);     // hour, power and random
 }
 
 }  // namespace

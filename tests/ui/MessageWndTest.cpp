@@ -283,6 +283,22 @@ TEST_F(NightMessages, TonightsStudentsFollowTheBuiltInSendersWithTheirOwnMessage
     EXPECT_EQ(view->messageDic.size(), kBuiltIn.size() + students.size());
 }
 
+TEST_F(NightMessages, TheNightsClockRunsAtHalfSpeedWhileReading) {
+    PlayWnd* play = PlayWnd::Instance();
+    double from = play->time;
+    Seconds(3);
+    const double closed = play->time - from;
+    ASSERT_GT(closed, 0);
+    view->SetWndState(true);
+    from = play->time;
+    Seconds(3);
+    EXPECT_NEAR(play->time - from, closed / 2, closed * 0.02);
+    view->SetWndState(false);
+    from = play->time;
+    Seconds(3);
+    EXPECT_NEAR(play->time - from, closed, closed * 0.02);
+}
+
 TEST_F(NightMessages, ReadingANoticeBoardPostsItAndRaisesTheTabletOnTheMessages) {
     Furniture_Billboard* board = nullptr;
     for (engine::Node* root : engine::SceneManager::Get().ActiveScene()->RootNodes())

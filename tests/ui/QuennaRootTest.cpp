@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,32 @@ TEST_F(Tips, EveryTipPlayedIsAuthoredWithItsVoicesAndPicture) {
             return p.num == num;
         })) << path;
     }
+}
+
+// A tip that would play nothing, or a line without its voice, is refused naming the file and key.
+TEST(TipData, ATipWithoutLinesOrWithoutAVoiceIsRefusedByName) {
+    const fs::path root = fs::temp_directory_path() / ("wendry_tips_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Tips");
+    const struct {
+        const char* file;
+        const char* body;
+    } cases[] = {
+        {"NoLines", R"({"asset": "TipData_SO", "list": [], "image": "UI/Wnd/Tablet"})"},
+        {"NoVoice", R"({"asset": "TipData_SO", "list": [{"key": "按Q", "value": ""}]})"},
+    };
+    engine::Resources::SetRoot(root.string());
+    engine::Resources::TakeBroken();
+    for (const auto& c : cases) {
+        std::ofstream(root / "Tips" / (std::string(c.file) + ".json")) << c.body;
+        EXPECT_EQ(engine::Resources::LoadAsset<TipData_SO>(std::string("Tips/") + c.file), nullptr)
+            << c.file;
+        const auto broken = engine::Resources::TakeBroken();
+        ASSERT_EQ(broken.size(), 1u) << c.file;
+        EXPECT_NE(broken[0].find(c.file), std::string::npos) << broken[0];
+        EXPECT_NE(broken[0].find("list"), std::string::npos) << broken[0];
+    }
+    engine::Resources::SetRoot(WENDRY_DATA_DIR);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Display.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -125,6 +127,62 @@ TEST_F(Settings, ANightStandsStillWhileTheWindowIsOpenAndBackDoesNothingDuringAC
     GameRoot::SetGameState(GameRoot::WindowState::Select);
     WndRootTool::ClickButton(Button(wnd().menu, 1));
     EXPECT_FALSE(SettingWnd::State());
+}
+
+// The display-mode row and Alt+Enter on the real window (Xvfb in CI); the UI follows its size.
+TEST_F(Settings, TheDisplayModeAndAltEnterSwitchTheRealWindowAndTheUiFollowsItsSize) {
+    engine::Display display;
+    engine::DisplayOptions options;
+    std::string error;
+    if (!display.Open(options, error)) GTEST_SKIP() << error;
+    int desktopW = 0, desktopH = 0;
+    ASSERT_TRUE(display.DesktopResolution(desktopW, desktopH));
+    struct Case {
+        int mode;
+        bool fullScreen;
+        int w, h;
+    };
+    const Case cases[] = {{0, true, desktopW, desktopH},
+                          {2, false, 1920, 1080},
+                          {1, false, desktopW, desktopH},
+                          {0, true, desktopW, desktopH}};
+    auto* mode = Widget(0)->GetComponent<engine::ui::Dropdown>();
+    for (const Case& c : cases) {
+        mode->SetValue(c.mode);
+        display.PumpEvents();
+        EXPECT_EQ(display.IsFullScreen(), c.fullScreen) << c.mode;
+        EXPECT_EQ(display.Width(), c.w) << c.mode;
+        EXPECT_EQ(display.Height(), c.h) << c.mode;
+    }
+    const auto altEnter = [&] {
+        engine::Input::SetKey(engine::Key::LeftAlt, true);
+        engine::Input::SetKey(engine::Key::Return, true);
+        Frames(1, 1.0f / 60);
+        display.FollowShortcuts();
+        engine::Input::SetKey(engine::Key::Return, false);
+        engine::Input::SetKey(engine::Key::LeftAlt, false);
+        Frames(1, 1.0f / 60);
+        display.FollowShortcuts();
+        display.PumpEvents();
+    };
+    altEnter();
+    EXPECT_FALSE(display.IsFullScreen());
+    altEnter();
+    EXPECT_TRUE(display.IsFullScreen());
+    engine::Input::SetKey(engine::Key::Return, true);  // Enter alone is no shortcut
+    Frames(1, 1.0f / 60);
+    display.FollowShortcuts();
+    engine::Input::SetKey(engine::Key::Return, false);
+    EXPECT_TRUE(display.IsFullScreen());
+
+    // A window of half the reference size draws the layouts at half scale.
+    display.SetResolution(960, 540, false);
+    display.PumpEvents();
+    Frames(1, 1.0f / 60);
+    EXPECT_EQ(engine::ui::Canvas::ScreenSize(), engine::Vector2(960, 540));
+    ASSERT_FALSE(engine::ui::Canvas::All().empty());
+    EXPECT_FLOAT_EQ(engine::ui::Canvas::All().front()->scaleFactor(), 0.5f);
+    display.Close();
 }
 
 // The key rows: a click arms a slot, the next key pressed and released sets it.

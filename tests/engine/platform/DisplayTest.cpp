@@ -1,6 +1,7 @@
 // The real window under X (Xvfb in CI). Skipped where no display can be opened.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Display.h"
 
 using namespace engine;
@@ -32,6 +33,28 @@ TEST(Display, OpensWindowedResizesAndTogglesFullScreen) {
     d.PumpEvents();
     EXPECT_FALSE(d.IsFullScreen());
     EXPECT_EQ(d.Width(), 640);
+
+    // Alt+Enter toggles, in the frame its Enter goes down.
+    const auto press = [&](bool alt) {
+        Input::SetKey(Key::LeftAlt, alt);
+        Input::SetKey(Key::Return, true);
+        Input::BeginFrame();
+        d.FollowShortcuts();
+        Input::SetKey(Key::Return, false);
+        Input::SetKey(Key::LeftAlt, false);
+        Input::BeginFrame();
+        d.FollowShortcuts();
+        d.PumpEvents();
+    };
+    press(true);
+    EXPECT_TRUE(d.IsFullScreen());
+    EXPECT_EQ(d.Width(), dw);
+    press(false);
+    EXPECT_TRUE(d.IsFullScreen());
+    press(true);
+    EXPECT_FALSE(d.IsFullScreen());
+    EXPECT_EQ(d.Width(), 640);
+    Input::Reset();
 
     d.SetTargetFrameRate(90);
     EXPECT_EQ(d.TargetFrameRate(), 90);
