@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Utf8.h"
+#include "framework/EventManager.h"
 #include "framework/ResManager.h"
 #include "map/AudioManaqer.h"
 
@@ -38,7 +39,11 @@ void QuennaRoot::FirstInitWnd() {
         const int num = p.num;
         WndRootTool::SetCilck(p.button.get(), [this, num] { PlayPlot(num); });
     }
+    // The tips speak of the night: they do not play on over the next screen.
+    EventManager::Add("GameEnd", this, &QuennaRoot::OnGameEnd);
 }
+
+void QuennaRoot::OnGameEnd() { CloseWnd(); }
 
 const TipData_SO* QuennaRoot::Tip(int num) const {
     return num >= 0 && num < static_cast<int>(tips_.size()) ? tips_[num].get() : nullptr;

@@ -16,8 +16,8 @@ class AudioClip;
 // The assistant's tips: PlayPlot(n) opens the overlay, which waits 5 s, then types each line of
 // tip n at 5 characters a second while its voice plays, and moves on after the line's length x
 // 0.2 + 2 s or the end of its voice, whichever is later. After the last line it closes. The
-// skip button is a jump that closes it; closing stops the voice. A tip number with no tip is an
-// error in the log and opens nothing.
+// skip button is a jump that closes it; closing, or the night's end, stops the voice. A tip
+// number with no tip is an error in the log and opens nothing.
 class QuennaRoot : public WindowRoot<QuennaRoot> {
 public:
     static constexpr float kFirstDelay = 5;
@@ -48,6 +48,7 @@ public:
     void Update() override;
 
 private:
+    void OnGameEnd();
     void ShowParts(bool shown);
     void NextLine();
     void Type(float dt);

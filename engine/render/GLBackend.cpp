@@ -754,16 +754,24 @@ void GLBackend::DrawView(const ViewPacket& v) {
 void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     RunScreenPasses();
     if (list.commands.empty() || list.vertices.empty()) return;
-    const Program* p = GetProgram("#Overlay");
-    if (!p) return;
+    // Full-screen tints and plain panels skip the texture fetch: a software rasteriser pays for
+    // it on every pixel they cover.
+    const Program* textured = GetProgram("#Overlay");
+    const Program* flat =
+        GetProgram("#Overlay", GLShaderSources::kNoLights, "#define UNTEXTURED\n");
+    if (!textured) return;
+    if (!flat) flat = textured;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW, screenH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     BlendFor(BlendMode::Alpha);
-    glUseProgram(p->id);
-    glUniform2f(p->Loc("uScreen"), static_cast<float>(screenW), static_cast<float>(screenH));
-    glUniform1i(p->Loc("uTexture"), 0);
+    for (const Program* p : {flat, textured}) {
+        glUseProgram(p->id);
+        glUniform2f(p->Loc("uScreen"), static_cast<float>(screenW), static_cast<float>(screenH));
+        glUniform1i(p->Loc("uTexture"), 0);
+    }
+    const Program* bound = textured;
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(),
@@ -781,7 +789,11 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureHandle(c.texture));
+        const unsigned texture = TextureHandle(c.texture);
+        const Program* p = texture == white_ ? flat : textured;
+        if (p != bound) glUseProgram(p->id);
+        bound = p;
+        if (p == textured) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(RenderId)));

@@ -465,7 +465,13 @@ in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-void main() { fragColor = texture(uTexture, vUV) * vColor; }
+void main() {
+#ifdef UNTEXTURED
+    fragColor = vColor;  // a plain panel: the white texel it would fetch changes nothing
+#else
+    fragColor = texture(uTexture, vUV) * vColor;
+#endif
+}
 )";
 
 const char* kCopy = R"(

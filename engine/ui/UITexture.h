@@ -3,10 +3,6 @@
 // still hands out ids; with no server at all the id stays 0 and draws untextured.
 #include <cstdint>
 
-namespace engine {
-class RenderServer;
-}
-
 namespace engine::ui {
 
 class UITexture {
@@ -24,7 +20,7 @@ public:
     void Release();
 
 private:
-    RenderServer* server_ = nullptr;
+    std::uint64_t serial_ = 0;  // of the server the id was made on
     std::uint32_t id_ = 0;
 };
 

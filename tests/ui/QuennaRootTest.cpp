@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/UIScript.h"
 #include "engine/ui/Utf8.h"
+#include "framework/EventManager.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/QuennaRoot.h"
 
@@ -73,7 +74,7 @@ TEST_F(Tips, TheNextLineWaitsForTheVoiceToEnd) {
     EXPECT_EQ(tips->progress, 2);
 }
 
-TEST_F(Tips, SkipClosesTheTipAndATipThatIsNotThereOpensNothing) {
+TEST_F(Tips, SkipOrTheNightsEndCloseTheTipAndATipThatIsNotThereOpensNothing) {
     tips->PlayPlot(0);
     ASSERT_TRUE(QuennaRoot::State());
     EXPECT_EQ(tips->nowTip.size(), tips->Tip(0)->list.size());
@@ -81,6 +82,9 @@ TEST_F(Tips, SkipClosesTheTipAndATipThatIsNotThereOpensNothing) {
     std::string error;
     ASSERT_TRUE(engine::ui::UIScript::ClickPath("QuennaRoot/textFrame/B_skip", error)) << error;
     EXPECT_FALSE(QuennaRoot::State());
+    tips->PlayPlot(1);
+    EventManager::Trigger("GameEnd");
+    EXPECT_FALSE(QuennaRoot::State()) << "not over the next screen";
     for (int num : {-1, static_cast<int>(tips->list.size())}) {
         engine::Log::ClearLines();
         tips->PlayPlot(num);

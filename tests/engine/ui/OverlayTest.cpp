@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "UIFixture.h"
 #include "engine/render/NullBackend.h"
@@ -93,6 +96,36 @@ TEST_F(OverlayTest, AGrowingGlyphAtlasIsSentAgainAsANewTexture) {
     ASSERT_EQ(list.commands.size(), 1u);  // every glyph of the frame points at the new page
     EXPECT_NE(list.commands[0].texture, first);
     EXPECT_NE(list.commands[0].texture, 0u);
+}
+
+namespace {
+// Remembers the textures made on it, so a test sees which server an id came from.
+struct TextureLedger : NullBackend {
+    explicit TextureLedger(std::vector<RenderId>& made) : made(made) {}
+    void CreateTexture(RenderId id, int, int, const std::uint8_t*) override { made.push_back(id); }
+    std::vector<RenderId>& made;
+};
+}  // namespace
+
+TEST_F(OverlayTest, TexturesMadeOnAServerThatIsGoneAreMadeAgainOnTheNextOne) {
+    RectTransform* icon = UIFactory::Rect(canvasNode, "icon", {0, 0}, {0, 0}, {50, 50}, {64, 64});
+    UIFactory::AddImage(icon->node(), Color::white())
+        ->SetSprite(Sprite::Disc("OverlayTestDot", 16, Color::white()));
+    UIFactory::Label(canvasNode, "label", "甲", 32, Color::white());
+    DrawList2D list;
+    // The second server sits where the first one was, as a benchmark's or test's stack reuses it.
+    std::optional<RenderServer> server;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<RenderId> made;
+        server.emplace(std::make_unique<TextureLedger>(made));
+        if (round == 1) server->CreateTexture(4, 4, nullptr);  // the ids of the two servers differ
+        UIServer::Get().BuildOverlay(list);
+        ASSERT_EQ(list.commands.size(), 2u) << "round " << round;
+        for (const DrawCommand2D& c : list.commands)
+            EXPECT_NE(std::find(made.begin(), made.end(), c.texture), made.end())
+                << "round " << round << ": texture " << c.texture << " is not the server's";
+        server.reset();
+    }
 }
 
 TEST_F(OverlayTest, ANestedCanvasIsALayerOfItsOwnDrawnOnceInItsOrder) {
