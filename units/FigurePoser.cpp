@@ -86,7 +86,8 @@ Pose PoseFor(const std::string& state, float t) {
     return p;
 }
 
-enum Joint {
+enum JointIndex {
+    Hips,
     Spine,
     Head,
     ArmL,
@@ -98,19 +99,19 @@ enum Joint {
     KneeL,
     KneeR,
     Mouth,
-    kJoints
 };
-constexpr std::string_view kJointNames[kJoints] = {"Spine",    "Head",     "ArmL", "ArmR",
-                                                   "ForearmL", "ForearmR", "LegL", "LegR",
-                                                   "KneeL",    "KneeR",    "Mouth"};
+constexpr std::string_view kJointNames[FigurePoser::kJoints] = {
+    "Hips",     "Spine", "Head", "ArmL",  "ArmR",  "ForearmL",
+    "ForearmR", "LegL",  "LegR", "KneeL", "KneeR", "Mouth"};
 
-// Every figure is posed every frame: one walk finds all joints, each the first of its name in
-// tree order, and stops once it has them all. Returns how many are still missing.
-int FindJoints(const engine::Node* node, std::array<engine::Node*, kJoints>& found, int missing) {
+// One walk finds all joints below the hips, each the first of its name in tree order, and stops
+// once it has them all. Returns how many are still missing.
+int FindJoints(const engine::Node* node, std::array<engine::Node*, FigurePoser::kJoints>& found,
+               int missing) {
     for (std::size_t i = 0; i < node->childCount() && missing > 0; ++i) {
         engine::Node* child = node->GetChild(i);
         if (!child->alive()) continue;
-        for (int j = 0; j < kJoints; ++j)
+        for (int j = Spine; j < FigurePoser::kJoints; ++j)
             if (!found[j] && child->name() == kJointNames[j]) {
                 found[j] = child;
                 --missing;
@@ -120,21 +121,42 @@ int FindJoints(const engine::Node* node, std::array<engine::Node*, kJoints>& fou
     return missing;
 }
 
-void Bend(engine::Node* joint, engine::Vector3 euler) {
-    if (joint) joint->SetLocalEulerAngles(euler);
-}
+// Exactly, not within the vector's tolerance: a skipped bend must leave what a bend would.
+bool Same(engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 }  // namespace
 
-void FigurePoser::Apply(engine::Node* figure, const std::string& state, float normalizedTime) {
-    if (!figure) return;
-    const Pose p = PoseFor(state, normalizedTime - std::floor(normalizedTime));
-    if (engine::Node* hips = figure->FindChild("Hips")) {
-        hips->SetLocalPosition({0, p.hipsY, 0});
-        hips->SetLocalEulerAngles({p.hipsPitch, 0, 0});
+void FigurePoser::Find(engine::Node* figure, Joints& joints) {
+    std::array<engine::Node*, kJoints> found{};
+    found[Hips] = figure->FindChild("Hips");
+    FindJoints(figure, found, kJoints - 1);
+    for (int j = 0; j < kJoints; ++j) {
+        joints[j] = Joint{};
+        joints[j].node = found[j];
+        joints[j].found = found[j] != nullptr;
     }
-    std::array<engine::Node*, kJoints> j{};
-    FindJoints(figure, j, kJoints);
+}
+
+void FigurePoser::Bend(Joint& joint, engine::Vector3 euler) {
+    engine::Node* n = joint.node.Get();
+    if (!n) return;
+    // A still joint is left alone: turning it again would only mark the limbs below as moved.
+    const engine::Quaternion q = n->localRotation();
+    if (joint.set && Same(joint.euler, euler) && q.x == joint.rotation.x &&
+        q.y == joint.rotation.y && q.z == joint.rotation.z && q.w == joint.rotation.w)
+        return;
+    n->SetLocalEulerAngles(euler);
+    joint.euler = euler;
+    joint.rotation = n->localRotation();
+    joint.set = true;
+}
+
+void FigurePoser::PoseJoints(Joints& j, const std::string& state, float normalizedTime) {
+    const Pose p = PoseFor(state, normalizedTime - std::floor(normalizedTime));
+    if (engine::Node* hips = j[Hips].node.Get()) {
+        if (!Same(hips->localPosition(), {0, p.hipsY, 0})) hips->SetLocalPosition({0, p.hipsY, 0});
+        Bend(j[Hips], {p.hipsPitch, 0, 0});
+    }
     Bend(j[Spine], p.spine);
     Bend(j[Head], p.head);
     Bend(j[ArmL], p.armL);
@@ -145,19 +167,43 @@ void FigurePoser::Apply(engine::Node* figure, const std::string& state, float no
     Bend(j[LegR], p.legR);
     Bend(j[KneeL], p.kneeL);
     Bend(j[KneeR], p.kneeR);
-    if (engine::Node* mouth = j[Mouth]) {
+    if (engine::Node* mouth = j[Mouth].node.Get()) {
         engine::Vector3 sc = mouth->localScale();
-        sc.y = 0.012f * p.mouthOpen;
-        mouth->SetLocalScale(sc);
+        if (sc.y != 0.012f * p.mouthOpen) {
+            sc.y = 0.012f * p.mouthOpen;
+            mouth->SetLocalScale(sc);
+        }
     }
+}
+
+void FigurePoser::Apply(engine::Node* figure, const std::string& state, float normalizedTime) {
+    if (!figure) return;
+    if (FigurePoser* poser = figure->GetComponent<FigurePoser>()) {
+        poser->PoseOwn(state, normalizedTime);
+        return;
+    }
+    Joints joints;
+    Find(figure, joints);
+    PoseJoints(joints, state, normalizedTime);
+}
+
+void FigurePoser::PoseOwn(const std::string& state, float normalizedTime) {
+    // Found once: a figure keeps its joints, and one that lost a joint is searched again.
+    bool lost = !found_;
+    for (const Joint& j : joints_) lost = lost || (j.found && !j.node);
+    if (lost) {
+        Find(node(), joints_);
+        found_ = true;
+    }
+    PoseJoints(joints_, state, normalizedTime);
 }
 
 void FigurePoser::LateUpdate() {
     if (const engine::Animator* a = node()->GetComponentInParent<engine::Animator>();
         a && a->LayerCount() > 0) {
-        Apply(node(), a->CurrentStateName(0), a->NormalizedTime(0));
+        PoseOwn(a->CurrentStateName(0), a->NormalizedTime(0));
         return;
     }
     time_ += engine::Time::deltaTime();
-    Apply(node(), state_, time_);  // about a cycle a second
+    PoseOwn(state_, time_);  // about a cycle a second
 }

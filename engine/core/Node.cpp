@@ -30,16 +30,21 @@ Node* Node::CreateRoot(const std::string& name, Scene* scene) {
     return n;
 }
 
+std::uint64_t Node::activationEpoch_ = 1;
+
 bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return true;
+    if (activeEpoch_ != activationEpoch_) {
+        activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        activeEpoch_ = activationEpoch_;
+    }
+    return activeCached_;
 }
 
 void Node::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool before = activeInHierarchy();
     activeSelf_ = on;
+    ++activationEpoch_;
     bool after = activeInHierarchy();
     if (before != after && !Runtime::Get().constructing()) PropagateActivation(after);
 }
@@ -125,6 +130,7 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
             std::unique_ptr<Node> self = std::move(*it);
             list.erase(it);
             parent_ = nullptr;
+            ++activationEpoch_;
             scene_ = nullptr;
             return self;
         }
@@ -134,6 +140,7 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
 
 void Node::AttachTo(Node* newParent, Scene* newScene, std::unique_ptr<Node> self) {
     parent_ = newParent;
+    ++activationEpoch_;
     dirty_ = false;  // so that MarkDirty reaches the whole subtree
     MarkDirty();
     scene_ = newParent ? nullptr : newScene;

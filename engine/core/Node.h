@@ -184,6 +184,11 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
     std::uint64_t version_ = 1;
+    // Every behaviour asks three times a frame and activity seldom changes: the answer is kept
+    // until any node's own flag or parent changes.
+    static std::uint64_t activationEpoch_;
+    mutable std::uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
     int layer_ = 0;
 };
 

@@ -98,6 +98,25 @@ TEST_F(FigureLookTest, ThePoserFollowsTheAnimatorsState) {
     EXPECT_LT(fig->FindChild("Hips")->localPosition().y, 0.6f);
 }
 
+TEST_F(FigureLookTest, ThePoserPutsBackDisturbedJointsAndFindsReplacedOnes) {
+    Node* fig = FigureLook::Build(Node::Create("Student"), "Lan");
+    const Quaternion idleArm = Quaternion::Euler(0, 0, -4);  // the left arm at rest
+    Runtime::Step(0.1f);
+    Node* arm = fig->FindDeep("ArmL");
+    EXPECT_TRUE(arm->localRotation() == idleArm);
+    // Turned by another hand while the pose holds still, it is turned back.
+    arm->SetLocalEulerAngles({0, 0, 90});
+    Runtime::Step(0.1f);
+    EXPECT_TRUE(arm->localRotation() == idleArm);
+    // A joint destroyed and built anew is the one posed from then on.
+    Node* spine = arm->parent();
+    Object::Destroy(arm);
+    Node* fresh = Node::Create("ArmL", spine);
+    fresh->SetLocalEulerAngles({0, 0, 90});
+    Runtime::Step(0.1f);
+    EXPECT_TRUE(fresh->localRotation() == idleArm);
+}
+
 TEST_F(FigureLookTest, JumpScareBringsTheCameraToTheFace) {
     Node* holder = Node::Create("Killer");
     holder->SetPosition({2, 0, 5});

@@ -91,6 +91,28 @@ TEST_F(CoreTest, InactiveNodesWaitForAwakeAndGetNoUpdates) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
 }
 
+TEST_F(CoreTest, ActivityFollowsAncestorsAndReparentingAfterBeingRead) {
+    Node* top = Node::Create("Top");
+    Node* mid = Node::Create("Mid", top);
+    Node* leaf = Node::Create("Leaf", mid);
+    Node* away = Node::Create("Away");
+    // Each step reads the leaf first, so a stale answer would show at the next one.
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    top->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetParent(away);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    away->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    mid->SetParent(top);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    top->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_TRUE(mid->activeInHierarchy());
+}
+
 TEST_F(CoreTest, HandlesReadEmptyOnceDestroyedEvenWithinTheFrame) {
     Node* n = Node::Create("A");
     Probe* p = n->AddComponent<Probe>("a");
