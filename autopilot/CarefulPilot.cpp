@@ -24,6 +24,13 @@ constexpr float kSweepEvery = 45, kSweepOnGuard = 20;
 constexpr float kRadarRead = 3.5f;
 constexpr float kSecondsPerHour = 90;
 const char* kLocked = "关闭门禁";
+// The line a hiding place gives while a hunter is out.
+const char* kNoCover = "门推不开";
+// In cover: a sighting or noise this fresh sends him in; this long without one lets him out.
+constexpr float kCoverFresh = 2, kQuiet = 20;
+// Seconds on each camera near his cover, and the power he keeps back from watching them.
+constexpr float kCameraDwell = 1.5f;
+constexpr int kWatchReserve = 2000;
 const char* kCold = "关闭空调";
 
 float Flat(engine::Vector3 a, engine::Vector3 b) {
@@ -203,9 +210,94 @@ void CarefulPilot::WorkTablet(const PilotView& view) {
     ToggleTablet(view);
 }
 
+bool CarefulPilot::CoverThreat(const PilotView& view) const {
+    if (memory_.heardAt() > view.now - kCoverFresh &&
+        Flat(memory_.heardPos(), view.pos) < kTooClose)
+        return true;
+    for (const auto& [who, s] : memory_.students()) {
+        if (s.by == PilotView::Source::Eyes) {
+            if (s.at > view.now - kCoverFresh && Flat(s.pos, view.pos) < kTooClose) return true;
+        } else if (s.at > view.now - kCoverFresh && s.area && coverRoom_ &&
+                   BattleManager::MoveDis(const_cast<AreaPoint*>(s.area),
+                                          const_cast<AreaPoint*>(coverRoom_)) <= kNearRooms) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CarefulPilot::WatchNearCameras(const PilotView& view) {
+    if (nearCameras_.empty()) return false;
+    if (view.camera == nearCameras_[nextCamera_] && view.now - cameraSince_ > kCameraDwell)
+        nextCamera_ = (nextCamera_ + 1) % nearCameras_.size();
+    if (view.camera != nearCameras_[nextCamera_]) {
+        ShowCamera(view, nearCameras_[nextCamera_]);
+        cameraSince_ = view.now;
+    }
+    return true;
+}
+
+void CarefulPilot::HoldCover(const PilotView& view) {
+    AnswerHint(view);
+    if (CoverThreat(view)) quietSince_ = view.now;
+    if (memory_.ridden()) {
+        hands.Move({});
+        hands.Look({});
+        return;
+    }
+    if (view.now - quietSince_ < kQuiet) {
+        if (view.tabletUp) {
+            ToggleTablet(view);
+            return;
+        }
+        // A student who fears the light and has him in sight gets it; cover would come too late.
+        if (view.now < flashUntil_ && !view.hiding) {
+            FaceTheDoorway(view);
+            return;
+        }
+        const auto places = HidingPlaces(coverRoom_, view.pos);
+        if (!places.empty()) GetIn(view, places.front());
+        return;
+    }
+    if (!GetOut(view)) return;
+    hands.Move({});
+    FaceTheDoorway(view);
+    // Calm: the tablet watches the way to him while the power allows.
+    const bool watch = SparePower(view) > kWatchReserve;
+    if (watch && !view.tabletUp) {
+        if (!nearCameras_.empty()) ToggleTablet(view);
+        return;
+    }
+    if (!watch && view.tabletUp) {
+        ToggleTablet(view);
+        return;
+    }
+    if (view.tabletUp && Ready(view)) WatchNearCameras(view);
+}
+
 void CarefulPilot::Decide(const PilotView& view) {
     if (!view.playing) return;
     memory_.Take(view);
+    if (!coverRoom_) {
+        coverRoom_ = view.area;
+        cover_ = !HidingPlaces(coverRoom_, view.pos).empty();
+        for (AreaPoint* a : BattleManager::AreaPoint())
+            if (const int k = MapRoot::AreaToIndex(a);
+                k > 0 && coverRoom_ &&
+                BattleManager::MoveDis(a, const_cast<AreaPoint*>(coverRoom_)) <= kNearRooms)
+                nearCameras_.push_back(k);
+    }
+    // A hunter keeps every hiding place shut: from then on he locks himself in.
+    if (cover_ && view.dialogue.find(kNoCover) != std::string::npos) cover_ = false;
+    if (cover_) {
+        HoldCover(view);
+        return;
+    }
+    if (!GetOut(view)) return;
+    HoldHaven(view);
+}
+
+void CarefulPilot::HoldHaven(const PilotView& view) {
     if (!haven_ && havenCamera_ < 0 && !ChooseHaven(view)) return;
     AnswerHint(view);
     if (!arrived_ && haven_) {

@@ -9,6 +9,7 @@
 namespace {
 const bool kRegistered = engine::TypeRegistry::Component<InterludeWnd>("InterludeWnd")
                              .Field("dayText", &InterludeWnd::dayText)
+                             .Field("loading", &InterludeWnd::loading)
                              .Field("Jump", &InterludeWnd::Jump)
                              .Done();
 
@@ -48,6 +49,7 @@ void InterludeWnd::InitWnd() {
     engine::Log::Warning("起始时间" + std::to_string(startTime));
     shownText = DayText(startTime, night ? night->day : 0);
     WndRootTool::SetText(dayText.get(), shownText);
+    WndRootTool::SetActive(loading.get(), true);
 }
 
 void InterludeWnd::Finish() {
@@ -55,6 +57,7 @@ void InterludeWnd::Finish() {
     // The night starts at once, so its clock is the same with or without the card.
     BattleManager::GameStart();
     if (!w || !State()) return;
+    WndRootTool::SetActive(w->loading.get(), false);
     engine::Animator* anim = CardAnimator(w);
     if (!anim) {
         w->CloseWnd();

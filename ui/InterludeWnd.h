@@ -5,10 +5,12 @@
 #include "ui/WindowRoot.h"
 
 // The card before each night: the start hour and the night's number, held still while the map
-// loads, then played out once the night is there.
+// loads (saying so), then played out once the night is there.
 class InterludeWnd : public WindowRoot<InterludeWnd> {
 public:
     engine::NodeRef dayText;
+    // "正在加载…", shown until the night has loaded.
+    engine::NodeRef loading;
     // What the card shows, kept as text so the trace and tests read it without a font.
     std::string shownText;
 

@@ -18,6 +18,7 @@
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
 #include "framework/ResManager.h"
+#include "framework/Subtitle.h"
 #include "framework/Tool.h"
 #include "furniture/Furniture_Camera.h"
 #include "furniture/Furniture_Door.h"
@@ -50,6 +51,8 @@ struct FieldCodec<std::shared_ptr<UnitData_SO>> {
 }  // namespace engine
 
 namespace {
+// A subtitle stays this long after its line ends, so a short line can still be read.
+constexpr float kSubtitleAfter = 1.0f;
 using S = StudentController;
 const bool kRegistered = engine::TypeRegistry::Component<S>("StudentController")
                              .Field("parallelStudent", &S::parallelStudent)
@@ -406,6 +409,9 @@ std::shared_ptr<const engine::AudioClip> StudentController::PlayAudio(UnitAudioS
     if (!compulsory && (!clip || type == lastStudentAudioState)) return nullptr;
     lastStudentAudioState = type;
     PlayAudio(clip, space);
+    // Her words stay on screen while she speaks; a line already shown as dialogue is not repeated.
+    if (clip && !dialogue)
+        Subtitle::Show(attribute->name, line->value, clip->length() + kSubtitleAfter);
     return clip;
 }
 

@@ -64,7 +64,10 @@ void EnsureFrameHook() {
 }  // namespace
 
 AudioSource::AudioSource() {
-    if (AudioServer* s = AudioServer::Current()) id_ = s->CreateSource();
+    if (AudioServer* s = AudioServer::Current()) {
+        id_ = s->CreateSource();
+        server_ = s->serial();
+    }
     EnsureFrameHook();
     Registry().push_back(this);
 }

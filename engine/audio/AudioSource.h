@@ -54,8 +54,9 @@ public:
 
 private:
     void FollowNode();
-    // The server holding this source; null when none ran as it was made.
-    AudioServer* Server() const { return id_ ? AudioServer::Current() : nullptr; }
+    // The server holding this source; null when none ran as it was made, or once that one is not
+    // current.
+    AudioServer* Server() const { return id_ ? AudioServer::CurrentIf(server_) : nullptr; }
     // The server's live value, or `otherwise` without a server.
     template <class V>
     V Read(V (AudioServer::*get)(AudioSourceId) const, V otherwise) const {
@@ -72,6 +73,7 @@ private:
     }
 
     AudioSourceId id_ = 0;
+    unsigned long server_ = 0;  // serial of the server that gave out id_
     // What a template authors; the server holds the live values once the source wakes.
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;

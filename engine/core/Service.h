@@ -9,19 +9,27 @@ template <class T>
 class Service {
 public:
     static T* Current() { return current_; }
+    // The current server if it is the one of that serial, else null: the ids one server handed
+    // out mean nothing to another, even one built later at the same address.
+    static T* CurrentIf(unsigned long serial) {
+        return current_ && current_->Service::serial_ == serial ? current_ : nullptr;
+    }
+    unsigned long serial() const { return serial_; }
 
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
 protected:
-    Service() : outer_(current_) { current_ = static_cast<T*>(this); }
+    Service() : outer_(current_), serial_(++built_) { current_ = static_cast<T*>(this); }
     ~Service() {
         if (current_ == this) current_ = outer_;
     }
 
 private:
     static inline T* current_ = nullptr;
+    static inline unsigned long built_ = 0;
     T* outer_;
+    unsigned long serial_;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 NavigationServer* NavMeshAgent::Server() const {
-    return id_ ? NavigationServer::Current() : nullptr;
+    return id_ ? NavigationServer::CurrentIf(server_) : nullptr;
 }
 
 void NavMeshAgent::OnEnable() {
@@ -52,6 +52,7 @@ void NavMeshAgent::OnEnable() {
     if (!s) return;
     NavigationServer::EnsureFrameHook();
     id_ = s->CreateAgent(node()->position(), Params(), node(), stopped_);
+    server_ = s->serial();
 }
 
 void NavMeshAgent::OnDisable() {

@@ -60,7 +60,7 @@ public:
 private:
     NavAgentParams Params() const;
     void Push();
-    // The server holding this agent; null while disabled or when none runs.
+    // The server holding this agent; null while disabled or once that server is not current.
     NavigationServer* Server() const;
 
     float speed_ = 3.5f;
@@ -74,6 +74,7 @@ private:
     ObstacleAvoidanceType avoidance_ = ObstacleAvoidanceType::High;
     bool stopped_ = false;
     NavId id_ = 0;
+    unsigned long server_ = 0;  // serial of the server that gave out id_
 };
 
 }  // namespace engine

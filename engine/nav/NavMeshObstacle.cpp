@@ -26,12 +26,14 @@ void NavMeshObstacle::OnEnable() {
     if (!s) return;
     NavigationServer::EnsureFrameHook();
     id_ = s->CreateObstacle(WorldShape(), [this] { return FollowShape(); });
+    server_ = s->serial();
 }
 
 void NavMeshObstacle::OnDisable() { Release(); }
 
 void NavMeshObstacle::Release() {
-    if (NavigationServer* s = NavigationServer::Current(); s && id_) s->DestroyObstacle(id_);
+    NavigationServer* s = NavigationServer::CurrentIf(server_);
+    if (s && id_) s->DestroyObstacle(id_);
     id_ = 0;
 }
 

@@ -32,7 +32,7 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    NavigationServer* s = NavigationServer::Current();
+    NavigationServer* s = NavigationServer::CurrentIf(server_);
     if (s && bake_ && bake_ == s->BakeCount()) s->Clear();
     bake_ = 0;
 }
@@ -58,6 +58,7 @@ bool NavMeshSurface::Bake() {
     NavigationServer* s = NavigationServer::Current();
     const bool ok = s && s->Bake(CollectGeometry(), settings);
     bake_ = ok ? s->BakeCount() : 0;
+    server_ = ok ? s->serial() : 0;
     return ok;
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     int bake_ = 0;  // the server's bake count when this surface's mesh went in
+    unsigned long server_ = 0;  // and that server's serial
 };
 
 }  // namespace engine

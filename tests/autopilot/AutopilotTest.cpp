@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,11 +32,12 @@ protected:
     // A whole night in a fresh process and a fresh save (at the same path, which the trace
     // names); the trace's text.
     std::string Play(const std::string& style, const std::string& night, int seed,
-                     const std::string& tag) {
+                     const std::string& tag, const fs::path& data = {}) {
         const fs::path save = root / "save", trace = root / ("trace_" + tag + ".jsonl");
         fs::remove_all(save);
-        const std::string cmd = std::string(WENDRY_BINARY) + " --headless --autopilot " + style +
-                                " --night " + night + " --seed " + std::to_string(seed) +
+        const std::string assets = data.empty() ? "" : "WENDRY_ASSETS=" + data.string() + " ";
+        const std::string cmd = assets + std::string(WENDRY_BINARY) + " --headless --autopilot " +
+                                style + " --night " + night + " --seed " + std::to_string(seed) +
                                 " --data-dir " + save.string() + " --trace " + trace.string() +
                                 " >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -108,8 +110,53 @@ TEST_F(AutopilotNight, PassiveAndHiderKeepToTheirRoomAndNeverRaiseTheTablet) {
     }
 }
 
-TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
+TEST_F(AutopilotNight, CarefulWatchesTheWayToHisRoomOnTheTabletAndTakesCover) {
     const std::string trace = Play("careful", "Basic:1", 7, "a");
+    std::set<std::string> areas;
+    bool watched = false, hid = false;
+    for (const engine::Json& s : Lines(trace, "state")) {
+        const engine::Json* p = s.find("player");
+        if (p->isNull()) continue;
+        bool tablet = false;
+        for (const engine::Json& w : s.find("windows")->items())
+            tablet |= w.asString() == "MonitoWnd";
+        const bool hiding = p->find("state")->asString() == "Hiding";
+        EXPECT_FALSE(tablet && hiding) << "the tablet is up in cover at " << s.find("t")->asFloat();
+        watched |= tablet;
+        hid |= hiding;
+        areas.insert(p->find("area")->asString());
+    }
+    EXPECT_TRUE(watched);
+    EXPECT_TRUE(hid);
+    EXPECT_EQ(areas.size(), 1u);
+}
+
+TEST_F(AutopilotNight, CarefulWithNowhereToHideLocksHimselfInARoomThroughTheTablet) {
+    // The night's start room without its beds and wardrobe.
+    const fs::path data = root / "data";
+    fs::copy(WENDRY_DATA_DIR, data, fs::copy_options::recursive);
+    engine::Json map;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(test_files::ReadAll(data / "Scenes/PlayMap.json"), map, error));
+    std::function<void(engine::Json&)> strip = [&](engine::Json& n) {
+        engine::Json* kids = n.find("children");
+        if (!kids) return;
+        if (n.find("name")->asString() == "ObjectRoot") {
+            engine::Json kept = engine::Json::Array();
+            for (const engine::Json& k : kids->items()) {
+                const engine::Json* t = k.find("template");
+                if (!t || (t->asString() != "Object/Bed" && t->asString() != "Object/Wardrobe"))
+                    kept.push_back(k);
+            }
+            *kids = kept;
+        }
+        for (size_t i = 0; i < kids->size(); ++i) strip((*kids)[i]);
+    };
+    engine::Json* nodes = map.find("nodes");
+    for (size_t i = 0; i < nodes->size(); ++i) strip((*nodes)[i]);
+    test_files::WriteAll(data / "Scenes/PlayMap.json", map.Dump());
+
+    const std::string trace = Play("careful", "Basic:1", 7, "a", data);
     const auto states = Lines(trace, "state");
     auto playerArea = [&](float t) {
         for (const engine::Json& s : states)
@@ -117,11 +164,6 @@ TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
                 return s.find("player")->find("area")->asString();
         return std::string();
     };
-    bool tablet = false;
-    for (const engine::Json& s : states)
-        for (const engine::Json& w : s.find("windows")->items())
-            tablet |= w.asString() == "MonitoWnd";
-    EXPECT_TRUE(tablet);
     int locks = 0;
     for (const engine::Json& e : Lines(trace, "event")) {
         if (e.find("name")->asString() != "DoorLock") continue;
@@ -130,8 +172,8 @@ TEST_F(AutopilotNight, CarefulHoldsALockableRoomAndLocksItThroughTheTablet) {
             << "he locked a room he is not in, at " << e.find("t")->asFloat();
     }
     EXPECT_GT(locks, 0);
-    // Once there he stays.
-    const std::string haven = playerArea(30);
+    const std::string start = playerArea(0), haven = playerArea(30);
+    EXPECT_NE(haven, start) << "he stayed where he cannot hide";
     for (const engine::Json& s : states) {
         if (s.find("t")->asFloat() <= 30 || s.find("player")->isNull()) continue;
         if (s.find("player")->find("state")->asString() != "JUMP") {

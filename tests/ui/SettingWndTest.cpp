@@ -20,6 +20,7 @@
 #include "framework/InputManager.h"
 #include "framework/ResManager.h"
 #include "tests/framework/SaveFolder.h"
+#include "tests/ui/LoadedGame.h"
 #include "tests/ui/ScriptedNight.h"
 #include "tests/ui/UiFixture.h"
 #include "touch/AndroidInput.h"
@@ -368,23 +369,7 @@ TEST_F(KeyRows, ClosingWhileArmedDropsTheChoiceAndTheActionsAnswerAgain) {
     EXPECT_TRUE(InputManager::GetDown(InputState::Flashlight));
 }
 
-// The game root as the game loads it, with its touch sticks and windows.
-class SceneSettings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Runtime::Get().Reset();
-        EventManager::Clear();
-        engine::Resources::SetRoot(WENDRY_DATA_DIR);
-        NightLauncher::EnsureServices();
-        engine::Runtime::Step(0);
-    }
-    void TearDown() override {
-        engine::Runtime::Get().Reset();
-        EventManager::Clear();
-    }
-    engine::RenderServer render{std::make_unique<engine::NullBackend>()};
-    SaveFolder save;
-};
+using SceneSettings = LoadedGame;
 
 TEST_F(SceneSettings, ApplyingTheInputModeSwitchesTheSticksAndTheTouchButtons) {
     AndroidInput* sticks = AndroidInput::Instance();

@@ -20,6 +20,7 @@
 #include "ui/DialogueWnd.h"
 #include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
+#include "ui/PlayWnd.h"
 #include "ui/SelectDiffWnd.h"
 #include "ui/UpdateWnd.h"
 #include "ui/WndRootTool.h"
@@ -103,6 +104,17 @@ TEST_F(Titles, ContinuingWithoutANightStaysOnTheTitleAndANewPlayerGetsTheTeachin
     EXPECT_TRUE(InterludeWnd::State());
     ASSERT_NE(OutpostManager::UseData(), nullptr);
     EXPECT_EQ(OutpostManager::UseData(), OutpostManager::GetOutpost(OutpostType::Basic, 0).get());
+}
+
+TEST_F(Titles, TheCardSaysItIsLoadingUntilTheNightIsThere) {
+    WndManager::LoadScene(OutpostManager::GetOutpost(OutpostType::Basic, 1), false);
+    ASSERT_TRUE(InterludeWnd::State());
+    const engine::NodeRef& loading = InterludeWnd::Instance()->loading;
+    EXPECT_TRUE(Shown(loading));
+    for (int i = 0; i < 30 && !PlayWnd::State(); ++i) Seconds(1.0f / 60);
+    ASSERT_TRUE(PlayWnd::State());
+    EXPECT_TRUE(InterludeWnd::State());  // playing out
+    EXPECT_FALSE(Shown(loading));
 }
 
 TEST_F(Titles, TheOpeningAnimationShowsTheMenu) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioServer.h"
@@ -92,6 +94,26 @@ TEST_F(AudioSourceNode, KeepsPlayingWhileTheGameIsPaused) {
     Time::SetTimeScale(0);
     Frames(3);
     EXPECT_NEAR(src->time(), 0.3f, 1e-3f);
+}
+
+// Servers nest (a runner inside a test program): a source keeps to the server that made it, so one
+// outliving its server is silent and leaves the sources of the server current after it alone.
+TEST_F(AudioSourceNode, ASourceOutlivingItsServerLeavesTheNextServersSourcesAlone) {
+    auto inner = std::make_unique<AudioServer>();
+    Node* strayNode = Node::Create("Stray");
+    auto* stray = strayNode->AddComponent<AudioSource>();
+    ASSERT_EQ(stray->id(), src->id());  // each server counts its own ids
+    inner.reset();
+    stray->SetClip(clip);
+    stray->SetVolume(0.25f);
+    stray->Play();
+    EXPECT_FALSE(stray->isPlaying());
+    EXPECT_EQ(stray->volume(), 0.25f);
+    EXPECT_EQ(src->volume(), 1.0f);
+    EXPECT_FALSE(src->isPlaying());
+    Object::Destroy(strayNode);
+    Frames(1);
+    EXPECT_TRUE(audio.Exists(src->id()));
 }
 
 TEST_F(AudioSourceNode, DestroyingTheNodeReleasesTheServerSource) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
@@ -164,6 +165,26 @@ TEST_F(NavTest, BakingWithoutWalkableGroundFailsWithAReason) {
     std::vector<Vector3> corners;
     EXPECT_EQ(NavigationServer::Current()->CalculatePath({0, 0, 0}, {1, 0, 1}, corners),
               PathStatus::Invalid);
+}
+
+// Servers nest (a runner inside a test program): an agent keeps to the server that placed it, so one
+// outliving its server leaves the agents of the server current after it alone.
+TEST_F(NavTest, AnAgentOutlivingItsServerLeavesTheNextServersAgentsAlone) {
+    NavigationServer outer;
+    Node* kept = Node::Create("kept");
+    kept->SetPosition({3, 0, 4});
+    auto* keptAgent = kept->AddComponent<NavMeshAgent>();
+    auto inner = std::make_unique<NavigationServer>();
+    Node* stray = Node::Create("stray");
+    auto* strayAgent = stray->AddComponent<NavMeshAgent>();
+    EXPECT_EQ(NavigationServer::Current(), inner.get());
+    inner.reset();
+    ASSERT_EQ(NavigationServer::Current(), &outer);
+    strayAgent->SetStopped(true);
+    EXPECT_FALSE(strayAgent->SetDestination({1, 0, 1}));
+    Object::Destroy(stray);
+    Runtime::Step(kDt);
+    EXPECT_EQ(keptAgent->destination(), Vector3(3, 0, 4));  // still the outer server's agent
 }
 
 TEST_F(NavTest, AgentWalksAroundTheWallToItsGoal) {
