@@ -32,12 +32,26 @@ bool ToWhole(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
+// "Basic:1,Extra1:2" into its nights; false on an empty entry or one without a day.
+bool SplitNights(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    size_t from = 0;
+    while (true) {
+        const size_t comma = text.find(',', from);
+        const std::string one = text.substr(from, comma - from);
+        if (one.find(':') == std::string::npos) return false;
+        out.push_back(one);
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: wendry2 [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
-           "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--screenshot FILE]\n"
-           "               [--autopilot STYLE] [--audio-out FILE] [--ui-demo] [--gles] [--touch]\n"
+           "               [--script FILE] [--trace FILE] [--night TYPE:DAY] [--nights LIST]\n"
+           "               [--screenshot FILE] [--autopilot STYLE] [--audio-out FILE] [--ui-demo]\n"
+           "               [--gles] [--touch]\n"
            "  --headless        no window, no sound device; fixed 60 fps steps as fast as possible\n"
            "  --seconds S       run S seconds of frames, then exit (headless default: 10)\n"
            "  --frames N        run N frames, then exit\n"
@@ -47,6 +61,8 @@ const char* CommandLine::Usage() {
            "  --trace FILE      JSON-lines record of the game state, events and log lines\n"
            "  --autopilot STYLE the game plays itself: passive, careful or hider\n"
            "  --night TYPE:DAY  start that night directly, e.g. Basic:1\n"
+           "  --nights LIST     headless: play TYPE:DAY,TYPE:DAY,... back to back, each to its end,\n"
+           "                    returning to the title between them; night i plays on seed N+i\n"
            "  --screenshot FILE write a PNG of the frame after --seconds and exit\n"
            "  --audio-out FILE  headless: play through OpenAL Soft into a WAV file, in real time\n"
            "  --ui-demo         open a window showing every widget\n"
@@ -124,6 +140,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--night wants TYPE:DAY such as Basic:1, not \"" + night + "\"";
                 return false;
             }
+        } else if (a == "--nights") {
+            if (!value(v)) return false;
+            if (!SplitNights(v, nights)) {
+                error = "--nights wants TYPE:DAY,TYPE:DAY,... such as Basic:1,Extra1:2, not \"" +
+                        v + "\"";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(screenshotFile)) return false;
         } else if (a == "--audio-out") {
@@ -149,6 +172,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (!audioFile.empty() && !headless) {
         error = "--audio-out records a --headless run; the window plays to the speakers";
+        return false;
+    }
+    if (!nights.empty() && (!headless || !night.empty() || seconds || frames)) {
+        error =
+            "--nights plays each night to its end in a --headless run; drop --night, "
+            "--seconds and --frames";
         return false;
     }
     if (gles && headless) {

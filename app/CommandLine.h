@@ -16,6 +16,9 @@ struct CommandLine {
     std::string autopilot;  // a style: the game plays itself through the input layer
     std::string traceFile;
     std::string night;  // "Basic:1": start that night directly
+    // Headless: these nights one after the other in one process, each to its end, through the
+    // title between them.
+    std::vector<std::string> nights;
     std::string screenshotFile;
     std::string audioFile;  // headless: what the night sounds like, as a WAV file
     bool uiDemo = false;

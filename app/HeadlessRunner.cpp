@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "campaign/NightLauncher.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavigationServer.h"
@@ -54,7 +56,7 @@ long HeadlessRunner::FrameBudget(const CommandLine& cl) {
     // Without a length a night runs to its end; anything else runs the default length.
     if (cl.frames) return *cl.frames;
     if (cl.seconds) return static_cast<long>(*cl.seconds / kFrameTime + 0.5f);
-    if (!cl.night.empty()) return static_cast<long>(4 * 3600 / kFrameTime);
+    if (!cl.night.empty() || !cl.nights.empty()) return static_cast<long>(4 * 3600 / kFrameTime);
     return static_cast<long>(kDefaultSeconds / kFrameTime);
 }
 
@@ -73,7 +75,8 @@ int HeadlessRunner::Run(const CommandLine& cl) {
         cl.audioFile.empty() ? "" : RecordAudioTo(audio, cl.audioFile, error);
     if (!cl.audioFile.empty() && audioConf.empty()) return Fail(error);
     StopSignal::Install();
-    int rc = RunFrames(cl, script, trace);
+    Session session{cl, script, trace, std::chrono::steady_clock::now(), nullptr, 0, {}};
+    int rc = RunFrames(session);
     engine::Runtime::Get().Reset();
     // The file writer completes the WAV file when the device closes.
     audio.Shutdown();
@@ -84,43 +87,117 @@ int HeadlessRunner::Run(const CommandLine& cl) {
     return rc;
 }
 
-int HeadlessRunner::RunFrames(const CommandLine& cl, InputScript& script, TraceWriter& trace) {
-    std::string error;
-    long frames = 0;
-    auto stop = [&](const std::string& why) {
-        if (trace.isOpen()) trace.WriteEnd("none", frames, cl.seed);
-        return Fail(why);
-    };
-    AndroidInput::ShowTouch(cl.touch);
-    if (!GameBoot::Start(cl.dataDir, cl.seed, error)) return stop(error);
-    if (!cl.night.empty() && !NightLauncher::Start(cl.night, error)) {
-        std::string broken;
-        if (GameBoot::TakeBrokenData(broken)) error += "\n" + broken;
-        return stop("--night: " + error);
-    }
-
-    const std::unique_ptr<Autopilot> pilot = Autopilot::Create(cl.autopilot);
-    const long maxFrames = FrameBudget(cl);
-    const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
-    if (trace.isOpen()) trace.WriteState();
-    // The file writer takes sound at the speed of a real device, so a recorded run keeps pace.
-    const auto started = std::chrono::steady_clock::now();
-    while (frames < maxFrames) {
-        if (!script.Apply(engine::Time::unscaledTime())) break;
-        if (pilot) pilot->Apply(engine::Time::unscaledTime());
+HeadlessRunner::Halt HeadlessRunner::Play(Session& s, long budget,
+                                          const std::function<bool()>& done) {
+    for (const long last = s.frames + budget; s.frames < last;) {
+        if (!s.script.Apply(engine::Time::unscaledTime())) return Halt::Stopped;
+        if (s.pilot) s.pilot->Apply(engine::Time::unscaledTime());
         engine::Runtime::Step(kFrameTime);
-        ++frames;
-        if (!cl.audioFile.empty())
-            std::this_thread::sleep_until(started +
-                                          std::chrono::duration<double>(frames * kFrameTime));
-        if (GameBoot::TakeBrokenData(error)) return stop(error);
-        if (trace.isOpen()) trace.AfterFrame();
-        if (trace.failed()) return Fail(trace.error());
-        if (StopSignal::Pending() || engine::Application::IsQuitRequested()) break;
-        if (untilNightEnds && NightLauncher::Outcome() != "none") break;
+        ++s.frames;
+        // The file writer takes sound at the speed of a real device, so a recorded run keeps pace.
+        if (!s.cl.audioFile.empty())
+            std::this_thread::sleep_until(s.started +
+                                          std::chrono::duration<double>(s.frames * kFrameTime));
+        if (GameBoot::TakeBrokenData(s.error)) return Halt::BrokenData;
+        if (s.trace.isOpen()) s.trace.AfterFrame();
+        if (s.trace.failed()) return Halt::TraceFailed;
+        if (StopSignal::Pending() || engine::Application::IsQuitRequested()) return Halt::Stopped;
+        if (done()) return Halt::Done;
     }
+    return Halt::Done;
+}
+
+int HeadlessRunner::Abort(Session& s, Halt halt) {
+    if (halt == Halt::TraceFailed) return Fail(s.trace.error());
+    if (s.trace.isOpen()) s.trace.WriteEnd("none", s.frames, s.cl.seed);
+    return Fail(s.error);
+}
+
+int HeadlessRunner::RunFrames(Session& s) {
+    const CommandLine& cl = s.cl;
+    AndroidInput::ShowTouch(cl.touch);
+    if (!GameBoot::Start(cl.dataDir, cl.seed, s.error)) return Abort(s, Halt::BrokenData);
+    if (!cl.nights.empty()) return RunNights(s);
+    if (!cl.night.empty() && !StartNight(s, cl.night, "--night")) return Abort(s, Halt::BrokenData);
+
+    s.pilot = Autopilot::Create(cl.autopilot);
+    const bool untilNightEnds = !cl.night.empty() && !cl.frames && !cl.seconds;
+    if (s.trace.isOpen()) s.trace.WriteState();
+    const Halt halt = Play(s, FrameBudget(cl), [untilNightEnds] {
+        return untilNightEnds && NightLauncher::Outcome() != "none";
+    });
+    if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
     // A night cut short by a signal has no outcome.
-    if (trace.isOpen())
-        trace.WriteEnd(StopSignal::Pending() ? "none" : NightLauncher::Outcome(), frames, cl.seed);
+    if (s.trace.isOpen())
+        s.trace.WriteEnd(StopSignal::Pending() ? "none" : NightLauncher::Outcome(), s.frames,
+                         cl.seed);
     return 0;
+}
+
+int HeadlessRunner::RunNights(Session& s) {
+    const CommandLine& cl = s.cl;
+    const long nightBudget = FrameBudget(cl);
+    const long returnBudget = static_cast<long>(kReturnSeconds / kFrameTime);
+    // A mistyped night late in the list is found before the first one plays.
+    for (const std::string& night : cl.nights)
+        if (!NightLauncher::Find(night, s.error)) {
+            s.error = "--nights: " + s.error;
+            return Abort(s, Halt::BrokenData);
+        }
+    if (s.trace.isOpen()) s.trace.WriteState();
+    Halt halt = Halt::Done;
+    for (size_t i = 0; i < cl.nights.size() && halt == Halt::Done; ++i) {
+        const std::string& night = cl.nights[i];
+        const std::uint64_t seed = cl.seed + i;
+        if (i > 0) {
+            // Back to the title as a player goes, then the next night from there. A won night may
+            // have gone on to the campaign's next one first; that one is left for the title.
+            halt = Play(s, returnBudget,
+                        [] { return NightLauncher::AtTitle() || NightLauncher::LeaveForTitle(); });
+            if (halt == Halt::Done && !NightLauncher::AtTitle())
+                halt = Play(s, returnBudget, NightLauncher::AtTitle);
+            if (halt != Halt::Done) break;
+            if (!NightLauncher::AtTitle()) {
+                std::fprintf(stderr,
+                             "wendry2: --nights: night %zu (%s) did not return to the "
+                             "title within %.0f s\n",
+                             i, cl.nights[i - 1].c_str(), kReturnSeconds);
+                if (s.trace.isOpen()) s.trace.WriteEnd("none", s.frames, cl.seed);
+                return 1;
+            }
+            engine::Random::Seed(seed);
+        }
+        if (!StartNight(s, night, "--nights")) return Abort(s, Halt::BrokenData);
+        // A fresh player each night, who knows nothing of the last; the title needs none.
+        s.pilot = Autopilot::Create(cl.autopilot);
+        const long first = s.frames;
+        halt = Play(s, nightBudget, [] { return NightLauncher::Outcome() != "none"; });
+        s.pilot.reset();
+        if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
+        const std::string outcome = StopSignal::Pending() ? "none" : NightLauncher::Outcome();
+        if (s.trace.isOpen()) s.trace.WriteNight(outcome, s.frames - first, seed);
+        std::printf("night %zu/%zu %s seed %llu: %s after %ld frames, peak RSS %ld kB\n", i + 1,
+                    cl.nights.size(), night.c_str(), static_cast<unsigned long long>(seed),
+                    outcome.c_str(), s.frames - first, PeakRssKb());
+        std::fflush(stdout);
+    }
+    if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
+    if (s.trace.isOpen())
+        s.trace.WriteEnd(StopSignal::Pending() ? "none" : NightLauncher::Outcome(), s.frames,
+                         cl.seed);
+    return 0;
+}
+
+bool HeadlessRunner::StartNight(Session& s, const std::string& night, const char* flag) {
+    if (NightLauncher::Start(night, s.error)) return true;
+    std::string broken;
+    if (GameBoot::TakeBrokenData(broken)) s.error += "\n" + broken;
+    s.error = std::string(flag) + ": " + s.error;
+    return false;
+}
+
+long HeadlessRunner::PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
 }

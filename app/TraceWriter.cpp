@@ -112,10 +112,20 @@ void TraceWriter::WriteState() {
     Write(std::move(j));
 }
 
+void TraceWriter::WriteNight(const std::string& outcome, long frames, unsigned long long seed) {
+    WriteOutcome("night", outcome, frames, seed);
+}
+
 void TraceWriter::WriteEnd(const std::string& outcome, long frames, unsigned long long seed) {
-    Json j = Line("end");
+    WriteOutcome("end", outcome, frames, seed);
+}
+
+void TraceWriter::WriteOutcome(const char* kind, const std::string& outcome, long frames,
+                               unsigned long long seed) {
+    Json j = Line(kind);
     j.set("outcome", outcome);
     j.set("frames", Json(static_cast<std::int64_t>(frames)));
     j.set("seed", Json(static_cast<std::int64_t>(seed)));
+    NightLauncher::FillEnd(j);
     Write(std::move(j));
 }

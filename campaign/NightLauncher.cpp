@@ -15,12 +15,29 @@
 #include "map/BattleManager.h"
 #include "ui/PlayWnd.h"
 #include "ui/WndManager.h"
+#include "units/PlayerController.h"
 
 namespace {
 template <class T>
 void EnsureService(const char* name) {
     if (T::Instance()) return;
     engine::Node::CreateRoot(name, engine::SceneManager::Get().Persistent())->AddComponent<T>();
+}
+
+// {"type", "day"} of the night played last, or null.
+engine::Json PlayedNight() {
+    const OutpostData_SO* d = OutpostManager::UseData();
+    if (!d) return engine::Json();
+    engine::Json night = engine::Json::Object();
+    night.set("type", EnumText<OutpostType>::Name(d->type));
+    night.set("day", d->day);
+    return night;
+}
+
+engine::Json Names(const std::vector<std::string>& list) {
+    engine::Json out = engine::Json::Array();
+    for (const std::string& n : list) out.push_back(engine::Json(n));
+    return out;
 }
 }  // namespace
 
@@ -58,22 +75,37 @@ void NightLauncher::EnsureServices() {
         engine::Resources::Instantiate("UI/WndManager", GameRoot::Instance()->node());
 }
 
-bool NightLauncher::Start(const std::string& night, std::string& error) {
+std::shared_ptr<OutpostData_SO> NightLauncher::Find(const std::string& night, std::string& error) {
     OutpostType type;
     int day;
-    if (!ParseNight(night, type, day, error)) return false;
+    if (!ParseNight(night, type, day, error)) return nullptr;
     if (!engine::Resources::Exists("Scenes/PlayMap")) {
         error = "night \"" + night + "\": the scene " +
                 engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
-        return false;
+        return nullptr;
     }
     EnsureServices();
     auto outpost = OutpostManager::GetOutpost(type, day);
-    if (!outpost) {
+    if (!outpost)
         error = "night \"" + night + "\": no night of that type and day under GameData/Outpost";
-        return false;
-    }
+    return outpost;
+}
+
+bool NightLauncher::Start(const std::string& night, std::string& error) {
+    auto outpost = Find(night, error);
+    if (!outpost) return false;
     WndManager::LoadScene(outpost, false);
+    return true;
+}
+
+bool NightLauncher::AtTitle() {
+    return GameRoot::GameState() == GameRoot::WindowState::Select &&
+           WndManager::IsOpen("FrontWnd") && !engine::SceneManager::Get().IsLoading();
+}
+
+bool NightLauncher::LeaveForTitle() {
+    if (!PlayWnd::State() || Outcome() != "none") return false;
+    WndManager::Tofront();
     return true;
 }
 
@@ -93,14 +125,7 @@ void NightLauncher::FillTrace(engine::Json& state) {
     state.set("clock", running ? engine::Json(w->TimeNumText) : engine::Json());
     state.set("power", running ? engine::Json(w->RemainPower) : engine::Json());
     state.set("usage", running ? engine::Json(w->usageNow) : engine::Json());
-    if (const OutpostData_SO* d = OutpostManager::UseData()) {
-        engine::Json night = engine::Json::Object();
-        night.set("type", EnumText<OutpostType>::Name(d->type));
-        night.set("day", d->day);
-        state.set("night", night);
-    } else {
-        state.set("night", engine::Json());
-    }
+    state.set("night", PlayedNight());
     engine::Json areas = engine::Json::Array();
     for (AreaPoint* a : BattleManager::AreaPoint()) {
         engine::Json o = engine::Json::Object();
@@ -115,22 +140,31 @@ void NightLauncher::FillTrace(engine::Json& state) {
     state.set("campaign", CampaignTrace());
 }
 
+void NightLauncher::FillEnd(engine::Json& end) {
+    PlayWnd* w = PlayWnd::Instance();
+    const bool running = w && PlayWnd::State();
+    const auto* player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
+    const bool died = running && player && player->deathMode != DeathMode::None;
+    end.set("night", PlayedNight());
+    end.set("clock", running ? engine::Json(w->TimeNumText) : engine::Json());
+    end.set("death", died ? engine::Json(PlayerController::DeathModeName(player->deathMode))
+                          : engine::Json());
+    end.set("power", running ? engine::Json(w->RemainPower) : engine::Json());
+    end.set("minutes", running ? engine::Json(w->time) : engine::Json());
+    end.set("rescued", running ? Names(OutpostManager::rescuedTonight) : engine::Json::Array());
+}
+
 engine::Json NightLauncher::CampaignTrace() {
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     if (!arch) return engine::Json();
-    auto names = [](const std::vector<std::string>& list) {
-        engine::Json out = engine::Json::Array();
-        for (const std::string& n : list) out.push_back(engine::Json(n));
-        return out;
-    };
     engine::Json endings = engine::Json::Array();
     for (int e : arch->gameEnd) endings.push_back(engine::Json(e));
     engine::Json o = engine::Json::Object();
     o.set("outpost", arch->outpost);
     o.set("replay", OutpostManager::isreminisc);
-    o.set("come", names(arch->comeStudent));
-    o.set("rescued", names(arch->rescueStudent));
-    o.set("dead", names(arch->deathStudent));
+    o.set("come", Names(arch->comeStudent));
+    o.set("rescued", Names(arch->rescueStudent));
+    o.set("dead", Names(arch->deathStudent));
     o.set("endings", endings);
     return o;
 }

@@ -107,6 +107,7 @@ std::shared_ptr<OutpostData_SO> OutpostManager::CustomData() {
 }
 
 void OutpostManager::InGameStart() {
+    rescuedTonight.clear();
     SetMusic();
     DetermineStudents();
     // Once tonight's students are chosen.
@@ -194,6 +195,7 @@ bool OutpostManager::AlreadyRescue(const std::string& name, bool always) const {
 void OutpostManager::InRescueStudent(StudentController* stu) {
     if (!stu) return;
     const std::string& name = stu->Identifier();
+    rescuedTonight.push_back(name);
     PlayerController* player = Player();
     BattleManager* bm = BattleManager::Instance();
     if (name == "Vetch") {

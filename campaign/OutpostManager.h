@@ -31,6 +31,8 @@ public:
     // What a replay's start took out of the record, put back if the replay is lost.
     static inline std::vector<std::string> reminiscRescueStudent;
     static inline std::vector<std::string> reminiscDieStudent;
+    // Who was rescued since tonight began, bosses and custom nights included, for the trace.
+    static inline std::vector<std::string> rescuedTonight;
     // True from a replay's start until its win or loss: the record is out of the archive.
     static inline bool replayRecordOut = false;
 

@@ -409,7 +409,7 @@ void MonitoWnd::OpenBomb() {
     PlayAt("SE_Boom_02", at);
     ResManager::LoadTemplate("Fx/Fire", true, at);
     const OutpostData_SO* night = OutpostManager::UseData();
-    const bool custom = night && night->day == 6;
+    const bool custom = night && night->day == OutpostManager::kCustomDay;
     // Over a copy: the blast removes students from the night's list.
     const std::vector<StudentController*> students = Students();
     std::vector<const StudentController*> hit;

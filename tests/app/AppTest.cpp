@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
     CommandLine windowed;
     ASSERT_TRUE(windowed.Parse({"--gles", "--seconds", "1"}, error)) << error;
     EXPECT_TRUE(windowed.gles);
+    CommandLine chained;
+    ASSERT_TRUE(chained.Parse({"--headless", "--nights", "Basic:0,Challeng:3"}, error)) << error;
+    EXPECT_EQ(chained.nights, (std::vector<std::string>{"Basic:0", "Challeng:3"}));
 
     struct Case {
         std::vector<std::string> args;
@@ -47,6 +50,12 @@ TEST(CommandLine, AcceptsTheHeadlessFlagsAndRejectsBadOnes) {
         {{"--headless", "--gles"}, "--headless has no window"},
         {{"--audio-out", "night.wav"}, "records a --headless run"},
         {{"--headless", "--audio-out", "a\n[general]\nb.wav"}, "may not contain a line break"},
+        {{"--headless", "--nights", "Basic:1,,Extra1:2"}, "--nights wants TYPE:DAY,TYPE:DAY"},
+        {{"--headless", "--nights", "Basic:1,"}, "--nights wants TYPE:DAY,TYPE:DAY"},
+        {{"--headless", "--nights", "Basic"}, "--nights wants TYPE:DAY,TYPE:DAY"},
+        {{"--nights", "Basic:1"}, "--headless run"},
+        {{"--headless", "--nights", "Basic:1", "--night", "Basic:2"}, "drop --night"},
+        {{"--headless", "--nights", "Basic:1", "--seconds", "9"}, "drop --night"},
     };
     for (const auto& c : bad) {
         CommandLine cl;
@@ -166,6 +175,73 @@ TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheFirstFrame) {
                          error));
     EXPECT_EQ(HeadlessRunner::Run(cl), 2);
     EXPECT_FALSE(fs::exists(dir / "trace.jsonl"));
+}
+
+TEST_F(HeadlessRun, ChainedNightsPlayInTurnThroughTheTitle) {
+    // The teaching night is won standing still, and a win goes on to the campaign's next night
+    // by itself: the listed night must still follow, from the title.
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(cl.Parse({"--headless", "--nights", "Basic:0,Extra1:2", "--seed", "5", "--data-dir",
+                          dir.string(), "--trace", (dir / "trace.jsonl").string()},
+                         error))
+        << error;
+    ::testing::internal::CaptureStdout();
+    const int rc = HeadlessRunner::Run(cl);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<engine::Json> nights;
+    int gameEnds = 0;
+    for (const auto& l : ReadLines(dir / "trace.jsonl")) {
+        const std::string kind = l.find("kind")->asString();
+        if (kind == "night" || kind == "end") nights.push_back(l);
+        // Each way back to the title ends the night that was running.
+        if (kind == "event" && l.find("name")->asString() == "GameEnd" && nights.size() == 1)
+            ++gameEnds;
+    }
+    ASSERT_EQ(nights.size(), 3u);
+    const engine::Json &first = nights[0], &second = nights[1], &end = nights[2];
+    EXPECT_EQ(first.find("night")->Dump(), "{\"type\":\"Basic\",\"day\":0}");
+    EXPECT_EQ(first.find("outcome")->asString(), "win");
+    EXPECT_TRUE(first.find("death")->isNull());
+    EXPECT_EQ(first.find("seed")->asInt(), 5);
+    EXPECT_EQ(second.find("night")->Dump(), "{\"type\":\"Extra1\",\"day\":2}");
+    EXPECT_EQ(second.find("seed")->asInt(), 6);
+    EXPECT_NE(second.find("outcome")->asString(), "none");
+    EXPECT_GE(gameEnds, 1);
+    for (const engine::Json* n : {&first, &second}) {
+        // How the night stood as it ended.
+        EXPECT_EQ(n->find("outcome")->asString() == "lose", !n->find("death")->isNull());
+        EXPECT_TRUE(n->find("power")->isNumber());
+        EXPECT_GT(n->find("minutes")->asDouble(), 0);
+        EXPECT_TRUE(n->find("rescued")->isArray());
+    }
+    EXPECT_EQ(end.find("kind")->asString(), "end");
+    EXPECT_EQ(end.find("seed")->asInt(), 5);
+    EXPECT_GT(end.find("frames")->asInt(),
+              first.find("frames")->asInt() + second.find("frames")->asInt());
+    // One line a night with the memory so far, for the soak.
+    EXPECT_NE(out.find("night 1/2 Basic:0 seed 5: win after "), std::string::npos) << out;
+    EXPECT_NE(out.find("night 2/2 Extra1:2 seed 6: "), std::string::npos) << out;
+    EXPECT_NE(out.find(" kB\n"), std::string::npos) << out;
+}
+
+TEST_F(HeadlessRun, AnUnknownNightInTheChainStopsBeforeTheFirstNight) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(cl.Parse({"--headless", "--nights", "Basic:1,Basic:9", "--data-dir", dir.string(),
+                          "--trace", (dir / "trace.jsonl").string()},
+                         error));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(HeadlessRunner::Run(cl), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--nights: night \"Basic:9\": no night of that type and day"),
+              std::string::npos)
+        << err;
+    const auto lines = ReadLines(dir / "trace.jsonl");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().find("kind")->asString(), "end");
+    EXPECT_EQ(lines.back().find("frames")->asInt(), 0);
 }
 
 }  // namespace

@@ -70,10 +70,7 @@ void Collect(const Json& j, const std::string& file, std::vector<Reference>& out
             if (key == "audioPath") out.push_back({file, key, "Audio/Effect/" + v.asString()});
             if (key == "Bgm" || key == "music") out.push_back({file, key, "Audio/" + v.asString()});
             if (key == "clip" && source) out.push_back({file, key, v.asString()});
-            if (key == "clip" && jump) {
-                const std::string& c = v.asString();
-                out.push_back({file, key, c.rfind("Audio/", 0) == 0 ? c : "Audio/" + c});
-            }
+            if (key == "clip" && jump) out.push_back({file, key, "Audio/Effect/" + v.asString()});
         }
         if (voices && key == "data")
             for (const Json& category : v.items())
