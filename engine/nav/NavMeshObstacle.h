@@ -33,7 +33,7 @@ private:
     // The server asks every frame; a still node with unchanged numbers has the same shape.
     NavObstacleShape FollowShape() const;
     NavId id_ = 0;
-    unsigned long server_ = 0;  // serial of the server that gave out id_
+    std::uint64_t server_ = 0;  // serial of the server that gave out id_
     struct Cached {
         std::uint64_t version = 0;
         Shape shape = Shape::Box;

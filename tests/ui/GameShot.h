@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ struct Shot {
     }
 };
 
-inline bool TakeShot(const std::string& flags, Shot& shot) {
+// `archive`, when given, is the save the run starts from (its settings: input mode, quality).
+inline bool TakeShot(const std::string& flags, Shot& shot, const std::string& archive = "") {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("wendry_shot_" + std::to_string(::getpid()) + ".png");
     // Its own save folder: a test never touches a player's save.
     const std::filesystem::path save =
         std::filesystem::temp_directory_path() / ("wendry_shot_save_" + std::to_string(::getpid()));
+    if (!archive.empty()) {
+        std::filesystem::create_directories(save);
+        std::ofstream(save / "Wendry2Archives.json") << archive;
+    }
     const std::string cmd = std::string(WENDRY_GAME_BINARY) + " --seed 1 --data-dir " +
                             save.string() + " " + flags + " --screenshot " + file.string() +
                             " > /dev/null 2>&1";

@@ -96,6 +96,7 @@ TEST(WndSprites, TheCommittedSpritesAreWhatTheToolMakes) {
 
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
+bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
 
 // The HUD over a real frame: the clock, the power readout and the tablet button show, and the
 // touch buttons only with --touch.
@@ -111,10 +112,22 @@ TEST(PlayScreenShot, TheHudIsDrawnOverTheNight) {
     EXPECT_LT(desk.Share(column[0], column[1], column[2], column[3], White), 0.01);
     ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 2 --touch", touch));
     EXPECT_GT(touch.Share(column[0], column[1], column[2], column[3], White), 0.05);
+    // The old layout: two fixed sticks, their knobs resting at the middle of their bases; the
+    // new layout's sticks show only under a finger.
+    Shot old;
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 2 --touch", old, R"({"inputMode": 0})"));
+    const float knobs[2][4] = {{0.155f, 0.57f, 0.178f, 0.615f}, {0.822f, 0.46f, 0.845f, 0.505f}};
+    auto knob = [](int r, int g, int b) {
+        return r > 110 && g > 110 && b > 110;
+    };  // half-clear white
+    for (const auto& k : knobs) {
+        EXPECT_GT(old.Share(k[0], k[1], k[2], k[3], knob), 0.9) << k[0];
+        EXPECT_LT(touch.Share(k[0], k[1], k[2], k[3], knob), 0.05) << k[0];
+    }
+    EXPECT_LT(old.Share(column[0], column[1], column[2], column[3], White), 0.01);
 }
 
 bool Lit(int r, int g, int b) { return r + g + b > 90; }
-bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
 
 // The tablet over a real frame: the chosen camera's picture of its lit room, the minimap's
 // camera numbers and the device buttons' texts, none of which the night view shows by itself.
