@@ -73,7 +73,7 @@ private:
     }
 
     AudioSourceId id_ = 0;
-    unsigned long server_ = 0;  // serial of the server that gave out id_
+    std::uint64_t server_ = 0;  // serial of the server that gave out id_
     // What a template authors; the server holds the live values once the source wakes.
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;

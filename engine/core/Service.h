@@ -3,6 +3,8 @@
 // reaches it through T::Current(), null when none runs. Servers nest: one built inside the life of
 // another (a runner inside a test program) is current until it goes, then the outer one is again.
 // Lifetimes must nest; a server is neither copied nor moved.
+#include <cstdint>
+
 namespace engine {
 
 template <class T>
@@ -11,10 +13,11 @@ public:
     static T* Current() { return current_; }
     // The current server if it is the one of that serial, else null: the ids one server handed
     // out mean nothing to another, even one built later at the same address.
-    static T* CurrentIf(unsigned long serial) {
+    static T* CurrentIf(std::uint64_t serial) {
         return current_ && current_->Service::serial_ == serial ? current_ : nullptr;
     }
-    unsigned long serial() const { return serial_; }
+    // Unique to this server for the whole run: a later server may reuse its address, never this.
+    std::uint64_t serial() const { return serial_; }
 
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
@@ -27,9 +30,9 @@ protected:
 
 private:
     static inline T* current_ = nullptr;
-    static inline unsigned long built_ = 0;
+    static inline std::uint64_t built_ = 0;
     T* outer_;
-    unsigned long serial_;
+    std::uint64_t serial_;
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ private:
     ObstacleAvoidanceType avoidance_ = ObstacleAvoidanceType::High;
     bool stopped_ = false;
     NavId id_ = 0;
-    unsigned long server_ = 0;  // serial of the server that gave out id_
+    std::uint64_t server_ = 0;  // serial of the server that gave out id_
 };
 
 }  // namespace engine

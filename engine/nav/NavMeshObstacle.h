@@ -29,7 +29,7 @@ public:
 private:
     void Release();
     NavId id_ = 0;
-    unsigned long server_ = 0;  // serial of the server that gave out id_
+    std::uint64_t server_ = 0;  // serial of the server that gave out id_
 };
 
 }  // namespace engine

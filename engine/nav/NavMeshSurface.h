@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshGeometry.h"
@@ -28,7 +30,7 @@ public:
 
 private:
     int bake_ = 0;  // the server's bake count when this surface's mesh went in
-    unsigned long server_ = 0;  // and that server's serial
+    std::uint64_t server_ = 0;  // and that server's serial
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/RenderId.h"
+
 namespace engine {
 
 struct Vertex2D {
@@ -13,7 +15,7 @@ struct Vertex2D {
 };
 
 struct DrawCommand2D {
-    std::uint32_t texture = 0;  // 0 draws untextured (white)
+    RenderId texture = 0;  // 0 draws untextured (white)
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     bool clip = false;  // scissor to the rectangle below

@@ -47,7 +47,7 @@ bool Material::SetVector(const std::string& name, float x, float y, float z, flo
     return true;
 }
 
-bool Material::SetTexture(const std::string& name, std::uint32_t texture) {
+bool Material::SetTexture(const std::string& name, RenderId texture) {
     if (!Accepts(name, PropertyType::Texture)) return false;
     values_.SetTexture(name, texture);
     return true;

@@ -22,7 +22,7 @@ public:
     bool SetInt(const std::string& name, int value);
     bool SetColor(const std::string& name, Color value);
     bool SetVector(const std::string& name, float x, float y, float z, float w);
-    bool SetTexture(const std::string& name, std::uint32_t texture);
+    bool SetTexture(const std::string& name, RenderId texture);
 
     bool HasProperty(const std::string& name) const { return shader_ && shader_->Find(name); }
     float GetFloat(const std::string& name) const { return values_.GetFloat(name); }

@@ -38,7 +38,7 @@ PropertyValue PropertyValue::Vector(float x, float y, float z, float w) {
     return p;
 }
 
-PropertyValue PropertyValue::Texture(std::uint32_t id) {
+PropertyValue PropertyValue::Texture(RenderId id) {
     PropertyValue p;
     p.type = PropertyType::Texture;
     p.texture = id;

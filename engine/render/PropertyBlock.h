@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/render/RenderId.h"
 
 namespace engine {
 
@@ -13,13 +14,13 @@ enum class PropertyType { Float, Int, Color, Vector, Texture };
 struct PropertyValue {
     PropertyType type = PropertyType::Float;
     float v[4] = {0, 0, 0, 0};  // float in v[0], int as its float value, colour rgba, vector xyzw
-    std::uint32_t texture = 0;  // texture id; 0 is plain white
+    RenderId texture = 0;       // 0 is plain white
 
     static PropertyValue Float(float f);
     static PropertyValue Int(int i);
     static PropertyValue Colour(Color c);
     static PropertyValue Vector(float x, float y, float z, float w);
-    static PropertyValue Texture(std::uint32_t id);
+    static PropertyValue Texture(RenderId id);
     bool operator==(const PropertyValue& o) const;
 };
 
@@ -35,7 +36,7 @@ public:
     void SetVector(const std::string& name, float x, float y, float z, float w) {
         values_[name] = PropertyValue::Vector(x, y, z, w);
     }
-    void SetTexture(const std::string& name, std::uint32_t id) {
+    void SetTexture(const std::string& name, RenderId id) {
         values_[name] = PropertyValue::Texture(id);
     }
     void Set(const std::string& name, const PropertyValue& value) { values_[name] = value; }

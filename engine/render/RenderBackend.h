@@ -10,12 +10,9 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/RenderId.h"
 
 namespace engine {
-
-// The server's ids of textures, meshes, materials, renderers, lights, cameras, particles and
-// screen passes, mirrored by the backends; 0 is none.
-using RenderId = std::uint32_t;
 
 enum class LightType { Directional, Point, Spot };
 

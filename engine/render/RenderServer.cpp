@@ -23,8 +23,6 @@ namespace engine {
 
 namespace {
 
-std::uint64_t g_lastSerial = 0;
-
 glm::mat4 ToMatrix(const Pose& p, bool withScale = true) {
     glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.position.x, p.position.y, p.position.z));
     m *= glm::mat4_cast(glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z));
@@ -172,7 +170,7 @@ struct RenderServer::Impl {
 };
 
 RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend)
-    : impl_(std::make_unique<Impl>()), serial_(++g_lastSerial) {
+    : impl_(std::make_unique<Impl>()) {
     impl_->backend = std::move(backend);
     // Every frame of the loop draws, scene components or not, so a screen is never left stale.
     SceneRenderer::EnsureHook();

@@ -74,8 +74,6 @@ class RenderServer : public Service<RenderServer> {
 public:
     explicit RenderServer(std::unique_ptr<RenderBackend> backend);
     ~RenderServer();
-    // Unique to this server for the whole run: a later server may reuse its address, never this.
-    std::uint64_t Serial() const { return serial_; }
 
     // Textures: tightly packed RGBA8, first row at the top. Id 0 is never handed out (it means white).
     RenderId CreateTexture(int w, int h, const std::uint8_t* rgba);
@@ -211,7 +209,6 @@ private:
     int shaderLod_ = 300;
     int screenW_ = 1280, screenH_ = 720;
     FrameStats stats_;
-    std::uint64_t serial_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-void OverlayBuilder::Triangles(std::uint32_t texture, const Affine2D& toScreen,
+void OverlayBuilder::Triangles(RenderId texture, const Affine2D& toScreen,
                                const ImageVertex* vertices, std::size_t count, Color color) {
     if (count == 0 || color.a <= 0) return;
     if (list_.commands.empty() || list_.commands.back().texture != texture ||

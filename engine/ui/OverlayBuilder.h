@@ -16,7 +16,7 @@ public:
         : list_(list), screenHeight_(screenHeight) {}
 
     // Consecutive calls with the same texture share one command.
-    void Triangles(std::uint32_t texture, const Affine2D& toScreen, const ImageVertex* vertices,
+    void Triangles(RenderId texture, const Affine2D& toScreen, const ImageVertex* vertices,
                    std::size_t count, Color color);
 
 private:

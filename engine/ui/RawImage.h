@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "engine/math/Rect.h"
+#include "engine/render/RenderId.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
 class RawImage : public Graphic {
 public:
-    std::uint32_t texture = 0;
+    RenderId texture = 0;
     // The part of the texture shown; a negative height shows it upside down.
     Rect uvRect{0, 0, 1, 1};
 

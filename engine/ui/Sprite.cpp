@@ -96,6 +96,6 @@ std::shared_ptr<Sprite> Sprite::Disc(const std::string& name, int diameter, Colo
     return std::make_shared<Sprite>(name, diameter, diameter, std::move(rgba));
 }
 
-std::uint32_t Sprite::Texture() { return texture_.Ensure(width_, height_, rgba_.data()); }
+RenderId Sprite::Texture() { return texture_.Ensure(width_, height_, rgba_.data()); }
 
 }  // namespace engine::ui

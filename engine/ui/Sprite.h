@@ -33,7 +33,7 @@ public:
     int Height() const { return height_; }
     const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
     Rect UV() const { return Rect(0, 0, 1, 1); }
-    std::uint32_t Texture();
+    RenderId Texture();
 
 private:
     std::string name_;

@@ -90,7 +90,7 @@ void Text::Draw(OverlayBuilder& out, const Affine2D& toScreen, const Rect& r, fl
     GlyphAtlas* atlas = UIServer::Get().Atlas();
     if (!atlas) return;
     const TextLayoutResult& layout = Layout(r);
-    const std::uint32_t texture = UIServer::Get().AtlasTexture();
+    const RenderId texture = UIServer::Get().AtlasTexture();
     const float iw = 1.0f / static_cast<float>(atlas->Width()),
                 ih = 1.0f / static_cast<float>(atlas->Height());
     for (const PlacedGlyph& g : layout.glyphs) {

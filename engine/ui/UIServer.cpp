@@ -85,11 +85,11 @@ GlyphAtlas* UIServer::Atlas() {
     return atlas_.get();
 }
 
-std::uint32_t UIServer::AtlasTexture() {
+RenderId UIServer::AtlasTexture() {
     if (!atlas_) return 0;
     // A taller page is a new texture; otherwise only the rows that gained glyphs are re-sent.
     if (atlas_->HeightChanged()) atlasTexture_.Release();
-    const std::uint32_t id =
+    const RenderId id =
         atlasTexture_.Ensure(atlas_->Width(), atlas_->Height(), atlas_->Pixels().data());
     if (!atlas_->HeightChanged() && atlas_->Dirty())
         atlasTexture_.UpdateRows(atlas_->Width(), atlas_->DirtyY0(), atlas_->DirtyY1(),

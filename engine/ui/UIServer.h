@@ -30,7 +30,7 @@ public:
     // Null when no Chinese font is installed (said once in the log).
     GlyphAtlas* Atlas();
     // Sends new glyphs to the render server and returns the atlas texture.
-    std::uint32_t AtlasTexture();
+    RenderId AtlasTexture();
 
     // "Image/lightA" reads data/Image/lightA.png once; generated sprites registered by name are
     // found the same way. Null, with one logged error naming the path, when there is neither.

@@ -6,37 +6,29 @@
 
 namespace engine::ui {
 
-namespace {
-// The current server when it is the one the id was made on; a new server at the old one's
-// address is not it.
-RenderServer* Owner(std::uint64_t serial) {
-    RenderServer* current = RenderServer::Current();
-    return current && serial != 0 && current->Serial() == serial ? current : nullptr;
-}
-}  // namespace
-
 UITexture::~UITexture() { Release(); }
 
-std::uint32_t UITexture::Ensure(int w, int h, const std::uint8_t* rgba) {
+RenderId UITexture::Ensure(int w, int h, const std::uint8_t* rgba) {
     RenderServer* current = RenderServer::Current();
-    if (!Owner(serial_)) {
+    if (!RenderServer::CurrentIf(serial_)) {
         // The old server is gone (or not current): its ids mean nothing to the new one.
         Release();
-        serial_ = current ? current->Serial() : 0;
+        serial_ = current ? current->serial() : 0;
     }
     if (current && id_ == 0) id_ = current->CreateTexture(w, h, rgba);
     return id_;
 }
 
 bool UITexture::UpdateRows(int w, int y0, int y1, const std::uint8_t* rgba) {
-    RenderServer* owner = Owner(serial_);
+    RenderServer* owner = RenderServer::CurrentIf(serial_);
     if (!owner || id_ == 0 || y1 <= y0) return false;
     owner->UpdateTexture(id_, 0, y0, w, y1 - y0, rgba + std::size_t(y0) * w * 4);
     return true;
 }
 
 void UITexture::Release() {
-    if (RenderServer* owner = Owner(serial_); owner && id_ != 0) owner->DestroyTexture(id_);
+    if (RenderServer* owner = RenderServer::CurrentIf(serial_); owner && id_ != 0)
+        owner->DestroyTexture(id_);
     serial_ = 0;
     id_ = 0;
 }

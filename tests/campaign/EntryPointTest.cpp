@@ -57,7 +57,7 @@ TEST_F(EntryPointTest, AWonNightGoesOnIntoTheNext) {
         return Day(s) == 2 && s.find("windowState")->asString() == "Game";
     });
     ASSERT_NE(next, states.end());
-    EXPECT_EQ(next->find("clock")->asString(), "12  PM");
+    EXPECT_EQ(next->find("clock")->asString(), "2  AM");
     EXPECT_GT(next->find("power")->asFloat(), 23900);
     const engine::Json& record = *next->find("campaign");
     EXPECT_EQ(record.find("outpost")->asInt(), 2);

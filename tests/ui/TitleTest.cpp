@@ -10,6 +10,10 @@
 #include "campaign/EndingCaption.h"
 #include "campaign/OutpostManager.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
@@ -18,10 +22,12 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/CaptionWnd.h"
 #include "ui/DialogueWnd.h"
+#include "ui/FrontOption.h"
 #include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/PlayWnd.h"
 #include "ui/SelectDiffWnd.h"
+#include "ui/TutorialWnd.h"
 #include "ui/UpdateWnd.h"
 #include "ui/WndRootTool.h"
 #include "units/DialogueLine.h"
@@ -115,6 +121,49 @@ TEST_F(Titles, TheCardSaysItIsLoadingUntilTheNightIsThere) {
     ASSERT_TRUE(PlayWnd::State());
     EXPECT_TRUE(InterludeWnd::State());  // playing out
     EXPECT_FALSE(Shown(loading));
+}
+
+TEST_F(Titles, ATitleButtonLightsUpUnderThePointerAndNotOnceItLeavesOrTheTitleCloses) {
+    FrontWnd* front = FrontWnd::Instance();
+    front->Finish();
+    engine::Node* button = front->B_NewGame.get();
+    auto* option = button->GetComponent<FrontOption>();
+    ASSERT_NE(option, nullptr);
+    const auto* label = WndRootTool::GetText(option->label.get());
+    const engine::Color normal = label->color;
+    const auto* rt = engine::ui::RectTransform::Of(button);
+    const engine::Vector2 centre = rt->LocalToScreen().Apply(rt->rect().center());
+    const auto pointAt = [](engine::Vector2 screen) {
+        engine::Input::SetPointerPosition(engine::ui::Canvas::WindowToScreen(screen));
+        Seconds(1.0f / 60);
+    };
+    pointAt(centre);
+    EXPECT_TRUE(option->Hovered());
+    EXPECT_TRUE(Shown(option->mark));
+    EXPECT_EQ(label->color, option->hoverColor);
+    pointAt({5, 5});
+    EXPECT_FALSE(option->Hovered());
+    EXPECT_FALSE(Shown(option->mark));
+    EXPECT_EQ(label->color, normal);
+    // Every button of the title and of its replay list has the look.
+    for (const engine::NodeRef* lay : {&front->lay1, &front->lay2})
+        for (engine::Node* b : lay->get()->Children())
+            EXPECT_NE(b->GetComponent<FrontOption>(), nullptr) << b->name();
+
+    pointAt(centre);
+    FrontWnd::WndState(false);
+    FrontWnd::WndState(true);
+    EXPECT_FALSE(option->Hovered());
+    EXPECT_FALSE(Shown(option->mark));
+}
+
+TEST_F(Titles, TheTutorialsTestLinesAreHidden) {
+    TutorialWnd* tutorial = TutorialWnd::Instance();
+    ASSERT_FALSE(tutorial->testText.empty());
+    for (const engine::NodeRef& n : tutorial->testText) {
+        ASSERT_NE(n.get(), nullptr);
+        EXPECT_FALSE(n.get()->activeSelf()) << n.get()->name();
+    }
 }
 
 TEST_F(Titles, TheOpeningAnimationShowsTheMenu) {
@@ -298,6 +347,24 @@ TEST(TitleScreenShot, TheTitleShowsItsMenuAndEscapeItsSettings) {
     EXPECT_GT(settings.Share(0.72f, 0.19f, 0.82f, 0.7f, Light), 0.01);   // their main keys
     EXPECT_GT(settings.Share(0.84f, 0.73f, 0.94f, 0.78f, Light), 0.03);  // "默认按键"
     EXPECT_GT(settings.Share(0.32f, 0.82f, 0.7f, 0.88f, Light), 0.02);   // revert, confirm, close
+}
+
+// Back on the title from a night: the menu over a black backdrop, nothing of the night behind it.
+TEST(TitleScreenShot, ReturningFromANightShowsTheTitleOverBlack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                         ("wendry_back_" + std::to_string(::getpid()) + ".jsonl");
+    std::ofstream(script) << R"({"at": 2, "tap": "Escape"}
+{"at": 2.5, "click": "SettingWnd/menu/buttons/back"}
+)";
+    Shot back;
+    ASSERT_TRUE(TakeShot("--night Basic:1 --seconds 6 --script " + script.string(), back));
+    std::filesystem::remove(script);
+    EXPECT_GT(back.Share(0.35f, 0.15f, 0.65f, 0.28f, Red), 0.05);    // the game's name
+    EXPECT_GT(back.Share(0.08f, 0.36f, 0.18f, 0.42f, Light), 0.03);  // "新的游戏"
+    const auto black = [](int r, int g, int b) { return r < 12 && g < 12 && b < 12; };
+    EXPECT_GT(back.Share(0.3f, 0.45f, 0.9f, 0.85f, black), 0.97);    // no night behind it
+    EXPECT_LT(back.Share(0.03f, 0.78f, 0.2f, 0.86f, Light), 0.001);  // nor the power left
 }
 
 }  // namespace
