@@ -20,4 +20,7 @@ public:
     bool onlyAlready = false;
     std::string Bgm;                 // music clip path, "" for a random one
     std::vector<std::string> props;  // item template paths
+    // The custom window set this lineup in this run; the save keeps no lineups, so it is never
+    // read from a file.
+    bool lineupChosen = false;
 };

@@ -108,7 +108,27 @@ int CustomWnd::StuToIndex(const std::string& path) {
     return -1;
 }
 
-bool CustomWnd::Campaign() { return SelectDiffWnd::IsCustom(); }
+bool CustomWnd::Campaign() {
+    CustomWnd* w = Instance();
+    return SelectDiffWnd::IsCustom() || (w && w->choosingAgain_);
+}
+
+bool CustomWnd::LineupLost(const OutpostData_SO& night) {
+    return night.type == OutpostType::Custom && night.day >= 1 && night.day <= kCampaignNights &&
+           !night.lineupChosen;
+}
+
+void CustomWnd::ChooseAgain(int day) {
+    CustomWnd* w = Instance();
+    if (!w) {
+        engine::Log::Error("自定义夜: 没有自定义窗口来重新选择第" + std::to_string(day) +
+                           "夜的学生");
+        return;
+    }
+    w->choosingAgain_ = true;
+    SelectDiffWnd::day = day;
+    w->SetWndState(true);
+}
 
 // ---- opening and closing ----------------------------------------------------------------------
 
@@ -166,12 +186,25 @@ void CustomWnd::InitWnd() {
                          : OutpostManager::CustomData());
     // The boss closes every campaign and is never one of its picks.
     WndRootTool::SetActive(Entry(TemplateCount() - 1), !Campaign());
+    if (choosingAgain_) HideRecordedStudents();
     ShowNightHeader();
 }
 
 void CustomWnd::UnInitWnd() {
     AudioManaqer::Stop(kLoopSound);
     WndManager::SetFeature(WndManager::FeatureState::Front);
+    if (choosingAgain_) {
+        choosingAgain_ = false;
+        SelectDiffWnd::day = 1;
+    }
+}
+
+void CustomWnd::HideRecordedStudents() {
+    const ArchivesData_SO* arch = ArchivesData_SO::playArchive();
+    if (!arch) return;
+    for (int i = 0; i < TemplateCount(); ++i)
+        if (Holds(arch->comeStudent, IndexToStu(i)->Identifier()))
+            WndRootTool::SetActive(Entry(i), false);
 }
 
 bool CustomWnd::TakeNight(std::shared_ptr<OutpostData_SO> night) {
@@ -180,6 +213,7 @@ bool CustomWnd::TakeNight(std::shared_ptr<OutpostData_SO> night) {
         return false;
     }
     data = std::move(night);
+    data->lineupChosen = false;
     data->mainStudents.clear();
     data->rescueStudents.clear();
     // What the window shows is what the night starts with, whatever an earlier visit left.
@@ -192,7 +226,8 @@ void CustomWnd::ShowNightHeader() {
     WndRootTool::SetText(T_Tip.get());
     WndRootTool::SetActive(T_title.get(), Campaign());
     WndRootTool::SetText(T_title.get(), TitleText(SelectDiffWnd::day));
-    const bool last = !Campaign() || SelectDiffWnd::day >= kCampaignNights;
+    // Alone, chosen again or on the last night, the confirm starts a night.
+    const bool last = !Campaign() || choosingAgain_ || SelectDiffWnd::day >= kCampaignNights;
     WndRootTool::SetText(WndRootTool::GetTrans(confirm.get(), "Text"), last ? "开始" : "继续");
     WndRootTool::SetActive(showRoot.get(), false);
 }
@@ -349,8 +384,9 @@ void CustomWnd::Random() {
         picks = Tool::RandomTakes(n - 1, k);
     } else {
         OptShow.clear();
+        // Hidden: chosen for an earlier night, here or in the archive's record.
         for (int i = 0; i < n - 1; ++i)
-            if (!FrameOn(i)) OptShow.push_back(i);
+            if (!FrameOn(i) && Entry(i) && Entry(i)->activeSelf()) OptShow.push_back(i);
         // Every student already has her night: nobody is left to draw.
         const int bound = std::min(static_cast<int>(OptShow.size()), kMaxCampaignStudents);
         if (bound > 0)
@@ -365,9 +401,15 @@ void CustomWnd::Confirm() {
     if (!data) return;
     if (!Campaign()) {
         WndManager::LoadScene(data, false);
+    } else if (choosingAgain_) {
+        // The window's own rule: only the last night may have nobody.
+        if (SelectDiffWnd::day < kCampaignNights && RefuseNobody()) return;
+        data->lineupChosen = true;
+        WndManager::LoadScene(data, false);
     } else if (SelectDiffWnd::day < kCampaignNights) {
         NextNight();
     } else {
+        data->lineupChosen = true;
         if (ArchivesData_SO* arch = ArchivesData_SO::playArchive())
             arch->outpostType = static_cast<int>(OutpostType::Custom);
         CaptionWnd::Show(CaptionEnum::Start);
@@ -376,10 +418,7 @@ void CustomWnd::Confirm() {
 }
 
 void CustomWnd::NextNight() {
-    if (!data || data->mainStudents.empty()) {
-        Deny("必须选择至少1个学生!");
-        return;
-    }
+    if (RefuseNobody()) return;
     auto next = OutpostManager::GetOutpost(OutpostType::Custom, SelectDiffWnd::day + 1);
     if (!next) {
         engine::Log::Error("自定义夜: 没有第" + std::to_string(SelectDiffWnd::day + 1) +
@@ -389,9 +428,16 @@ void CustomWnd::NextNight() {
     // This night's students cannot be chosen again.
     for (int i = 0; i < TemplateCount(); ++i)
         if (FrameOn(i)) WndRootTool::SetActive(Entry(i), false);
+    data->lineupChosen = true;
     ++SelectDiffWnd::day;
     TakeNight(std::move(next));
     ShowNightHeader();
+}
+
+bool CustomWnd::RefuseNobody() {
+    if (data && !data->mainStudents.empty()) return false;
+    Deny("必须选择至少1个学生!");
+    return true;
 }
 
 void CustomWnd::Deny(const std::string& tip) {

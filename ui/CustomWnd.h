@@ -13,8 +13,9 @@ class UnitData_SO;
 // The custom night: the player picks who comes, who counts as rescued, the start hour and the
 // power. Alone (from the title) it composes the one custom night and starts it; from the night
 // selection it composes four campaign nights in a row, each student used once, then opens the
-// campaign. A refused choice (a sixth student, a night with nobody) says why, plays "Denied" and
-// leaves the lists as they were.
+// campaign. The save keeps no lineups: a campaign night reached in a later run is chosen again
+// here just before it starts. A refused choice (a sixth student, a night with nobody) says why,
+// plays "Denied" and leaves the lists as they were.
 class CustomWnd : public WindowRoot<CustomWnd> {
 public:
     static constexpr int kMaxCampaignStudents = 5;
@@ -44,8 +45,15 @@ public:
     static std::shared_ptr<const StudentTemplete> IndexToStu(int index);
     // -1 for a path that is no roster template.
     static int StuToIndex(const std::string& path);
-    // The campaign's nights are being composed (the night selection opened the window).
+    // The campaign's nights are being composed (the night selection opened the window), or one
+    // of them is chosen again.
     static bool Campaign();
+    // A campaign night to compose whose lineup was not chosen in this run: the save keeps no
+    // lineups, so closing the game loses them.
+    static bool LineupLost(const OutpostData_SO& night);
+    // Opens the window at that campaign night to choose its lost lineup again, without the
+    // students the archive says came before; confirming starts the night.
+    static void ChooseAgain(int day);
 
     void ShowStudent(int index);
     void TrySelectStudent(bool on);
@@ -76,5 +84,10 @@ private:
     // The night being composed, its lists emptied and its hour and power what the window shows.
     bool TakeNight(std::shared_ptr<OutpostData_SO> night);
     void ShowNightHeader();
+    // Hides the students the archive says came in earlier nights.
+    void HideRecordedStudents();
+    // True, refusing, when nobody comes to the night being composed.
+    bool RefuseNobody();
     void Deny(const std::string& tip);
+    bool choosingAgain_ = false;
 };

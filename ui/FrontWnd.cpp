@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "framework/ArchivesData_SO.h"
 #include "map/AudioManaqer.h"
+#include "ui/CustomWnd.h"
 #include "ui/WndManager.h"
 #include "ui/WndRootTool.h"
 
@@ -31,6 +32,10 @@ void LoadNight(std::shared_ptr<OutpostData_SO> night, bool isreminisc) {
     if (!night) {
         // An edited save or missing night data: stay on the title, the save untouched.
         engine::Log::Error("存档指向的夜晚不存在");
+        return;
+    }
+    if (!isreminisc && CustomWnd::LineupLost(*night)) {
+        CustomWnd::ChooseAgain(night->day);
         return;
     }
     WndManager::LoadScene(std::move(night), isreminisc);

@@ -15,6 +15,7 @@
 #include "furniture/Prop_Base.h"
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
+#include "ui/CustomWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/MessageWnd.h"
 #include "ui/PlayWnd.h"
@@ -204,7 +205,7 @@ void WndManager::SetGameMode(GameRoot::GameType) {
         0.05f, 20);
 }
 
-void WndManager::Tofront() {
+void WndManager::Tofront(std::function<void()> atTitle) {
     OutpostManager::InAbandon();
     GameRoot::SetGameState(GameRoot::WindowState::Select);
     EventManager::Trigger("GameEnd_Stu");
@@ -212,7 +213,10 @@ void WndManager::Tofront() {
     BattleManager::ViewPad = false;
     PlayWnd::Close();
     OpenWnd("MonitoWnd", false);
-    ResManager::AsyncLoadScene("GameRoot_Empty", TitleLook);
+    ResManager::AsyncLoadScene("GameRoot_Empty", [atTitle = std::move(atTitle)] {
+        TitleLook();
+        if (atTitle) atTitle();
+    });
     AudioManaqer::UnInit();
     GameRoot::ClearMover();
     GameRoot::ClearTimer();
@@ -232,6 +236,12 @@ void WndManager::UnFormalGame() {
         // An edited save or a missing night: back to the title with the record as it stands.
         engine::Log::Error("没有可以继续的夜晚");
         Tofront();
+        return;
+    }
+    if (CustomWnd::LineupLost(*next)) {
+        // The game was closed since this lineup was chosen: the player chooses it again.
+        const int day = next->day;
+        Tofront([day] { CustomWnd::ChooseAgain(day); });
         return;
     }
     LoadScene(next, false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,8 @@ public:
     float timer = 0;
     static inline FeatureState featureState = FeatureState::Close;
 
-    // Ends the night and returns to the title.
-    static void Tofront();
+    // Ends the night and returns to the title; atTitle runs once the title is there.
+    static void Tofront(std::function<void()> atTitle = {});
     // Ends the night and starts the night the archive names.
     static void UnFormalGame();
     // Starts a night: loads the map, populates it and begins the night once it is there.

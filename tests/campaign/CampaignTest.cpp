@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "map/MapRoot.h"
 #include "tests/campaign/CampaignFixture.h"
+#include "ui/CustomWnd.h"
+#include "ui/SelectDiffWnd.h"
 #include "ui/WndManager.h"
 
 // Whole nights on the authored building: each is cut short by jumping its clock to the end.
@@ -134,6 +136,38 @@ TEST_F(CampaignTest, TheCustomNightReturnsToTheTitleWithoutARecord) {
     EXPECT_TRUE(captions.shown.empty());
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+}
+
+TEST_F(CampaignTest, AWonCustomNightWhoseNextLineupWasLostChoosesItOnTheTitle) {
+    // Continued in a new run: night 1's lineup chosen again, night 2's lost with the old run.
+    Arch().outpostType = static_cast<int>(OutpostType::Custom);
+    Arch().outpost = 1;
+    auto first = OutpostManager::GetOutpost(OutpostType::Custom, 1);
+    first->lineupChosen = true;
+    WndManager::LoadScene(first, false);
+    ASSERT_TRUE(NightRunning());
+    OutpostManager::nowNightStudents = {"Student/Velquin"};
+    WinNight();
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "GameRoot_Empty");
+    EXPECT_TRUE(WndManager::IsOpen("FrontWnd"));
+    ASSERT_TRUE(CustomWnd::State());
+    EXPECT_TRUE(CustomWnd::Campaign());
+    EXPECT_EQ(SelectDiffWnd::day, 2);
+    EXPECT_EQ(CustomWnd::Instance()->data, OutpostManager::GetOutpost(OutpostType::Custom, 2));
+    EXPECT_EQ(Saved()->outpost, 2);
+    EXPECT_EQ(Saved()->comeStudent, std::vector<std::string>{"Velquin"});
+    // Nights whose lineups this run chose go on as before.
+    CustomWnd::WndState(false);
+    auto second = OutpostManager::GetOutpost(OutpostType::Custom, 2);
+    second->lineupChosen = true;
+    OutpostManager::GetOutpost(OutpostType::Custom, 3)->lineupChosen = true;
+    WndManager::LoadScene(second, false);
+    ASSERT_TRUE(NightRunning());
+    WinNight();
+    ASSERT_TRUE(NightRunning());
+    EXPECT_EQ(Day(), 3);
+    EXPECT_FALSE(CustomWnd::State());
 }
 
 TEST_F(CampaignTest, ALossRecordsAtOnceAndReturnsToTheTitle) {

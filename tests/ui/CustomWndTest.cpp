@@ -194,6 +194,10 @@ TEST_F(Custom, TheCampaignTakesFiveANightAndNeverANightWithNobody) {
     EXPECT_EQ(Label(W().T_Tip), "必须选择至少1个学生!");
     EXPECT_EQ(SelectDiffWnd::day, 2);
     EXPECT_EQ(OutpostManager::GetOutpost(OutpostType::Custom, 1)->mainStudents.size(), 5u);
+    // Left midway: the confirmed night keeps its lineup, the one being composed has none.
+    CustomWnd::WndState(false);
+    EXPECT_FALSE(CustomWnd::LineupLost(*OutpostManager::GetOutpost(OutpostType::Custom, 1)));
+    EXPECT_TRUE(CustomWnd::LineupLost(*OutpostManager::GetOutpost(OutpostType::Custom, 2)));
 }
 
 TEST_F(Custom, TheFourNightsKeepTheirLineupsHourAndPowerAndTheFourthOpensTheCampaign) {
@@ -221,7 +225,50 @@ TEST_F(Custom, TheFourNightsKeepTheirLineupsHourAndPowerAndTheFourthOpensTheCamp
         EXPECT_EQ(d->mainStudents, n.students) << n.day;
         EXPECT_EQ(d->startTime, n.hour) << n.day;
         EXPECT_EQ(d->startPower, n.power) << n.day;
+        EXPECT_FALSE(CustomWnd::LineupLost(*d)) << n.day;
     }
+}
+
+TEST_F(Custom, ContinuingANightWhoseLineupWasLostChoosesItAgainAndStartsIt) {
+    // As a new run finds the save of a custom campaign won up to its second night.
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    arch.hasArchive = true;
+    arch.outpostType = static_cast<int>(OutpostType::Custom);
+    arch.outpost = 2;
+    arch.comeStudent = {Id(0), Id(1)};
+    const auto night = OutpostManager::GetOutpost(OutpostType::Custom, 2);
+    ASSERT_TRUE(CustomWnd::LineupLost(*night));
+    FrontWnd::Instance()->Finish();
+    Click(FrontWnd::Instance()->B_Continued);
+    ASSERT_TRUE(CustomWnd::State());
+    EXPECT_TRUE(CustomWnd::Campaign());
+    EXPECT_EQ(W().data, night);
+    EXPECT_TRUE(night->mainStudents.empty());  // not the authored lineup
+    EXPECT_EQ(Label(W().T_title), "选择第2夜出场的学生:");
+    EXPECT_EQ(Label(WndRootTool::GetTrans(W().confirm.get(), "Text")), "开始");
+    for (int i = 0; i < Count(); ++i)
+        EXPECT_EQ(Entry(i)->activeSelf(), i >= 2 && i < Count() - 1) << i;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        engine::Random::Seed(seed);
+        Click(W().random);
+        for (int i : ComingIndices()) EXPECT_TRUE(i >= 2 && i < Count() - 1) << i;
+    }
+    EXPECT_EQ(W().OptShow.size(), static_cast<size_t>(Count() - 3));
+    for (int i : ComingIndices()) W().UnSelectStudent(i);
+    Click(W().confirm);
+    EXPECT_EQ(Label(W().T_Tip), "必须选择至少1个学生!");
+    EXPECT_NE(OutpostManager::UseData(), night.get());
+
+    Click(2);
+    Click(3);
+    Click(W().confirm);
+    EXPECT_EQ(OutpostManager::UseData(), night.get());
+    EXPECT_EQ(night->mainStudents, (std::vector<std::string>{Path(2), Path(3)}));
+    EXPECT_FALSE(CustomWnd::LineupLost(*night));
+    Seconds(0.5f);  // the map is there: the window closes, and the title's custom night is alone
+    EXPECT_FALSE(CustomWnd::State());
+    EXPECT_FALSE(CustomWnd::Campaign());
+    EXPECT_EQ(SelectDiffWnd::day, 1);
 }
 
 TEST_F(Custom, PowerAndHourMoveInStepsAndStopAtTheirLimits) {
@@ -377,6 +424,18 @@ TEST_F(Guide, TheCustomNightsAndTheRosterTheWindowKeysOnAreAuthored) {
     EXPECT_TRUE(roster.back()->data->HasFlag(StuFlagEnum::Boss));
     for (const auto& t : roster)
         EXPECT_FALSE(t->data->HasFlag(StuFlagEnum::Boss) && t != roster.back()) << t->path;
+    // The lineups a campaign night started from the command line plays: ones the window allows.
+    std::set<std::string> used;
+    for (int day = 1; day <= CustomWnd::kCampaignNights; ++day) {
+        const auto& lineup = OutpostManager::GetOutpost(OutpostType::Custom, day)->mainStudents;
+        EXPECT_FALSE(lineup.empty()) << day;
+        EXPECT_LE(lineup.size(), static_cast<size_t>(CustomWnd::kMaxCampaignStudents)) << day;
+        for (const std::string& p : lineup) {
+            const int i = CustomWnd::StuToIndex(p);
+            EXPECT_TRUE(i >= 0 && i < static_cast<int>(roster.size()) - 1) << p;
+            EXPECT_TRUE(used.insert(p).second) << p << " comes to two nights";
+        }
+    }
     EXPECT_TRUE(engine::Resources::Exists(CustomWnd::Instance()->Temp));
     EXPECT_TRUE(engine::Resources::Exists(DetailWnd::Instance()->temp));
 }
@@ -390,11 +449,35 @@ TEST_F(Guide, ThePlayScreenNamesTheCustomNight) {
 // From the title of a save whose campaign is done, so the title offers the custom night.
 class CustomRun : public ScriptedNight {
 protected:
+    // A night started at 5 AM: its hour, the dawn and the campaign's step to the next night.
+    static constexpr float kNightOneWon = 125;
     void RunFromTitle(const std::string& script, float seconds) {
         std::ofstream(dir / "Wendry2Archives.json")
             << R"({"hasArchive": true, "allowCustom": true, "outpost": 5, "gameType": 1})";
         Run(script, seconds, "");
         EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+    // From the title into the night selection's custom campaign: each night's students clicked
+    // in the roster, the first night's hour raised `later` times, and the opening caption skipped.
+    static std::string CampaignScript(const std::vector<std::vector<std::string>>& nights,
+                                      int later = 0) {
+        std::string script = R"({"at": 1.5, "click": "FrontWnd/lay1/B_NewGame"})"
+                             "\n"
+                             R"({"at": 1.7, "click": "SelectDiffWnd/panel/B_Custom"})"
+                             "\n";
+        float at = 2.0f;
+        auto click = [&](const std::string& path) {
+            script += R"({"at": )" + std::to_string(at) + R"(, "click": ")" + path + "\"}\n";
+            at += 0.1f;
+        };
+        for (size_t night = 0; night < nights.size(); ++night) {
+            for (const std::string& id : nights[night]) click("CustomWnd/roster/layout/" + id);
+            for (int i = 0; night == 0 && i < later; ++i) click("CustomWnd/timeup");
+            click("CustomWnd/confirm");
+        }
+        at += 0.7f;
+        click("CaptionWnd/skip");
+        return script;
     }
     // The custom night of that day runs with exactly these students.
     void ExpectNight(const engine::Json& state, int day, const std::vector<std::string>& ids) {
@@ -428,21 +511,44 @@ TEST_F(CustomRun, TheTitlesCustomButtonComposesANightAndStartsIt) {
 }
 
 TEST_F(CustomRun, TheSelectionsCustomButtonComposesACampaignThatStartsWithItsFirstNight) {
-    RunFromTitle(R"({"at": 1.5, "click": "FrontWnd/lay1/B_NewGame"}
-{"at": 1.7, "click": "SelectDiffWnd/panel/B_Custom"}
-{"at": 2.0, "click": "CustomWnd/roster/layout/Vetch"}
-{"at": 2.1, "click": "CustomWnd/roster/layout/Quillet"}
-{"at": 2.2, "click": "CustomWnd/confirm"}
-{"at": 2.3, "click": "CustomWnd/roster/layout/Tavrin"}
-{"at": 2.4, "click": "CustomWnd/confirm"}
-{"at": 2.5, "click": "CustomWnd/roster/layout/Cressel"}
-{"at": 2.6, "click": "CustomWnd/confirm"}
-{"at": 2.7, "click": "CustomWnd/confirm"}
-{"at": 3.5, "click": "CaptionWnd/skip"}
-)",
-                 7);
+    RunFromTitle(CampaignScript({{"Vetch", "Quillet"}, {"Tavrin"}, {"Cressel"}, {}}), 7);
     EXPECT_EQ(Windows(At(3)), (std::vector<std::string>{"FrontWnd", "CustomWnd", "CaptionWnd"}));
     ExpectNight(At(6), 1, {"Quillet", "Vetch"});
+}
+
+TEST_F(CustomRun, ACampaignContinuedInANewRunChoosesTheLostLineupOfItsNight) {
+    // Night 1 starts at 5 AM, so it is won and saved before the run ends.
+    RunFromTitle(CampaignScript({{"Pellard"}, {"Tavrin"}, {"Cressel"}, {}}, 5), kNightOneWon);
+    ExpectNight(At(8), 1, {"Pellard"});
+    const engine::Json& saved = *states.back().find("campaign");
+    EXPECT_EQ(saved.find("outpost")->asInt(), 2);
+    ASSERT_EQ(saved.find("come")->size(), 1u);
+    EXPECT_EQ(saved.find("come")->items()[0].asString(), "Pellard");
+
+    Run(R"({"at": 1.5, "click": "FrontWnd/lay1/B_Continued"}
+{"at": 2.0, "click": "CustomWnd/roster/layout/Orsine"}
+{"at": 2.1, "click": "CustomWnd/roster/layout/Velquin"}
+{"at": 2.5, "click": "CustomWnd/confirm"}
+)",
+        7, "");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Windows(At(2)), (std::vector<std::string>{"FrontWnd", "CustomWnd"}));
+    ExpectNight(At(6), 2, {"Orsine", "Velquin"});
+}
+
+TEST_F(CustomRun, ACampaignNightFromTheCommandLinePlaysItsAuthoredLineup) {
+    Run("", 3, "Custom:2");
+    std::ifstream file(std::string(WENDRY_DATA_DIR) + "/GameData/Outpost/Custom_2.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    engine::Json night;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(text, night, error)) << error;
+    std::vector<std::string> authored;
+    for (const engine::Json& p : night.find("mainStudents")->items())
+        authored.push_back(OutpostManager::IdentifierOf(p.asString()));
+    std::sort(authored.begin(), authored.end());
+    ASSERT_FALSE(authored.empty());
+    ExpectNight(At(2), 2, authored);
 }
 
 bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
