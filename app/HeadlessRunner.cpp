@@ -171,14 +171,17 @@ int HeadlessRunner::RunNights(Session& s) {
         // A fresh player each night, who knows nothing of the last; the title needs none.
         s.pilot = Autopilot::Create(cl.autopilot);
         const long first = s.frames;
+        const auto wallStart = std::chrono::steady_clock::now();
         halt = Play(s, nightBudget, [] { return NightLauncher::Outcome() != "none"; });
         s.pilot.reset();
         if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
         const std::string outcome = StopSignal::Pending() ? "none" : NightLauncher::Outcome();
         if (s.trace.isOpen()) s.trace.WriteNight(outcome, s.frames - first, seed);
-        std::printf("night %zu/%zu %s seed %llu: %s after %ld frames, peak RSS %ld kB\n", i + 1,
-                    cl.nights.size(), night.c_str(), static_cast<unsigned long long>(seed),
-                    outcome.c_str(), s.frames - first, PeakRssKb());
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("night %zu/%zu %s seed %llu: %s after %ld frames in %.1f s, peak RSS %ld kB\n",
+                    i + 1, cl.nights.size(), night.c_str(), static_cast<unsigned long long>(seed),
+                    outcome.c_str(), s.frames - first, wall, PeakRssKb());
         std::fflush(stdout);
     }
     if (halt == Halt::BrokenData || halt == Halt::TraceFailed) return Abort(s, halt);
