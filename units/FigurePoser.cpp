@@ -121,9 +121,6 @@ int FindJoints(const engine::Node* node, std::array<engine::Node*, FigurePoser::
     return missing;
 }
 
-// Exactly, not within the vector's tolerance: a skipped bend must leave what a bend would.
-bool Same(engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 }  // namespace
 
 void FigurePoser::Find(engine::Node* figure, Joints& joints) {
@@ -142,7 +139,7 @@ void FigurePoser::Bend(Joint& joint, engine::Vector3 euler) {
     if (!n) return;
     // A still joint is left alone: turning it again would only mark the limbs below as moved.
     const engine::Quaternion q = n->localRotation();
-    if (joint.set && Same(joint.euler, euler) && q.x == joint.rotation.x &&
+    if (joint.set && joint.euler.Identical(euler) && q.x == joint.rotation.x &&
         q.y == joint.rotation.y && q.z == joint.rotation.z && q.w == joint.rotation.w)
         return;
     n->SetLocalEulerAngles(euler);
@@ -154,7 +151,8 @@ void FigurePoser::Bend(Joint& joint, engine::Vector3 euler) {
 void FigurePoser::PoseJoints(Joints& j, const std::string& state, float normalizedTime) {
     const Pose p = PoseFor(state, normalizedTime - std::floor(normalizedTime));
     if (engine::Node* hips = j[Hips].node.Get()) {
-        if (!Same(hips->localPosition(), {0, p.hipsY, 0})) hips->SetLocalPosition({0, p.hipsY, 0});
+        if (!hips->localPosition().Identical({0, p.hipsY, 0}))
+            hips->SetLocalPosition({0, p.hipsY, 0});
         Bend(j[Hips], {p.hipsPitch, 0, 0});
     }
     Bend(j[Spine], p.spine);

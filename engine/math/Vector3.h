@@ -75,6 +75,8 @@ struct Vector3 {
     }
     // Nearly equal (squared difference below 1e-10), as the game compares positions.
     bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    // Bit for bit, not within the tolerance above: for caches that must give what a recompute would.
+    bool Identical(Vector3 o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(Vector3 o) const { return !(*this == o); }
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }

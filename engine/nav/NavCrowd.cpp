@@ -74,8 +74,11 @@ int NavCrowd::Add(Vector3 pos, const NavAgentParams& params) {
         crowd_->removeAgent(slot);
         return -1;
     }
-    slots_[slot] = Slot{params, false, false, params.speed,
-                        static_cast<unsigned char>(kSteerFlags | kAvoidFlags)};
+    Slot fresh;
+    fresh.params = params;
+    fresh.appliedSpeed = params.speed;
+    fresh.appliedFlags = static_cast<unsigned char>(kSteerFlags | kAvoidFlags);
+    slots_[slot] = fresh;
     return slot;
 }
 
@@ -99,10 +102,18 @@ void NavCrowd::Apply(int slot, float speed, unsigned char flags) {
 }
 
 bool NavCrowd::SetDestination(int slot, Vector3 target) {
-    float nearest[3];
-    const dtPolyRef ref = NearestPoly(mesh_, crowd_->getFilter(0), target, nearest);
-    if (!ref || !crowd_->requestMoveTarget(slot, ref, nearest)) return false;
-    slots_[slot].hasTarget = true;
+    Slot& s = slots_[slot];
+    // The player's agent is sent to where he stands every frame: the same spot on an unchanged
+    // mesh lies on the same polygon.
+    if (!s.queried || s.queryRevision != mesh_.revision() || !s.queryTarget.Identical(target)) {
+        s.queryRef = NearestPoly(mesh_, crowd_->getFilter(0), target, s.queryNearest);
+        s.queryTarget = target;
+        s.queryRevision = mesh_.revision();
+        s.queried = true;
+    }
+    const auto ref = static_cast<dtPolyRef>(s.queryRef);
+    if (!ref || !crowd_->requestMoveTarget(slot, ref, s.queryNearest)) return false;
+    s.hasTarget = true;
     return true;
 }
 

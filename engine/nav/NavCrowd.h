@@ -67,6 +67,12 @@ private:
         bool hasTarget = false;
         float appliedSpeed = -1;
         unsigned char appliedFlags = 0;
+        // The last destination's polygon, and the target and mesh revision it was found for.
+        bool queried = false;
+        Vector3 queryTarget;
+        unsigned queryRevision = 0;
+        unsigned long long queryRef = 0;
+        float queryNearest[3] = {0, 0, 0};
     };
     void Apply(int slot, float speed, unsigned char flags);
     float CornerDistance(int slot) const;

@@ -25,7 +25,7 @@ void NavMeshObstacle::OnEnable() {
     NavigationServer* s = NavigationServer::Current();
     if (!s) return;
     NavigationServer::EnsureFrameHook();
-    id_ = s->CreateObstacle(WorldShape(), [this] { return WorldShape(); });
+    id_ = s->CreateObstacle(WorldShape(), [this] { return FollowShape(); });
     server_ = s->serial();
 }
 
@@ -35,6 +35,18 @@ void NavMeshObstacle::Release() {
     NavigationServer* s = NavigationServer::CurrentIf(server_);
     if (s && id_) s->DestroyObstacle(id_);
     id_ = 0;
+}
+
+NavObstacleShape NavMeshObstacle::FollowShape() const {
+    const std::uint64_t version = node()->transformVersion();
+    if (version != cached_.version || shape != cached_.shape || !center.Identical(cached_.center) ||
+        !size.Identical(cached_.size) || radius != cached_.radius || height != cached_.height) {
+        cached_.world = WorldShape();
+        // Read after the shape: reading the pose cleans the node, and only a later move bumps it.
+        cached_ =
+            Cached{node()->transformVersion(), shape, center, size, radius, height, cached_.world};
+    }
+    return cached_.world;
 }
 
 NavObstacleShape NavMeshObstacle::WorldShape() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavTileMesh.h"
@@ -28,8 +30,18 @@ public:
 
 private:
     void Release();
+    // The server asks every frame; a still node with unchanged numbers has the same shape.
+    NavObstacleShape FollowShape() const;
     NavId id_ = 0;
     std::uint64_t server_ = 0;  // serial of the server that gave out id_
+    struct Cached {
+        std::uint64_t version = 0;
+        Shape shape = Shape::Box;
+        Vector3 center, size;
+        float radius = 0, height = 0;
+        NavObstacleShape world;
+    };
+    mutable Cached cached_;
 };
 
 }  // namespace engine

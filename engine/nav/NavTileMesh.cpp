@@ -343,6 +343,7 @@ void NavTileMesh::Flush() {
     for (int guard = 0; guard < 10000 && !upToDate; ++guard)
         if (dtStatusFailed(cache_->update(0, mesh_, &upToDate))) break;
     pendingRequests_ = 0;
+    ++revision_;
 }
 
 }  // namespace engine

@@ -56,6 +56,8 @@ public:
     void RemoveObstacle(unsigned ref);
     // Rebuilds every tile touched by obstacle changes, so the next query sees them.
     void Flush();
+    // Changes whenever a flush rebuilt tiles: polygon refs and query answers may differ after.
+    unsigned revision() const { return revision_; }
 
     static constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<CacheHelpers> helpers_;
     float origin_[3] = {0, 0, 0};
     int pendingRequests_ = 0;
+    unsigned revision_ = 0;
 };
 
 }  // namespace engine

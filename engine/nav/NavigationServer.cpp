@@ -77,7 +77,8 @@ Node* NavigationServer::TakeCrowdPosition(Agent& a) {
     a.position = crowd_->Position(a.slot);
     Node* n = a.node.Get();
     if (n) {
-        n->SetPosition(a.position);
+        // An agent standing still leaves its node untouched, so nothing below it reads as moved.
+        if (n->parent() || !n->localPosition().Identical(a.position)) n->SetPosition(a.position);
         a.nodeWritten = a.position;
     }
     return n;

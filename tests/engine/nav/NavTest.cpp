@@ -366,6 +366,34 @@ TEST_F(NavTest, ObstacleBlocksWhileItsNodeIsShown) {
     door->SetPosition({6, 1.25f, -6});
     Runtime::Step(kDt);
     EXPECT_EQ(status(), PathStatus::Complete);
+    // Its numbers count as well as its place: back in the doorway, then narrowed where it stands.
+    door->SetPosition({0, 1.25f, 0});
+    Runtime::Step(kDt);
+    EXPECT_EQ(status(), PathStatus::Partial);
+    obstacle->size = {0.5f, 2.5f, 0.2f};
+    Runtime::Step(kDt);
+    EXPECT_EQ(status(), PathStatus::Complete);
+}
+
+TEST_F(NavTest, ARepeatedDestinationIsLookedUpAgainOnceTheMeshChanges) {
+    Floor();
+    Bake();
+    NavMeshAgent* agent = Agent({0, 0, -5});
+    Runtime::Step(kDt);
+    const Vector3 goal{5, 0, 5};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    Runtime::Step(kDt);
+    EXPECT_LT(Flat(agent->destination(), goal), 0.1f);
+    // A crate is set down on the spot: the same destination now ends at the crate's edge.
+    Node* crate = Node::Create("Crate");
+    crate->SetPosition({5, 1, 5});
+    auto* obstacle = crate->AddComponent<NavMeshObstacle>();
+    obstacle->size = {3, 2, 3};
+    obstacle->SetEnabled(false);
+    obstacle->SetEnabled(true);
+    Runtime::Step(kDt);
+    agent->SetDestination(goal);
+    EXPECT_GT(Flat(agent->destination(), goal), 1.5f);
 }
 
 TEST_F(NavTest, TurnedObstacleCarvesAlongItsYaw) {
