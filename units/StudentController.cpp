@@ -4,6 +4,7 @@
 
 #include "campaign/OutpostManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,14 @@ struct FieldCodec<std::shared_ptr<UnitData_SO>> {
 namespace {
 // A subtitle stays this long after its line ends, so a short line can still be read.
 constexpr float kSubtitleAfter = 1.0f;
+
+// A voice with any flat share carries everywhere; a wholly positional one only within its reach.
+bool Heard(const engine::AudioSource& src) {
+    if (src.spatialBlend() < 1) return true;
+    const engine::AudioListener* ear = engine::AudioListener::Active();
+    return !ear || engine::Vector3::Distance(ear->node()->position(), src.node()->position()) <=
+                       src.maxDistance();
+}
 using S = StudentController;
 const bool kRegistered = engine::TypeRegistry::Component<S>("StudentController")
                              .Field("parallelStudent", &S::parallelStudent)
@@ -408,21 +417,23 @@ std::shared_ptr<const engine::AudioClip> StudentController::PlayAudio(UnitAudioS
     auto clip = ResManager::LoadAudio(line->key, true);
     if (!compulsory && (!clip || type == lastStudentAudioState)) return nullptr;
     lastStudentAudioState = type;
-    PlayAudio(clip, space);
-    // Her words stay on screen while she speaks; a line already shown as dialogue is not repeated.
-    if (clip && !dialogue)
+    const engine::AudioSource* src = PlayAudio(clip, space);
+    // Her words stay on screen while she speaks, where the player hears her; a line already shown
+    // as dialogue is not repeated.
+    if (src && !dialogue && Heard(*src))
         Subtitle::Show(attribute->name, line->value, clip->length() + kSubtitleAfter);
     return clip;
 }
 
-void StudentController::PlayAudio(const std::shared_ptr<const engine::AudioClip>& clip,
-                                  float space) {
-    if (!clip) return;
+engine::AudioSource* StudentController::PlayAudio(
+    const std::shared_ptr<const engine::AudioClip>& clip, float space) {
+    if (!clip) return nullptr;
     engine::AudioSource* src = FreeAS();
-    if (!src) return;
+    if (!src) return nullptr;
     src->SetSpatialBlend(space);
     src->SetClip(clip);
     src->Play();
+    return src;
 }
 
 engine::AudioSource* StudentController::FreeAS(int index) const {

@@ -109,7 +109,9 @@ public:
                                                                float space = 1,
                                                                bool compulsory = false,
                                                                bool dialogue = false);
-    void PlayAudio(const std::shared_ptr<const engine::AudioClip>& clip, float space = 0.4f);
+    // The source now playing the clip, or null when nothing plays.
+    engine::AudioSource* PlayAudio(const std::shared_ptr<const engine::AudioClip>& clip,
+                                   float space = 0.4f);
     engine::AudioSource* FreeAS(int index = -1) const;
 
     void LoginFrame() override;

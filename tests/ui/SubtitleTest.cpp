@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Node.h"
 #include "map/BattleManager.h"
 #include "tests/ui/LoadedGame.h"
 #include "ui/DialogueWnd.h"
@@ -75,6 +77,24 @@ TEST_F(Subtitles, AWordlessLineAndADialogueLineGetNoSubtitle) {
     ASSERT_NE(student->PlayAudio(UnitAudioState::Jump, 0, true, true), nullptr);
     EXPECT_EQ(DialogueWnd::Instance()->shownText, "信号锁定，目标清除。");
     EXPECT_EQ(bar->Shown(), "");
+}
+
+TEST_F(Subtitles, OnlyAVoiceThePlayerCanHearIsSubtitled) {
+    const engine::AudioListener* ear = engine::AudioListener::Active();
+    ASSERT_NE(ear, nullptr);
+    OnlyLine(UnitAudioState::Move, "北走廊，呼叫北走廊。");
+    struct Case {
+        float space, away;
+        bool shown;
+    };
+    // Reach is the voice's own; a flat share is heard however far she is.
+    for (const Case c :
+         {Case{1, 2, true}, Case{1, 500, false}, Case{0.8f, 500, true}, Case{0, 500, true}}) {
+        student->node()->SetPosition(ear->node()->position() + engine::Vector3(c.away, 0, 0));
+        ASSERT_NE(student->PlayAudio(UnitAudioState::Move, c.space, true), nullptr);
+        EXPECT_EQ(bar->Shown() != "", c.shown) << c.space << " " << c.away;
+        Seconds(8);
+    }
 }
 
 TEST_F(Subtitles, TheNewestLinesShowAndPushOutTheOldest) {
