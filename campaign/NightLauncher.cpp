@@ -105,8 +105,9 @@ bool NightLauncher::Start(const std::string& night, std::string& error) {
 }
 
 bool NightLauncher::AtTitle() {
-    return GameRoot::GameState() == GameRoot::WindowState::Select &&
-           WndManager::IsOpen("FrontWnd") && !engine::SceneManager::Get().IsLoading();
+    // A campaign's ending plays its caption over the title first.
+    return WndManager::IsOpen("FrontWnd") && !WndManager::IsOpen("CaptionWnd") &&
+           !engine::SceneManager::Get().IsLoading();
 }
 
 bool NightLauncher::LeaveForTitle() {

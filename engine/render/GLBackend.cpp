@@ -293,6 +293,15 @@ void GLBackend::EnsureSamples(Target& t, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GLBackend::ResolveDepth(Target& t) {
+    if (!t.depthPending) return;
+    t.depthPending = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GLBackend::FreeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
@@ -651,6 +660,7 @@ void GLBackend::RunScreenPasses() {
     if (!pending_.waiting) return;
     pending_.waiting = false;
     const PendingPasses& v = pending_;
+    if (!v.passes.empty()) ResolveDepth(main_);
     unsigned source = main_.color;
     std::vector<const Program*> passes;
     for (const Material* m : v.passes) passes.push_back(PassProgram(m));
@@ -722,6 +732,7 @@ void GLBackend::DrawView(const ViewPacket& v) {
         t = &it->second;
     }
     EnsureSamples(*t, v.samples);
+    t->depthPending = false;
     glBindFramebuffer(GL_FRAMEBUFFER, t->msFbo ? t->msFbo : t->fbo);
     glViewport(0, 0, t->w, t->h);
     const Color clear = Color::Lerp(v.clearColor, v.volumeFogColor, FarFog(v));
@@ -734,8 +745,8 @@ void GLBackend::DrawView(const ViewPacket& v) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
         glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (t->depth)
-            glBlitFramebuffer(0, 0, t->w, t->h, 0, 0, t->w, t->h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // Most pictures are only shown: their depth is resolved when a pass or a blit reads it.
+        t->depthPending = t->depth != 0;
     }
     if (main) {
         // The passes wait for the overlay (or whatever comes next on the screen): camera pictures
@@ -807,7 +818,8 @@ void GLBackend::Blit(const BlitPacket& b) {
     RunScreenPasses();
     auto src = targets_.find(b.source);
     if (src == targets_.end()) return;
-    const Target& s = src->second;
+    Target& s = src->second;
+    ResolveDepth(s);
     const Target* dst = nullptr;
     if (b.target) {
         auto it = targets_.find(b.target);

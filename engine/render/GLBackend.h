@@ -58,6 +58,7 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;
         unsigned msFbo = 0, msColor = 0, msDepth = 0;
         int w = 0, h = 0, samples = 1;
+        bool depthPending = false;  // drawn multisampled; the depth texture not yet resolved
     };
 
     // Lit shaders come in one program per mix of lights, and every shader in one per set of features.
@@ -67,6 +68,8 @@ private:
     const Program* PassProgram(const Material* screenMaterial);
     void BuildTarget(Target& t, int w, int h, bool depthTexture);
     void EnsureSamples(Target& t, int samples);
+    // Resolves a multisampled view's depth into its texture, once, for whatever reads it next.
+    void ResolveDepth(Target& t);
     void FreeTarget(Target& t);
     void FreeMesh(Mesh& m);
     unsigned TextureHandle(RenderId id) const;

@@ -119,10 +119,28 @@ void UIServer::RegisterSprite(std::shared_ptr<Sprite> sprite) {
     if (sprite) sprites_[sprite->Name()] = std::move(sprite);
 }
 
+namespace {
+// A segment names a child; one that names none but is a number counts children from 0.
+Node* Step(Node* node, const std::string& part) {
+    if (part.empty() || part == ".") return node;
+    if (Node* named = node->FindChild(part)) return named;
+    if (part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+    const std::size_t index = std::stoul(part);
+    return index < node->childCount() ? node->GetChild(index) : nullptr;
+}
+}  // namespace
+
 Node* UIServer::FindPath(const std::string& path) const {
     for (Canvas* canvas : Canvas::All()) {
         if (!canvas->isActiveAndEnabled()) continue;
-        if (Node* n = canvas->node()->Find(path)) return n;
+        Node* n = canvas->node();
+        for (std::size_t start = 0; n && start <= path.size();) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            n = Step(n, path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        if (n) return n;
     }
     return nullptr;
 }

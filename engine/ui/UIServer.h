@@ -39,7 +39,8 @@ public:
 
     EventSystem& Events() { return events_; }
 
-    // The node at "Window/child/button" below a live canvas, or null.
+    // The node at "Window/child/button" below a live canvas, or null. A number names the child
+    // at that index when no child has it as its name ("MonitoWnd/btnGroup/1").
     Node* FindPath(const std::string& path) const;
 
     // Runs every layout group of every live canvas.

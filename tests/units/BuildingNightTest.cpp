@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 #include "engine/ui/UIScript.h"
@@ -66,6 +67,11 @@ protected:
             if (a->areaBaseName == name) return a;
         ADD_FAILURE() << "no area " << name;
         return nullptr;
+    }
+    engine::Handle<StudentController> Student(const std::string& identifier) const {
+        for (const auto& s : students)
+            if (s && s->Identifier() == identifier) return s;
+        return {};
     }
     static void Click(const std::string& path) {
         std::string error;
@@ -130,9 +136,7 @@ TEST_F(BuildingNight, LockedInTheGeneratorRoomHeOutlastsTheBlowsWhileThePowerLas
         ASSERT_TRUE(gen->inLockDoor) << "seed " << seed;
         // Orsine walks (she never slips through walls), strikes once at a locked door, and has
         // seen him run in: she comes after him from the corridor.
-        engine::Handle<StudentController> orsine;
-        for (const auto& s : students)
-            if (s->Identifier() == "Orsine") orsine = s;
+        engine::Handle<StudentController> orsine = Student("Orsine");
         ASSERT_TRUE(orsine);
         orsine->SetPos({56, 0, 24.5f});
         orsine->SetStamina(orsine->attribute->physicalMax);
@@ -158,6 +162,42 @@ TEST_F(BuildingNight, LockedInTheGeneratorRoomHeOutlastsTheBlowsWhileThePowerLas
         EXPECT_TRUE(attacked) << "seed " << seed << ": she broke at the door";
     }
     EXPECT_GE(blows, 3) << "each of her blows cost the night's power";
+}
+
+TEST_F(BuildingNight, HisFootstepsBringASearchingStudentFromTheCorridorIntoHisRoom) {
+    struct Case {
+        const char* what;
+        bool running;
+    };
+    const Case cases[] = {{"he stands still", false}, {"he runs up and down his room", true}};
+    for (std::uint64_t seed : {1, 2, 6}) {
+        for (const Case& c : cases) {
+            Start(seed);
+            AreaPoint* room = player->Area();  // the safe room he starts in
+            ASSERT_NE(room, nullptr);
+            engine::Handle<StudentController> orsine = Student("Orsine");
+            ASSERT_TRUE(orsine);
+            // Searching the corridor outside his door, rested, and harmless should she see him.
+            orsine->SetPos({60, 0, 44.5f});
+            orsine->SetStamina(orsine->attribute->physicalMax);
+            orsine->noThreat = 1 << 30;
+            orsine->SetState(UnitState::PATROL);
+            engine::Input::SetKey(engine::Input::KeyFromName("Left Shift"), c.running);
+            bool came = false;
+            for (int leg = 0; leg < 6 && !came; ++leg) {
+                engine::Input::SetStick(engine::Input::Stick::Move,
+                                        {0, c.running ? (leg % 2 ? -1.0f : 1.0f) : 0.0f});
+                for (int f = 0; f < 72 && !came; ++f) {
+                    engine::Runtime::Step(kFrame);
+                    came = orsine && (orsine->Area() == room ||
+                                      BattleManager::WhereArea(orsine->TargetPoint()) == room);
+                }
+            }
+            engine::Input::SetKey(engine::Input::KeyFromName("Left Shift"), false);
+            engine::Input::SetStick(engine::Input::Stick::Move, {0, 0});
+            EXPECT_EQ(came, c.running) << "seed " << seed << ": " << c.what;
+        }
+    }
 }
 
 }  // namespace

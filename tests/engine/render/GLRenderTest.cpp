@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -201,6 +202,31 @@ TEST_F(GLRender, SkyFillsEveryPixelTheBoxesLeaveOpen) {
     server->SetSkybox(sky);
     EXPECT_EQ(magentaPixels(false), 0);
     EXPECT_EQ(magentaPixels(true), 0);
+}
+
+// A multisampled picture resolves its depth only for a reader: a blit through a depth pass sees
+// the same depth as from a plain camera.
+TEST_F(GLRender, AMultisampledCamerasDepthReachesTheBlitThatReadsIt) {
+    const std::uint32_t depthView = server->CreateMaterial("Screen/DepthView");
+    server->GetMaterial(depthView)->SetFloat("_Range", 12);
+    auto depthPicture = [&](int antiAliasing) {
+        CameraDesc c = *server->GetCamera(mainCam);
+        c.targetWidth = kW;
+        c.targetHeight = kH;
+        c.antiAliasing = antiAliasing;
+        const std::uint32_t cam = server->CreateCamera(c);
+        server->RequestRender(cam);
+        Frame();  // the picture is drawn; nothing has read its depth yet
+        EXPECT_TRUE(server->Blit(cam, 0, depthView));
+        server->RequestRender(cam);
+        const auto px = Frame();
+        server->DestroyCamera(cam);
+        return px;
+    };
+    const auto plain = depthPicture(0), multisampled = depthPicture(2);
+    // The floor underfoot and the far wall lie at other depths (the target is stored flipped).
+    EXPECT_GT(std::abs(Mean(plain, 0, kH / 2, kW, kH) - Mean(plain, 0, 0, kW, kH / 4)), 20);
+    EXPECT_LT(Difference(plain, multisampled), 2.0);
 }
 
 TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {

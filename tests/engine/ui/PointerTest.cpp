@@ -206,6 +206,14 @@ TEST_F(PointerTest, ScriptsClickByPathEvenUnderACover) {
 
     EXPECT_FALSE(UIScript::ClickPath("PlayWnd/nothing", error));
     EXPECT_NE(error.find("PlayWnd/nothing"), std::string::npos);
+    // A number picks a child by its index, unless a child bears it as its name.
+    MakeButton(wnd, "2", {200, 0}, {100, 100}, log);
+    MakeButton(wnd, "third", {400, 0}, {100, 100}, log);
+    for (const char* path : {"PlayWnd/0", "PlayWnd/1", "PlayWnd/2", "0/0"})
+        EXPECT_TRUE(UIScript::ClickPath(path, error)) << path << ": " << error;
+    EXPECT_EQ(log, (std::vector<std::string>{"monitoring", "monitoring", "2", "2", "monitoring"}));
+    EXPECT_FALSE(UIScript::ClickPath("PlayWnd/3", error));
+    log.resize(1);
     wnd->SetActive(false);
     EXPECT_FALSE(UIScript::ClickPath("PlayWnd/monitoring", error));
     EXPECT_NE(error.find("hidden"), std::string::npos);
