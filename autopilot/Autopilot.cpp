@@ -52,6 +52,8 @@ void Autopilot::Apply(float now) {
     hands.BeginFrame();
     const PilotView view = PilotSenses::Look(now);
     if (!view.playing) hands.Release();
+    if (view.playing && !playing_) NewNight();
+    playing_ = view.playing;
     Decide(view);
 }
 

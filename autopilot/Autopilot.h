@@ -27,6 +27,9 @@ public:
 
 protected:
     virtual void Decide(const PilotView& view) = 0;
+    // A new night has begun (a won night goes on into the next): what a style remembers of the
+    // last one, its rooms and furniture included, is gone with its scene.
+    virtual void NewNight() {}
     // Holds the look stick toward a point on the floor; true once he faces it within a few
     // degrees, the stick let go.
     bool TurnToward(const PilotView& view, engine::Vector3 point);
@@ -62,6 +65,7 @@ private:
     const Furniture_Wardrobe* hideTarget_ = nullptr;
     void Settle(const PilotView& view, float seconds) { settledAt_ = view.now + seconds; }
     float settledAt_ = 0;
+    bool playing_ = false;
     engine::Vector3 lastPos_;
     float stuckSince_ = -1;
 };

@@ -18,6 +18,7 @@ class AreaPoint;
 class CarefulPilot : public Autopilot {
 protected:
     void Decide(const PilotView& view) override;
+    void NewNight() override { *this = CarefulPilot(); }
 
 private:
     // Looks through the cameras of the lockable rooms, nearest first, for one nobody is in;

@@ -9,6 +9,7 @@
 class HiderPilot : public Autopilot {
 protected:
     void Decide(const PilotView& view) override;
+    void NewNight() override { *this = HiderPilot(); }
 
 private:
     PilotMemory memory_;

@@ -17,7 +17,8 @@ public:
     static std::shared_ptr<OutpostData_SO> Find(const std::string& night, std::string& error);
     static bool ParseNight(const std::string& night, OutpostType& type, int& day,
                            std::string& error);
-    // True once the game is back on the title after a night, its scene loaded.
+    // True once the game is back on the title after a night, its scene loaded and any ending's
+    // caption over.
     static bool AtTitle();
     // A won night goes on to the campaign's next night by itself. This leaves that night for the
     // title, as the pause menu's way back does; true when a night was running.
@@ -34,6 +35,7 @@ public:
     // The campaign's record: the night to continue with, replay or not, who came, was rescued or
     // died, and the endings reached; null without an archive.
     static engine::Json CampaignTrace();
-    // The run-wide services a night needs, made here when the title flow has not made them.
-    static void EnsureServices();
+    // The run-wide services a night needs, made here when the title flow has not made them;
+    // false (reported as broken data) when the game root scene brings no root.
+    static bool EnsureServices();
 };

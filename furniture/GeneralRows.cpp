@@ -197,7 +197,7 @@ Action GeneralRows::FalseSky() {
     a._Operate = [](Furniture_General* f) {
         f->inOperate = true;
         SkyAlpha(f, 0);
-        engine::Log::Error("进行交互");
+        engine::Log::Warning("进行交互");  // an ordinary action, not an error
     };
     a._InOperateUpdate = [](Furniture_General* f) {
         if (StillAimed(f)) {
@@ -206,7 +206,7 @@ Action GeneralRows::FalseSky() {
             SkyAlpha(f, static_cast<float>(f->count) / 100);
             return;
         }
-        engine::Log::Error("结束交互");
+        engine::Log::Warning("结束交互");
         f->inOperate = false;
         engine::Handle<Furniture_General> self(f);
         const float from = static_cast<float>(f->count) / 100;

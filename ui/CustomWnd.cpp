@@ -118,7 +118,7 @@ bool CustomWnd::LineupLost(const OutpostData_SO& night) {
            !night.lineupChosen;
 }
 
-void CustomWnd::ChooseAgain(int day) {
+void CustomWnd::ChooseAgain(int day, bool isreminisc) {
     CustomWnd* w = Instance();
     if (!w) {
         engine::Log::Error("自定义夜: 没有自定义窗口来重新选择第" + std::to_string(day) +
@@ -126,6 +126,7 @@ void CustomWnd::ChooseAgain(int day) {
         return;
     }
     w->choosingAgain_ = true;
+    w->replayAgain_ = isreminisc;
     SelectDiffWnd::day = day;
     w->SetWndState(true);
 }
@@ -186,7 +187,7 @@ void CustomWnd::InitWnd() {
                          : OutpostManager::CustomData());
     // The boss closes every campaign and is never one of its picks.
     WndRootTool::SetActive(Entry(TemplateCount() - 1), !Campaign());
-    if (choosingAgain_) HideRecordedStudents();
+    if (choosingAgain_ && !replayAgain_) HideRecordedStudents();
     ShowNightHeader();
 }
 
@@ -195,6 +196,7 @@ void CustomWnd::UnInitWnd() {
     WndManager::SetFeature(WndManager::FeatureState::Front);
     if (choosingAgain_) {
         choosingAgain_ = false;
+        replayAgain_ = false;
         SelectDiffWnd::day = 1;
     }
 }
@@ -405,7 +407,7 @@ void CustomWnd::Confirm() {
         // The window's own rule: only the last night may have nobody.
         if (SelectDiffWnd::day < kCampaignNights && RefuseNobody()) return;
         data->lineupChosen = true;
-        WndManager::LoadScene(data, false);
+        WndManager::LoadScene(data, replayAgain_);
     } else if (SelectDiffWnd::day < kCampaignNights) {
         NextNight();
     } else {

@@ -51,9 +51,10 @@ public:
     // A campaign night to compose whose lineup was not chosen in this run: the save keeps no
     // lineups, so closing the game loses them.
     static bool LineupLost(const OutpostData_SO& night);
-    // Opens the window at that campaign night to choose its lost lineup again, without the
-    // students the archive says came before; confirming starts the night.
-    static void ChooseAgain(int day);
+    // Opens the window at that campaign night to choose its lost lineup again; confirming starts
+    // the night. Going on with the campaign, the students the archive says came before stay out;
+    // a replay may bring anyone back.
+    static void ChooseAgain(int day, bool isreminisc = false);
 
     void ShowStudent(int index);
     void TrySelectStudent(bool on);
@@ -90,4 +91,5 @@ private:
     bool RefuseNobody();
     void Deny(const std::string& tip);
     bool choosingAgain_ = false;
+    bool replayAgain_ = false;
 };

@@ -28,17 +28,19 @@ const bool kRegistered = engine::TypeRegistry::Component<FrontWnd>("FrontWnd")
                              .Field("Jump", &FrontWnd::Jump)
                              .Done();
 
-void LoadNight(std::shared_ptr<OutpostData_SO> night, bool isreminisc) {
+// False when no night loads yet: none to load, or its lost lineup is chosen again first.
+bool LoadNight(std::shared_ptr<OutpostData_SO> night, bool isreminisc) {
     if (!night) {
         // An edited save or missing night data: stay on the title, the save untouched.
         engine::Log::Error("存档指向的夜晚不存在");
-        return;
+        return false;
     }
-    if (!isreminisc && CustomWnd::LineupLost(*night)) {
-        CustomWnd::ChooseAgain(night->day);
-        return;
+    if (CustomWnd::LineupLost(*night)) {
+        CustomWnd::ChooseAgain(night->day, isreminisc);
+        return false;
     }
     WndManager::LoadScene(std::move(night), isreminisc);
+    return true;
 }
 }  // namespace
 
@@ -62,9 +64,10 @@ void FrontWnd::FirstInitWnd() {
         for (int k = 1; k <= kReplayNights && k - 1 < static_cast<int>(replay->Children().size());
              ++k)
             WndRootTool::SetCilck(replay->Children()[k - 1], [this, k] {
+                // The menu stays while the player may still turn back.
+                if (!LoadNight(OutpostManager::GetOutpost(k), true)) return;
                 WndRootTool::SetActive(lay1.get(), false);
                 WndRootTool::SetActive(lay2.get(), false);
-                LoadNight(OutpostManager::GetOutpost(k), true);
             });
     if (auto* anim = node()->GetComponent<engine::Animator>())
         anim->AddEventListener("Finish", [this] { Finish(); });

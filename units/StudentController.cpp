@@ -196,7 +196,7 @@ void StudentController::Rescue() {
         PlayWnd::JumpToEnd();
         nightEnd = true;
     } else {
-        engine::Log::Error("拯救所有学生");
+        engine::Log::Warning("拯救所有学生");  // a rescue is no error
         bool anyLeft = false;
         if (BattleManager* bm = BattleManager::Instance())
             for (const NightUnitRef& r : bm->students)

@@ -226,6 +226,48 @@ TEST_F(HeadlessRun, ChainedNightsPlayInTurnThroughTheTitle) {
     EXPECT_NE(out.find(" kB\n"), std::string::npos) << out;
 }
 
+TEST_F(HeadlessRun, TheCampaignsEndingPlaysOutBeforeTheNextChainedNight) {
+    // The last night, emptied and an hour long, is won standing still; its ending's caption plays
+    // over the title before the next night may start from there.
+    const fs::path data = dir / "data";
+    fs::copy(WENDRY_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path last = data / "GameData/Outpost/Basic_5.json";
+    engine::Json night;
+    std::string error;
+    std::stringstream text;
+    text << std::ifstream(last).rdbuf();
+    ASSERT_TRUE(engine::Json::Parse(text.str(), night, error)) << error;
+    night.set("startTime", 17);
+    night.set("maxStudentCount", 0);
+    night.set("mainStudents", engine::Json::Array());
+    night.set("candidateStudents", engine::Json::Array());
+    std::ofstream(last) << night.Dump(true);
+    ::setenv("WENDRY_ASSETS", data.c_str(), 1);
+    CommandLine cl;
+    ASSERT_TRUE(cl.Parse({"--headless", "--nights", "Basic:5,Basic:1", "--data-dir",
+                          (dir / "save").string(), "--trace", (dir / "trace.jsonl").string()},
+                         error));
+    ::testing::internal::CaptureStdout();
+    const int rc = HeadlessRunner::Run(cl);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ::unsetenv("WENDRY_ASSETS");
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<std::string> nights;
+    bool captionShown = false;
+    for (const auto& l : ReadLines(dir / "trace.jsonl")) {
+        const std::string kind = l.find("kind")->asString();
+        if (kind == "night")
+            nights.push_back(l.find("night")->Dump() + " " + l.find("outcome")->asString());
+        if (kind == "state" && nights.size() == 1)
+            for (const engine::Json& w : l.find("windows")->items())
+                captionShown |= w.asString() == "CaptionWnd";
+    }
+    ASSERT_EQ(nights.size(), 2u) << out;
+    EXPECT_EQ(nights[0], "{\"type\":\"Basic\",\"day\":5} win");
+    EXPECT_EQ(nights[1].rfind("{\"type\":\"Basic\",\"day\":1}", 0), 0u) << nights[1];
+    EXPECT_TRUE(captionShown);
+}
+
 TEST_F(HeadlessRun, AnUnknownNightInTheChainStopsBeforeTheFirstNight) {
     CommandLine cl;
     std::string error;

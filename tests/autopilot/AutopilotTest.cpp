@@ -131,6 +131,25 @@ TEST_F(AutopilotNight, CarefulWatchesTheWayToHisRoomOnTheTabletAndTakesCover) {
     EXPECT_EQ(areas.size(), 1u);
 }
 
+TEST_F(AutopilotNight, CarefulPlaysOnIntoTheNextNightWithThatNightsRooms) {
+    // A won first night goes on into the second; he must find the new night's hiding place.
+    const fs::path save = root / "save", trace = root / "trace.jsonl";
+    const std::string cmd = std::string(WENDRY_BINARY) +
+                            " --headless --autopilot careful --night Basic:1 --seed 7 --seconds 700"
+                            " --data-dir " +
+                            save.string() + " --trace " + trace.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int hiddenOnNightTwo = 0;
+    for (const engine::Json& s : Lines(test_files::ReadAll(trace), "state")) {
+        const engine::Json* night = s.find("night");
+        const engine::Json* p = s.find("player");
+        if (night->isObject() && night->find("day")->asInt() == 2 && !p->isNull() &&
+            p->find("state")->asString() == "Hiding")
+            ++hiddenOnNightTwo;
+    }
+    EXPECT_GT(hiddenOnNightTwo, 0);
+}
+
 TEST_F(AutopilotNight, CarefulWithNowhereToHideLocksHimselfInARoomThroughTheTablet) {
     // The night's start room without its beds and wardrobe.
     const fs::path data = root / "data";

@@ -117,6 +117,14 @@ TEST_F(ArchiveTest, LoadingOverlaysTheFileOnTheDefaultArchive) {
              EXPECT_FLOAT_EQ(a.vQuality, 2);
          },
          "key \"vQuality\"", true},
+        {"a key binding to a key nobody has",
+         R"({"keyBindings": [{"key": "Flashlight", "value": {"Window": "Game", "MainValue": "Nokey"}}],)"
+         R"( "outpost": 2})",
+         [](const ArchivesData_SO& a) {
+             EXPECT_TRUE(a.keyBindings.empty());
+             EXPECT_EQ(a.outpost, 2);
+         },
+         "unknown key \"Nokey\"", true},
         {"a dictionary pair of the wrong type",
          R"({"jumpCount": {"NoLog": true, "DefaultValue": 0, "arr": [{"key": 1, "value": "x"}]}})",
          [](const ArchivesData_SO& a) {

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Storage.h"
+#include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
 #include "framework/InputManager.h"
 #include "tests/framework/SaveFolder.h"
@@ -106,4 +107,36 @@ TEST_F(InputManagerTest, WithoutAGameRootBindingsForGameAreLive) {
     Input::SetKey(Key::F, true);
     engine::Runtime::Step(0.02f);
     EXPECT_TRUE(InputManager::GetDown(InputState::Flashlight));
+}
+
+TEST_F(InputManagerTest, ThePlayersKeysFromTheArchiveLieOverTheAuthoredOnes) {
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    const auto item = [](engine::KeyCode main, engine::KeyCode spare) {
+        InputItem i;
+        i.Window = static_cast<int>(WS::Select);  // the authored window state holds
+        i.MainValue = main;
+        i.SpareValue = spare;
+        return i;
+    };
+    arch.keyBindings = {{InputState::Flashlight, item(Key::G, Key::H)},
+                        {InputState::E, item(Key::None, Key::R)}};  // no main key: ignored
+    arch.Apply(false);
+    const InputItem* light = InputManager::Binding(InputState::Flashlight);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->Window, static_cast<int>(WS::Game));
+    EXPECT_EQ(light->MainValue, Key::G);
+    EXPECT_EQ(light->SpareValue, Key::H);
+    EXPECT_EQ(InputManager::Binding(InputState::E)->MainValue, Key::E);
+    EXPECT_EQ(InputManager::Binding(InputState::E)->SpareValue, Key::None);
+    // A manager that starts later starts with them.
+    engine::Object::Destroy(manager->node());
+    engine::Runtime::Step(0.02f);
+    InputManager::inputDic.clear();
+    ASSERT_NE(engine::Resources::Instantiate("GameData/InputManager"), nullptr);
+    engine::Runtime::Step(0.02f);
+    EXPECT_EQ(InputManager::Binding(InputState::Flashlight)->MainValue, Key::G);
+    GameRoot::SetGameState(WS::Game);
+    Input::SetKey(Key::G, true);
+    engine::Runtime::Step(0.02f);
+    EXPECT_EQ(Pressed(), std::vector<InputState>{InputState::Flashlight});
 }

@@ -271,6 +271,33 @@ TEST_F(Custom, ContinuingANightWhoseLineupWasLostChoosesItAgainAndStartsIt) {
     EXPECT_EQ(SelectDiffWnd::day, 1);
 }
 
+TEST_F(Custom, ReplayingANightWhoseLineupWasLostChoosesItAgainFromTheWholeRoster) {
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    arch.hasArchive = true;
+    arch.outpostType = static_cast<int>(OutpostType::Custom);
+    arch.outpost = 5;
+    arch.comeStudent = {Id(0), Id(1)};
+    FrontWnd* front = FrontWnd::Instance();
+    front->Finish();
+    Click(front->B_Reminisc);
+    engine::Node* replayTwo = front->lay2.get()->Children()[1];
+    WndRootTool::ClickButton(replayTwo);
+    ASSERT_TRUE(CustomWnd::State());
+    EXPECT_EQ(Label(W().T_title), "选择第2夜出场的学生:");
+    EXPECT_TRUE(Entry(0)->activeSelf());  // she may have come on this very night
+    // Turning back leaves the replay menu as it was.
+    WndRootTool::ClickButton(WndRootTool::GetTrans(W().node(), "back"));
+    EXPECT_FALSE(CustomWnd::State());
+    EXPECT_TRUE(Shown(front->lay2));
+    WndRootTool::ClickButton(replayTwo);
+    Click(0);
+    Click(W().confirm);
+    EXPECT_EQ(OutpostManager::UseData(), OutpostManager::GetOutpost(OutpostType::Custom, 2).get());
+    EXPECT_TRUE(OutpostManager::isreminisc);
+    Seconds(0.5f);
+    EXPECT_FALSE(FrontWnd::State());
+}
+
 TEST_F(Custom, PowerAndHourMoveInStepsAndStopAtTheirLimits) {
     struct Case {
         const char* button;
