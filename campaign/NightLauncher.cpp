@@ -65,14 +65,16 @@ bool NightLauncher::ParseNight(const std::string& night, OutpostType& type, int&
     return true;
 }
 
-void NightLauncher::EnsureServices() {
+bool NightLauncher::EnsureServices() {
     if (!GameRoot::Instance())
         engine::SceneManager::Get().LoadScene("GameRoot", engine::LoadSceneMode::Additive);
+    if (!GameRoot::CheckLoaded()) return false;
     EnsureService<AudioManaqer>("AudioManaqer");
     EnsureService<OutpostManager>("OutpostManager");
     // A root made by hand (tests) gets the windows the scene would have brought.
     if (!WndManager::Instance())
         engine::Resources::Instantiate("UI/WndManager", GameRoot::Instance()->node());
+    return true;
 }
 
 std::shared_ptr<OutpostData_SO> NightLauncher::Find(const std::string& night, std::string& error) {
@@ -84,7 +86,11 @@ std::shared_ptr<OutpostData_SO> NightLauncher::Find(const std::string& night, st
                 engine::Resources::FileFor("Scenes/PlayMap") + " is missing";
         return nullptr;
     }
-    EnsureServices();
+    if (!EnsureServices()) {
+        error = "night \"" + night + "\": " + engine::Resources::FileFor("Scenes/GameRoot") +
+                " holds no GameRoot";
+        return nullptr;
+    }
     auto outpost = OutpostManager::GetOutpost(type, day);
     if (!outpost)
         error = "night \"" + night + "\": no night of that type and day under GameData/Outpost";

@@ -35,6 +35,7 @@ public:
     // The campaign's record: the night to continue with, replay or not, who came, was rescued or
     // died, and the endings reached; null without an archive.
     static engine::Json CampaignTrace();
-    // The run-wide services a night needs, made here when the title flow has not made them.
-    static void EnsureServices();
+    // The run-wide services a night needs, made here when the title flow has not made them;
+    // false (reported as broken data) when the game root scene brings no root.
+    static bool EnsureServices();
 };

@@ -32,7 +32,7 @@ void ShowStudentManager::Start() {
     SetGameMode(GameRoot::NowGameType());
     if (GameRoot::isInit()) return;
     engine::SceneManager::Get().LoadSceneAsync("GameRoot", engine::LoadSceneMode::Additive, [self] {
-        if (self) self->startTime = 0.1f;
+        if (GameRoot::CheckLoaded() && self) self->startTime = 0.1f;
     });
 }
 

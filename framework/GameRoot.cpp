@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Display.h"
 
 template <>
@@ -27,6 +28,13 @@ void GameRoot::Awake() {
             if (ArchivesData_SO* a = ArchivesData_SO::playArchive()) a->Apply(false);
         },
         1.0f, 1, nullptr, this);
+}
+
+bool GameRoot::CheckLoaded() {
+    if (isInit()) return true;
+    engine::Resources::ReportBroken(engine::Resources::FileFor("Scenes/GameRoot") +
+                                    ": the scene holds no GameRoot");
+    return false;
 }
 
 void GameRoot::LeaveFullScreen() {

@@ -16,6 +16,10 @@ public:
 
     void Awake() override;
 
+    // After the "GameRoot" scene has loaded: without a root in it nothing of the game can run, so
+    // that is reported as broken data (naming the scene file) and false comes back.
+    static bool CheckLoaded();
+
     // Terror when there is no root.
     static GameType NowGameType();
     // Stores the mode, then tells every listener in the order they were added.

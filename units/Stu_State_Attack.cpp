@@ -47,7 +47,7 @@ void Stu_State_Attack::TryAttack() {
         attackState = 0;
         int cost = RescueRecord::Rescued("Corvane") ? 600 : 1200;
         if (unit->HasFlag(StuFlagEnum::Strong)) cost *= 2;
-        PlayWnd::CostPower(cost, attribute->customIcon);
+        PlayWnd::CostPower(cost, "Image/" + attribute->customIcon);
         SetCounter("attackCool", attribute->attackSpeed - 2);
         return;
     }

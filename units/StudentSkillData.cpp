@@ -187,7 +187,7 @@ void PexleySecond(R& r) {
     if (r.skillCool >= 0 || s->State() != UnitState::GRAND) return;
     if (s->San() < 100) s->SetSan(s->San() + 2);
     r.skillCool = 20;
-    PlayWnd::CostPower(100, s->attribute->customIcon);
+    PlayWnd::CostPower(100, "Image/" + s->attribute->customIcon);
     s->PlayAudio(UnitAudioState::Other1, 0);
 }
 

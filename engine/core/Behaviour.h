@@ -10,8 +10,10 @@ namespace engine {
 class Behaviour : public Component {
 public:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Once the frame loop meets one of these empty defaults it stops calling it for this
+    // behaviour: most behaviours use one of the two, and the calls cost a tenth of a frame.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
 
     int executionOrder() const { return executionOrder_; }
     bool started() const { return started_; }
@@ -25,6 +27,7 @@ private:
     friend class Runtime;
     int executionOrder_ = 0;
     bool started_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
     std::uint64_t creationIndex_ = 0;
 };
 

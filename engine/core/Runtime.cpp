@@ -180,10 +180,11 @@ void Runtime::Frame(float dt) {
             b->Start();
         }
     for (Behaviour* b : snapshot)
-        if (b->alive() && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (!b->noUpdate_ && b->alive() && b->started_ && b->isActiveAndEnabled()) b->Update();
     RunHooks(FramePhase::AfterUpdate);
     for (Behaviour* b : snapshot)
-        if (b->alive() && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (!b->noLateUpdate_ && b->alive() && b->started_ && b->isActiveAndEnabled())
+            b->LateUpdate();
     RunHooks(FramePhase::BeforeRender);
     RunHooks(FramePhase::Render);
     FlushDestroyed();

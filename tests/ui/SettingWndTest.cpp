@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -148,9 +150,19 @@ TEST_F(Settings, TheDisplayModeAndAltEnterSwitchTheRealWindowAndTheUiFollowsItsS
                           {1, false, desktopW, desktopH},
                           {0, true, desktopW, desktopH}};
     auto* mode = Widget(0)->GetComponent<engine::ui::Dropdown>();
+    // The X server answers a resize when it gets to it; a loaded machine can take a while.
+    const auto settle = [&](const Case& c) {
+        for (int i = 0; i < 200; ++i) {
+            display.PumpEvents();
+            if (display.IsFullScreen() == c.fullScreen && display.Width() == c.w &&
+                display.Height() == c.h)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     for (const Case& c : cases) {
         mode->SetValue(c.mode);
-        display.PumpEvents();
+        settle(c);
         EXPECT_EQ(display.IsFullScreen(), c.fullScreen) << c.mode;
         EXPECT_EQ(display.Width(), c.w) << c.mode;
         EXPECT_EQ(display.Height(), c.h) << c.mode;

@@ -15,6 +15,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderServer.h"
 #include "engine/ui/UIScript.h"
+#include "engine/ui/UIServer.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "map/AreaPoint.h"
@@ -160,6 +161,9 @@ TEST_F(BuildingNight, LockedInTheGeneratorRoomHeOutlastsTheBlowsWhileThePowerLas
             }
         }
         EXPECT_TRUE(attacked) << "seed " << seed << ": she broke at the door";
+        // The play screen shows who struck beside the cost.
+        const std::string& icon = PlayWnd::Instance()->RemainCostImage;
+        EXPECT_NE(engine::ui::UIServer::Get().LoadSprite(icon), nullptr) << "\"" << icon << "\"";
     }
     EXPECT_GE(blows, 3) << "each of her blows cost the night's power";
 }

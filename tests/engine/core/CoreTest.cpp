@@ -58,6 +58,27 @@ TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
 }
 
+// Each uses one of the two per-frame calls.
+class EarlyOnly : public Behaviour {
+public:
+    void Update() override { g_calls.push_back("early"); }
+};
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { g_calls.push_back("late"); }
+};
+
+TEST_F(CoreTest, ABehaviourUsingOneFrameCallKeepsGettingItFrameAfterFrame) {
+    Node* n = Node::Create("A");
+    n->AddComponent<EarlyOnly>();
+    n->AddComponent<LateOnly>();
+    for (int frame = 0; frame < 3; ++frame) {
+        g_calls.clear();
+        Runtime::Step(0.1f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"early", "late"})) << "frame " << frame;
+    }
+}
+
 TEST_F(CoreTest, ExecutionOrderThenCreationOrder) {
     Node* n = Node::Create("A");
     n->AddComponent<Probe>("late", 10);
