@@ -140,7 +140,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open() {
         impl->device = alcOpenDevice(nullptr);
     }
     if (!impl->device) {
-        Log::Error("audio: no OpenAL output device could be opened");
+        Log::Warning("audio: no OpenAL output device could be opened");
         return nullptr;
     }
     impl->context = alcCreateContext(impl->device, nullptr);

@@ -31,6 +31,12 @@ protected:
         player = dynamic_cast<PlayerController*>(BattleManager::Player.Get());
         ASSERT_NE(player, nullptr);
     }
+    void TearDown() override {
+        // The window's server was built inside the fixture's: it goes first, so their lives nest
+        // and the fixture's is never made current again after it is freed.
+        window.server.reset();
+        NightFixture::TearDown();
+    }
     std::vector<std::uint8_t> Shot(const char* name) {
         Frames(1);
         int w, h;

@@ -23,7 +23,9 @@ TEST(AudioFallback, WithoutAnOutputDeviceTheGameRunsSilentButTimed) {
     audio.Play(id);
     engine::Log::ClearLines();
     EXPECT_EQ(audio.Init(AudioServer::Backend::OpenAL), AudioServer::Backend::Null);
-    EXPECT_TRUE(engine::Log::Contains("no OpenAL output device", engine::LogLevel::Error));
+    // A machine without sound is no fault of the game: a warning, not an error.
+    EXPECT_TRUE(engine::Log::Contains("no OpenAL output device", engine::LogLevel::Warning));
+    EXPECT_FALSE(engine::Log::Contains("no OpenAL output device", engine::LogLevel::Error));
     // The source carried over, stopped, and still works.
     EXPECT_FALSE(audio.IsPlaying(id));
     audio.Play(id);
