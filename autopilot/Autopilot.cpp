@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autopilot/CarefulPilot.h"
+#include "autopilot/ErrandPilot.h"
 #include "autopilot/HiderPilot.h"
 #include "autopilot/PassivePilot.h"
 #include "autopilot/PilotSenses.h"
@@ -37,7 +38,7 @@ constexpr float kLookDown = -1;
 }  // namespace
 
 const std::vector<std::string>& Autopilot::Styles() {
-    static const std::vector<std::string> styles = {"passive", "careful", "hider"};
+    static const std::vector<std::string> styles = {"passive", "careful", "hider", "errand"};
     return styles;
 }
 
@@ -45,6 +46,7 @@ std::unique_ptr<Autopilot> Autopilot::Create(const std::string& style) {
     if (style == "passive") return std::make_unique<PassivePilot>();
     if (style == "careful") return std::make_unique<CarefulPilot>();
     if (style == "hider") return std::make_unique<HiderPilot>();
+    if (style == "errand") return std::make_unique<ErrandPilot>();
     return nullptr;
 }
 
@@ -133,17 +135,25 @@ std::string Autopilot::DeviceLabel(const std::string& button) {
     return text ? text->text() : "";
 }
 
+float Autopilot::Flat(engine::Vector3 a, engine::Vector3 b) {
+    a.y = b.y = 0;
+    return (a - b).magnitude();
+}
+
+engine::Vector3 Autopilot::Centre(const AreaPoint* a) {
+    engine::Vector3 sum;
+    for (engine::Vector2 p : a->points) sum = sum + a->ToWorld(p);
+    return a->points.empty() ? a->node()->position()
+                             : sum * (1.0f / static_cast<float>(a->points.size()));
+}
+
 std::vector<Furniture_Wardrobe*> Autopilot::HidingPlaces(const AreaPoint* room,
                                                          engine::Vector3 from) {
     std::vector<Furniture_Wardrobe*> out;
     engine::Node* root = room ? room->ObjectRoot.get() : nullptr;
     if (!root) return out;
     out = root->GetComponentsInChildren<Furniture_Wardrobe>();
-    auto dist = [&](const Furniture_Wardrobe* w) {
-        engine::Vector3 d = w->node()->position() - from;
-        d.y = 0;
-        return d.magnitude();
-    };
+    auto dist = [&](const Furniture_Wardrobe* w) { return Flat(w->node()->position(), from); };
     std::stable_sort(out.begin(), out.end(), [&](auto* a, auto* b) { return dist(a) < dist(b); });
     return out;
 }

@@ -49,6 +49,11 @@ protected:
     // The device button's label as the tablet shows it, "" when the tablet is down.
     static std::string DeviceLabel(const std::string& button);
 
+    // Distance on the floor, heights left out.
+    static float Flat(engine::Vector3 a, engine::Vector3 b);
+    // The middle of a room's outline.
+    static engine::Vector3 Centre(const AreaPoint* room);
+
     // Hiding places of a room (wardrobes, beds), nearest to the point first.
     static std::vector<Furniture_Wardrobe*> HidingPlaces(const AreaPoint* room,
                                                          engine::Vector3 from);

@@ -33,18 +33,6 @@ constexpr float kCameraDwell = 1.5f;
 constexpr int kWatchReserve = 2000;
 const char* kCold = "关闭空调";
 
-float Flat(engine::Vector3 a, engine::Vector3 b) {
-    a.y = b.y = 0;
-    return (a - b).magnitude();
-}
-
-engine::Vector3 Centre(const AreaPoint* a) {
-    engine::Vector3 sum;
-    for (engine::Vector2 p : a->points) sum = sum + a->ToWorld(p);
-    return a->points.empty() ? a->node()->position()
-                             : sum * (1.0f / static_cast<float>(a->points.size()));
-}
-
 }  // namespace
 
 bool CarefulPilot::ChooseHaven(const PilotView& view) {

@@ -8,20 +8,13 @@ constexpr float kNear = 14, kQuiet = 20;
 // How fresh a sighting or a noise must be to count.
 constexpr float kFresh = 2;
 
-float Flat(engine::Vector3 a, engine::Vector3 b) {
-    a.y = b.y = 0;
-    return (a - b).magnitude();
-}
 }  // namespace
 
 void HiderPilot::Decide(const PilotView& view) {
     if (!view.playing) return;
     memory_.Take(view);
     if (!room_) room_ = view.area;
-    bool threat =
-        memory_.heardAt() > view.now - kFresh && Flat(memory_.heardPos(), view.pos) < kNear;
-    for (const auto& [who, s] : memory_.students())
-        threat = threat || (s.at > view.now - kFresh && Flat(s.pos, view.pos) < kNear);
+    const bool threat = memory_.Near(view.now, view.pos, kNear, kFresh);
     if (threat) quietSince_ = view.now;
     if (memory_.ridden()) {
         hands.Move({});

@@ -56,6 +56,17 @@ void PilotMemory::Take(const PilotView& view) {
     }
 }
 
+bool PilotMemory::Near(float now, engine::Vector3 point, float range, float fresh) const {
+    auto close = [&](engine::Vector3 p) {
+        p.y = point.y;
+        return (p - point).magnitude() < range;
+    };
+    if (heardAt_ > now - fresh && close(heardPos_)) return true;
+    for (const auto& [who, s] : students_)
+        if (s.at > now - fresh && close(s.pos)) return true;
+    return false;
+}
+
 const PilotMemory::Student* PilotMemory::LastInSight(const std::string& who) const {
     auto it = students_.find(who);
     if (it == students_.end() || it->second.by != PilotView::Source::Eyes) return nullptr;

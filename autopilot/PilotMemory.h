@@ -31,6 +31,8 @@ public:
     // Someone rides on his back since the screen said so: turning round now is death.
     bool ridden() const { return ridden_; }
     engine::Vector3 heardPos() const { return heardPos_; }
+    // A student seen, or a noise heard, within `range` of the point in the last `fresh` seconds.
+    bool Near(float now, engine::Vector3 point, float range, float fresh) const;
     // The student seen most lately by eye, or null.
     const Student* LastInSight(const std::string& who) const;
 

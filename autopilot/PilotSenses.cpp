@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/GameRoot.h"
+#include "furniture/Furniture_Table.h"
 #include "furniture/Prop_Base.h"
 #include "map/AreaPoint.h"
 #include "map/AudioManaqer.h"
@@ -50,6 +51,7 @@ PilotView PilotSenses::Look(float now) {
     ReadHimself(v);
     ReadTablet(v);
     ReadSight(v);
+    ReadItems(v);
     ReadRadar(v);
     ReadNoise(v);
     return v;
@@ -111,6 +113,36 @@ void PilotSenses::ReadSight(PilotView& v) {
         if (hit.node && (hit.node == body || hit.node->IsChildOf(body)))
             v.seen.push_back({body->name(), body->position(), PilotView::Source::Eyes});
     }
+}
+
+void PilotSenses::ReadItems(PilotView& v) {
+    if (v.hiding) return;
+    PlayerController* p = ThePlayer();
+    const engine::Vector3 eye = p->CenterPos();
+    for (AreaPoint* a : BattleManager::AreaPoint())
+        for (const auto& h : a->checkPoint) {
+            auto* table = dynamic_cast<Furniture_Table*>(h.Get());
+            Prop_Base* item = table ? table->Prop() : nullptr;
+            if (!item) continue;
+            const engine::Vector3 at = item->node()->position();
+            if (v.tabletUp) {
+                if (v.cameraRoom == a) v.items.push_back({item->showName, at});
+                continue;
+            }
+            engine::Vector3 to = at - v.pos;
+            to.y = 0;
+            const float dist = to.magnitude();
+            if (dist > kSightRange) continue;
+            if (dist > 1 && engine::Vector3::Angle(v.forward, to) > kHalfFieldOfView) continue;
+            const engine::Vector3 aim = at - eye;
+            engine::RaycastHit hit;
+            // Nothing but the table and what lies on it between his eyes and the item.
+            const bool blocked = engine::Physics::Raycast(eye, aim.normalized(), aim.magnitude(),
+                                                          kSightMask, hit, p->node()) &&
+                                 hit.node && hit.node != table->node() &&
+                                 !hit.node->IsChildOf(table->node());
+            if (!blocked) v.items.push_back({item->showName, at});
+        }
 }
 
 void PilotSenses::ReadRadar(PilotView& v) {

@@ -42,6 +42,13 @@ struct PilotView {
     int camera = 0;  // the camera shown, 0 for his own view
     const AreaPoint* cameraRoom = nullptr;
 
+    // An item lying on a table, by the name its prompt gives it.
+    struct Item {
+        std::string name;
+        engine::Vector3 pos;
+    };
+
     std::vector<Sighting> seen;
+    std::vector<Item> items;             // lying in his sight or on the camera picture
     std::vector<engine::Vector3> heard;  // where noises he did not make come from
 };

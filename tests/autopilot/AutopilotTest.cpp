@@ -74,7 +74,7 @@ TEST(AutopilotFlag, TakesAKnownStyleAndNoScriptBesideIt) {
         const char* fragment;
     };
     const Case bad[] = {
-        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful, hider"},
+        {{"--autopilot", "reckless"}, "--autopilot wants one of passive, careful, hider, errand"},
         {{"--autopilot"}, "--autopilot needs a value"},
         {{"--autopilot", "passive", "--script", "s.jsonl"}, "not both"},
     };
@@ -201,6 +201,34 @@ TEST_F(AutopilotNight, CarefulWithNowhereToHideLocksHimselfInARoomThroughTheTabl
     }
 }
 
+TEST_F(AutopilotNight, ErrandTakesTheHeadsetFromItsTableAndHandsItToTheGirlWhoWantsIt) {
+    // On this night a headset lies near the start, and the girl it rescues is in a room nearby.
+    const std::string trace = Play("errand", "Extra1:1", 1, "errand");
+    const auto end = Lines(trace, "end");
+    ASSERT_EQ(end.size(), 1u);
+    bool carried = false, handed = false;
+    for (const engine::Json& s : Lines(trace, "state")) {
+        const engine::Json* p = s.find("player");
+        if (p->isNull()) continue;
+        bool there = false;
+        for (const engine::Json& st : s.find("students")->items())
+            there = there || st.find("id")->asString() == "Quillet";
+        const engine::Json* item = p->find("item");
+        if (!item->isNull() && item->asString() == "Headset") {
+            carried = true;
+            EXPECT_TRUE(there) << "she was gone before he brought it, t=" << s.find("t")->asFloat();
+        } else if (carried && !there) {
+            handed = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(carried) << "he never picked the headset up";
+    EXPECT_TRUE(handed) << "he never handed it over";
+    std::set<std::string> rescued;
+    for (const engine::Json& r : end[0].find("rescued")->items()) rescued.insert(r.asString());
+    EXPECT_TRUE(rescued.count("Quillet"));
+}
+
 TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
     struct Case {
         const char* style;
@@ -208,8 +236,9 @@ TEST_F(AutopilotNight, TheSameSeedAndStylePlayTheSameNightByteForByte) {
         int seed;
     };
     // A careful night that lasts to dawn, with the tablet, locks and radar; a passive one on
-    // the hardest roster.
-    const Case cases[] = {{"careful", "Basic:1", 7}, {"passive", "Challeng:1", 4}};
+    // the hardest roster; an errand night with the radar, a pick-up and a hand-over.
+    const Case cases[] = {
+        {"careful", "Basic:1", 7}, {"passive", "Challeng:1", 4}, {"errand", "Extra1:1", 1}};
     for (const Case& c : cases) {
         const std::string first = Play(c.style, c.night, c.seed, "first");
         const std::string second = Play(c.style, c.night, c.seed, "second");
