@@ -135,6 +135,8 @@ void CaptionWnd::Update() {
 void CaptionWnd::EndDesc() {
     play = false;
     CloseWnd();
+    // Every caption but the start one ends on the title, which must answer its keys again.
+    if (type != CaptionEnum::Start) GameRoot::SetGameState(GameRoot::WindowState::Select);
     switch (type) {
         case CaptionEnum::Reminisc:
             DialogueLine::Show("追忆模式已解锁，您可以在此模式重新进行某一夜的游玩", 8);

@@ -1,5 +1,6 @@
 #include "ui/WndManager.h"
 
+#include "campaign/EndingCaption.h"
 #include "campaign/OutpostManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -16,6 +17,7 @@
 #include "map/AudioManaqer.h"
 #include "map/BattleManager.h"
 #include "ui/CustomWnd.h"
+#include "ui/FrontWnd.h"
 #include "ui/InterludeWnd.h"
 #include "ui/MessageWnd.h"
 #include "ui/PlayWnd.h"
@@ -214,6 +216,13 @@ void WndManager::Tofront(std::function<void()> atTitle) {
     PlayWnd::Close();
     OpenWnd("MonitoWnd", false);
     ResManager::AsyncLoadScene("GameRoot_Empty", [atTitle = std::move(atTitle)] {
+        // The first return from the last night unlocks replay; over an ending caption this only
+        // decides what that caption's end does.
+        const OutpostData_SO* played = OutpostManager::UseData();
+        FrontWnd* front = FrontWnd::Instance();
+        engine::Node* replay = front ? front->B_Reminisc.get() : nullptr;
+        if (played && played->day == FrontWnd::kLastNight && replay && !replay->activeSelf())
+            EndingCaption::Show(CaptionEnum::Reminisc);
         TitleLook();
         if (atTitle) atTitle();
     });

@@ -248,6 +248,30 @@ TEST_F(Titles, ASecondCaptionWhileOneShowsOnlyChangesWhatItsEndDoes) {
     EXPECT_FALSE(DialogueWnd::State());
 }
 
+TEST_F(Titles, TheFirstReturnFromTheLastNightUnlocksReplayAndTheTitleAnswersAfterTheCaption) {
+    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+    arch.hasArchive = true;
+    arch.outpost = 3;
+    FrontWnd::Instance()->Finish();  // the title as last seen: no replay yet
+    arch.outpost = FrontWnd::kLastNight;
+    OutpostManager::SetOutpost(OutpostManager::GetOutpost(OutpostType::Basic, 5), false);
+    WndManager::Tofront();
+    Seconds(0.5f);
+    ASSERT_TRUE(CaptionWnd::State());
+    EXPECT_EQ(Caption().type, CaptionEnum::Reminisc);
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Transition);
+    WndRootTool::ClickButton(Caption().skip.get());
+    EXPECT_EQ(GameRoot::GameState(), GameRoot::WindowState::Select);
+    Seconds(2);  // the title's opening
+    EXPECT_TRUE(FrontWnd::State());
+    EXPECT_TRUE(Shown(FrontWnd::Instance()->B_Reminisc));
+
+    // Once replay shows on the title, later returns bring no caption.
+    WndManager::Tofront();
+    Seconds(0.5f);
+    EXPECT_FALSE(CaptionWnd::State());
+}
+
 TEST_F(Titles, ADialogueLineStaysAsLongAsAskedAndANewOneStartsItsTimeAgain) {
     DialogueLine::Show("门推不开", 2);
     ASSERT_TRUE(DialogueWnd::State());
