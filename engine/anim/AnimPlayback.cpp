@@ -32,6 +32,16 @@ AnimPlayback::AnimPlayback(AnimController controller) : controller_(std::move(co
         layers_.push_back(run);
     }
     for (const auto& p : controller_.parameters) params_.push_back(p.value);
+    for (const auto& layer : controller_.layers) {
+        std::vector<StateTiming>& timings = timings_.emplace_back();
+        for (const auto& state : layer.states) {
+            StateTiming& t = timings.emplace_back();
+            if (const AnimClip* clip =
+                    state.clip.empty() ? nullptr : controller_.FindClip(state.clip))
+                t.length = clip->length;
+            if (!state.speedParameter.empty()) t.rateParam = ParamIndex(state.speedParameter);
+        }
+    }
 }
 
 bool AnimPlayback::Play(const std::string& state, int layer, float normalizedTime) {
@@ -66,31 +76,24 @@ const std::string& AnimPlayback::CurrentClipName(int layer) const {
 
 float AnimPlayback::ClipTime(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return 0;
-    const AnimState& state = StateOf(layers_[layer], layer);
-    const float t = layers_[layer].time;
-    const float lap = state.loop ? t - std::floor(t) : std::min(t, 1.0f);
-    return lap * StateLength(state);
+    const LayerRun& run = layers_[layer];
+    const float t = run.time;
+    const float lap = StateOf(run, layer).loop ? t - std::floor(t) : std::min(t, 1.0f);
+    return lap * StateLength(run, layer);
 }
 
-bool AnimPlayback::HasParameter(const std::string& name) const {
-    for (const auto& p : controller_.parameters)
-        if (p.name == name) return true;
-    return false;
-}
+bool AnimPlayback::HasParameter(const std::string& name) const { return ParamIndex(name) >= 0; }
 
 bool AnimPlayback::SetFloat(const std::string& name, float value) {
-    for (std::size_t i = 0; i < params_.size(); ++i) {
-        if (controller_.parameters[i].name != name) continue;
-        params_[i] = value;
-        return true;
-    }
-    return false;
+    const int i = ParamIndex(name);
+    if (i < 0) return false;
+    params_[i] = value;
+    return true;
 }
 
 float AnimPlayback::GetFloat(const std::string& name) const {
-    for (std::size_t i = 0; i < params_.size(); ++i)
-        if (controller_.parameters[i].name == name) return params_[i];
-    return 0;
+    const int i = ParamIndex(name);
+    return i < 0 ? 0 : params_[i];
 }
 
 void AnimPlayback::Advance(float dt, std::vector<AnimFired>& fired) {
@@ -98,7 +101,7 @@ void AnimPlayback::Advance(float dt, std::vector<AnimFired>& fired) {
     for (int li = 0; li < LayerCount(); ++li) {
         LayerRun& run = layers_[li];
         const AnimState& state = StateOf(run, li);
-        const float step = dt * StateRate(state) / StateLength(state);
+        const float step = dt * StateRate(run, li) / StateLength(run, li);
         if (!(step > 0) || !std::isfinite(step)) continue;
         const float from = run.time, to = from + step;
         const bool fromIncluded = run.fresh;
@@ -138,18 +141,24 @@ float AnimPlayback::ClipLengthSum(const std::string& part) const {
     return sum;
 }
 
+int AnimPlayback::ParamIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < controller_.parameters.size(); ++i)
+        if (controller_.parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 const AnimState& AnimPlayback::StateOf(const LayerRun& run, int layer) const {
     return controller_.layers[layer].states[run.state];
 }
 
-float AnimPlayback::StateLength(const AnimState& state) const {
-    const AnimClip* clip = state.clip.empty() ? nullptr : controller_.FindClip(state.clip);
-    return clip ? clip->length : 1.0f;
+float AnimPlayback::StateLength(const LayerRun& run, int layer) const {
+    return timings_[layer][run.state].length;
 }
 
-float AnimPlayback::StateRate(const AnimState& state) const {
-    float rate = state.speed;
-    if (!state.speedParameter.empty()) rate *= std::max(0.0f, GetFloat(state.speedParameter));
+float AnimPlayback::StateRate(const LayerRun& run, int layer) const {
+    float rate = StateOf(run, layer).speed;
+    const int param = timings_[layer][run.state].rateParam;
+    if (param >= 0) rate *= std::max(0.0f, params_[param]);
     return rate;
 }
 

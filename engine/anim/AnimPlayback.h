@@ -60,13 +60,21 @@ private:
         float time = 0;     // normalised
         bool fresh = true;  // entered at `time` and not advanced yet: events at `time` still due
     };
+    // What Advance needs of a state, looked up once: the controller never changes after
+    // construction.
+    struct StateTiming {
+        float length = 1;    // seconds of its clip; 1 without one
+        int rateParam = -1;  // index into params_ scaling its speed; -1 for none
+    };
+    int ParamIndex(const std::string& name) const;  // -1 for an undeclared one
     const AnimState& StateOf(const LayerRun& run, int layer) const;
-    float StateLength(const AnimState& state) const;
-    float StateRate(const AnimState& state) const;
+    float StateLength(const LayerRun& run, int layer) const;
+    float StateRate(const LayerRun& run, int layer) const;
 
     AnimController controller_;
     std::vector<LayerRun> layers_;
     std::vector<float> params_;
+    std::vector<std::vector<StateTiming>> timings_;  // [layer][state]
 };
 
 }  // namespace engine
