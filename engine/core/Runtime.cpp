@@ -51,11 +51,13 @@ void Runtime::RegisterBehaviour(Behaviour* b) {
         std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
                          [&](const Behaviour* a, const Behaviour* c) { return key(a) < key(c); });
     behaviours_.insert(at, b);
+    behavioursChanged_ = true;
 }
 
 void Runtime::UnregisterBehaviour(Behaviour* b) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
     if (it != behaviours_.end()) behaviours_.erase(it);
+    behavioursChanged_ = true;
 }
 
 void Runtime::Wake(Component* c) {
@@ -165,24 +167,41 @@ void Runtime::FlushDestroyed() {
     SceneManager::Get().DropEmptyUnloaded();
 }
 
+void Runtime::PrepareFrameLists() {
+    if (behavioursChanged_) {
+        behavioursChanged_ = false;
+        toStart_.clear();
+        toUpdate_.clear();
+        toLateUpdate_.clear();
+        for (Behaviour* b : behaviours_) {
+            if (!b->started_) toStart_.push_back(b);
+            if (!b->noUpdate_) toUpdate_.push_back(b);
+            if (!b->noLateUpdate_) toLateUpdate_.push_back(b);
+        }
+        return;
+    }
+    // Starting and finding a phase empty are for good, so those entries can go.
+    std::erase_if(toStart_, [](const Behaviour* b) { return b->started_; });
+    std::erase_if(toUpdate_, [](const Behaviour* b) { return b->noUpdate_; });
+    std::erase_if(toLateUpdate_, [](const Behaviour* b) { return b->noLateUpdate_; });
+}
+
 void Runtime::Frame(float dt) {
     inFrame_ = true;
     Time::Advance(dt);
     RunHooks(FramePhase::BeginFrame);
     SceneManager::Get().ProcessLoads();
 
-    // One snapshot serves the frame: behaviours made during it are not started yet, so they wait
-    // for the next frame in every phase.
-    const std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* b : snapshot)
+    PrepareFrameLists();
+    for (Behaviour* b : toStart_)
         if (b->alive() && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->Start();
         }
-    for (Behaviour* b : snapshot)
+    for (Behaviour* b : toUpdate_)
         if (!b->noUpdate_ && b->alive() && b->started_ && b->isActiveAndEnabled()) b->Update();
     RunHooks(FramePhase::AfterUpdate);
-    for (Behaviour* b : snapshot)
+    for (Behaviour* b : toLateUpdate_)
         if (!b->noLateUpdate_ && b->alive() && b->started_ && b->isActiveAndEnabled())
             b->LateUpdate();
     RunHooks(FramePhase::BeforeRender);
@@ -199,6 +218,7 @@ void Runtime::Reset() {
     FlushDestroyed();
     sm.Reset();
     behaviours_.clear();
+    behavioursChanged_ = true;
     destroyQueue_.clear();
     constructionDepth_ = 0;
     Time::Reset();

@@ -58,6 +58,8 @@ private:
     void TearDown(Object* obj, std::unordered_set<const Object*>& freed);
     // Pre-order, children in order.
     static std::vector<Node*> Subtree(Node* root);
+    // Refreshes the phase lists from behaviours_ after a change, else drops what no longer needs them.
+    void PrepareFrameLists();
 
     struct Hook {
         int id;
@@ -67,6 +69,11 @@ private:
     std::map<FramePhase, std::vector<Hook>> hooks_;
     int nextHookId_ = 1;
     std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation index)
+    // The frame walks these, in behaviours_ order: the ones still unstarted, the ones whose Update
+    // or LateUpdate is not known empty. Rebuilt only when behaviours_ changed, so one made during a
+    // frame waits for the next and a freed one is never reached.
+    std::vector<Behaviour*> toStart_, toUpdate_, toLateUpdate_;
+    bool behavioursChanged_ = false;
     std::uint64_t nextCreation_ = 1;
     std::vector<Object*> destroyQueue_;
     int constructionDepth_ = 0;

@@ -95,6 +95,30 @@ TEST_F(CoreTest, ExecutionOrderThenCreationOrder) {
                                                  "late.Update"}));
 }
 
+// The frame keeps its lists between frames; changes made inside one must still show at the next.
+TEST_F(CoreTest, BehavioursMadeOrDestroyedWithinAFrameTakeEffectAtTheNext) {
+    Node* n = Node::Create("A");
+    Probe* spawner = n->AddComponent<Probe>("spawner", 0);
+    Probe* doomed = n->AddComponent<Probe>("doomed", 5);
+    for (int frame = 0; frame < 3; ++frame) Runtime::Step(0.1f);
+    bool spawned = false;
+    spawner->onUpdate = [&] {
+        if (spawned) return;
+        spawned = true;
+        n->AddComponent<Probe>("early", -1);
+        Object::Destroy(doomed);
+    };
+    g_calls.clear();
+    Runtime::Step(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawner.Update", "early.Awake", "early.OnEnable",
+                                                 "spawner.LateUpdate", "doomed.OnDisable",
+                                                 "doomed.OnDestroy"}));
+    g_calls.clear();
+    Runtime::Step(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.Start", "early.Update", "spawner.Update",
+                                                 "early.LateUpdate", "spawner.LateUpdate"}));
+}
+
 TEST_F(CoreTest, InactiveNodesWaitForAwakeAndGetNoUpdates) {
     Node* parent = Node::Create("P");
     parent->SetActive(false);
