@@ -77,6 +77,8 @@ bool Prop_Base::Handle(UnitController* who, bool ispickUp) {
     return usedUp;
 }
 
+void Prop_Base::SetHolder(UnitController* who) { unit = who; }
+
 void Prop_Base::Dead() {
     if (Furniture_Table* t = table.Get(); t && t->Prop() == this) t->prop.Set(nullptr);
     table = {};

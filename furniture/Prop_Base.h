@@ -54,6 +54,7 @@ public:
     engine::Vector3 HoldVector() const override { return vector; }
     float HoldScale() const override { return scale; }
     bool Handle(UnitController* who, bool ispickUp) override;
+    void SetHolder(UnitController* who) override;
     void Dead() override;
 
     void Awake() override;

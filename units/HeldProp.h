@@ -13,5 +13,7 @@ public:
     virtual float HoldScale() const = 0;
     // True on pick-up when the item is used up at once.
     virtual bool Handle(UnitController* unit, bool isPickUp) = 0;
+    // Another hand carries on with it; none of its rules runs, as it never left a hand.
+    virtual void SetHolder(UnitController* unit) = 0;
     virtual void Dead() = 0;
 };

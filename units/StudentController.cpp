@@ -218,7 +218,7 @@ void StudentController::Rescue() {
             n->SetParent(node()->parent());
             twin->Init();
             // The twin carries on with what the frightened look still holds.
-            if (Prop_Base* held = PickDownProp()) twin->PickUpProp(held);
+            HandOverProp(twin);
             leaving = twin;
             // The frightened look goes at the end of the frame, never under its own tick.
             engine::Object::Destroy(node());

@@ -82,6 +82,14 @@ void UnitController::PlayAnim(const std::string& name, int layer) {
 void UnitController::PickUpProp(Prop_Base* go) {
     if (!go) return;
     pickCD = 1;
+    auto* held = Hold(go);
+    if (held && held->Handle(this, true)) {
+        held->Dead();
+        prop = nullptr;
+    }
+}
+
+HeldProp* UnitController::Hold(Prop_Base* go) {
     auto* held = dynamic_cast<HeldProp*>(go);
     engine::Node* item = go->node();
     item->SetParent(handRoot.get() ? handRoot.get() : node(), false);
@@ -90,10 +98,23 @@ void UnitController::PickUpProp(Prop_Base* go) {
     item->SetLocalPosition(held ? held->HoldVector() : engine::Vector3::zero());
     item->SetLocalScale(item->localScale() * (held ? held->HoldScale() : 1.0f));
     prop = go;
-    if (held && held->Handle(this, true)) {
-        held->Dead();
-        prop = nullptr;
-    }
+    return held;
+}
+
+HeldProp* UnitController::Unscale(Prop_Base* p) {
+    auto* held = dynamic_cast<HeldProp*>(p);
+    const float scale = held ? held->HoldScale() : 1.0f;
+    if (scale != 0) p->node()->SetLocalScale(p->node()->localScale() * (1.0f / scale));
+    return held;
+}
+
+void UnitController::HandOverProp(UnitController* to) {
+    Prop_Base* p = prop.Get();
+    if (!p || !to) return;
+    PlayAnim("Empty", 1);
+    Unscale(p);
+    prop = nullptr;
+    if (HeldProp* held = to->Hold(p)) held->SetHolder(to);
 }
 
 Prop_Base* UnitController::PickDownProp() {
@@ -101,10 +122,7 @@ Prop_Base* UnitController::PickDownProp() {
     if (!p) return nullptr;
     pickCD = 1;
     PlayAnim("Empty", 1);
-    auto* held = dynamic_cast<HeldProp*>(p);
-    const float scale = held ? held->HoldScale() : 1.0f;
-    if (scale != 0) p->node()->SetLocalScale(p->node()->localScale() * (1.0f / scale));
-    if (held) held->Handle(this, false);
+    if (HeldProp* held = Unscale(p)) held->Handle(this, false);
     prop = nullptr;
     return p;
 }

@@ -16,6 +16,7 @@ class NavMeshAgent;
 }  // namespace engine
 class AreaPoint;
 class Furniture_Base;
+class HeldProp;
 class Prop_Base;
 
 // What the player and the students share: agent, three sound sources, animator, room, aim,
@@ -66,6 +67,10 @@ public:
     void PlayAnim(const std::string& name, int layer = 0);
     void PickUpProp(Prop_Base* go);
     Prop_Base* PickDownProp();
+    // Passes the carried item straight into another's hand without the item's put-down or
+    // pick-up rules: a rescued student's twin carries on with it, and must not be rescued by it
+    // a second time.
+    void HandOverProp(UnitController* to);
     // Sends what the unit holds to the nearest free table, so it outlives the unit.
     void DropProp();
 
@@ -87,6 +92,11 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Puts the item in this unit's hand (place, turn, size) and makes it the carried one.
+    HeldProp* Hold(Prop_Base* go);
+    // Gives the item back the size it had before it came into the hand.
+    static HeldProp* Unscale(Prop_Base* p);
+
     // The mixer group the unit's three sources play through.
     virtual std::string SoundGroup() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/OutpostManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -289,6 +290,24 @@ TEST_F(StudentTest, ARescuedStudentsItemStaysInTheBuilding) {
         Frames(1);
     }
     GameRoot::SetNowGameType(GameRoot::GameType::Terror);
+}
+
+TEST_F(StudentTest, TheItemThatRescuesHerIsSpentOnceAndHerTwinIsNotRescuedAgain) {
+    Make({0, 0, 2});  // someone stays unrescued, so the night goes on
+    GameRoot::SetNowGameType(GameRoot::GameType::Terror);
+    auto g = Grades();
+    g->taskProp = {"Headset"};
+    StudentController* s = Make({20, 0, 1}, g);
+    s->parallelStudent = "StudentNormal/Quillet";  // her twin wants the headset too
+    engine::Node* n = engine::Node::Create("Headset");
+    auto* headset = n->AddComponent<Prop_Base>();
+    headset->propName = "Headset";
+    engine::Handle<Prop_Base> item(headset);
+    OutpostManager::rescuedTonight.clear();
+    s->PickUpProp(headset);
+    Frames(2);
+    EXPECT_EQ(OutpostManager::rescuedTonight, std::vector<std::string>{"Tester"});
+    EXPECT_FALSE(item);  // used up
 }
 
 TEST_F(StudentTest, ADoorInHerWayIsTriedOnlyWhenItWouldOpen) {
