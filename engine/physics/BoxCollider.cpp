@@ -63,7 +63,9 @@ void BoxCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
 }
 
 void BoxCollider::ShapeKey(std::vector<float>& key) const {
-    key.insert(key.end(), {size.x, size.y, size.z});
+    key.push_back(size.x);
+    key.push_back(size.y);
+    key.push_back(size.z);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vector3 scale) const {

@@ -82,7 +82,9 @@ void CapsuleCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& vertic
 }
 
 void CapsuleCollider::ShapeKey(std::vector<float>& key) const {
-    key.insert(key.end(), {radius, height, static_cast<float>(Axis())});
+    key.push_back(radius);
+    key.push_back(height);
+    key.push_back(static_cast<float>(Axis()));
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vector3 scale) const {

@@ -52,7 +52,8 @@ protected:
     // Triangles in the shape's frame, scaled, wound so that (b - a) x (c - a) points outward.
     virtual void LocalTriangles(Vector3 scale, std::vector<Vector3>& vertices,
                                 std::vector<int>& indices) const = 0;
-    // Numbers that, when changed, mean the shape must be rebuilt.
+    // Appends numbers that, when changed, mean the shape must be rebuilt. One push_back at a time:
+    // this runs for every collider twice a frame, and a list insert costs more than the check.
     virtual void ShapeKey(std::vector<float>& key) const = 0;
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const = 0;
 

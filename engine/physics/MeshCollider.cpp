@@ -101,8 +101,9 @@ void MeshCollider::LocalTriangles(Vector3 scale, std::vector<Vector3>& verts,
 }
 
 void MeshCollider::ShapeKey(std::vector<float>& key) const {
-    key.insert(key.end(), {static_cast<float>(revision_), static_cast<float>(vertices.size()),
-                           static_cast<float>(triangles.size())});
+    key.push_back(static_cast<float>(revision_));
+    key.push_back(static_cast<float>(vertices.size()));
+    key.push_back(static_cast<float>(triangles.size()));
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {

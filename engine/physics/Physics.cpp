@@ -46,7 +46,9 @@ void Physics::Sync(Collider& c) {
     numbers.clear();
     c.ShapeKey(numbers);
     const Vector3 centre = c.LocalCenter();
-    numbers.insert(numbers.end(), {centre.x, centre.y, centre.z});
+    numbers.push_back(centre.x);
+    numbers.push_back(centre.y);
+    numbers.push_back(centre.z);
     const std::uint64_t version = c.node()->transformVersion();
     if (b.shape && version == b.version && numbers == b.numbers) return;
     b.frame = c.CurrentFrame();
