@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
+#include "tests/app/TraceLines.h"
 
 namespace fs = std::filesystem;
 
@@ -111,18 +112,6 @@ TEST(InputScript, TapPressesForOneFrame) {
     EXPECT_TRUE(engine::Input::GetKeyUp(f));
 }
 
-std::vector<engine::Json> ReadLines(const fs::path& file) {
-    std::vector<engine::Json> out;
-    std::ifstream in(file);
-    std::string line, err;
-    while (std::getline(in, line)) {
-        engine::Json j;
-        EXPECT_TRUE(engine::Json::Parse(line, j, err)) << line;
-        out.push_back(j);
-    }
-    return out;
-}
-
 class HeadlessRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,7 +132,7 @@ TEST_F(HeadlessRun, BootsTheGameRootAndTracesEverySecondToTheEnd) {
          (dir / "script.jsonl").string(), "--trace", (dir / "trace.jsonl").string()},
         error));
     EXPECT_EQ(HeadlessRunner::Run(cl), 0);
-    auto lines = ReadLines(dir / "trace.jsonl");
+    auto lines = ReadTraceLines(dir / "trace.jsonl");
     ASSERT_GE(lines.size(), 4u);
     int states = 0;
     bool sawSelect = false, sawError = false;
@@ -192,7 +181,7 @@ TEST_F(HeadlessRun, ChainedNightsPlayInTurnThroughTheTitle) {
     ASSERT_EQ(rc, 0) << out;
     std::vector<engine::Json> nights;
     int gameEnds = 0;
-    for (const auto& l : ReadLines(dir / "trace.jsonl")) {
+    for (const auto& l : ReadTraceLines(dir / "trace.jsonl")) {
         const std::string kind = l.find("kind")->asString();
         if (kind == "night" || kind == "end") nights.push_back(l);
         // Each way back to the title ends the night that was running.
@@ -254,7 +243,7 @@ TEST_F(HeadlessRun, TheCampaignsEndingPlaysOutBeforeTheNextChainedNight) {
     ASSERT_EQ(rc, 0) << out;
     std::vector<std::string> nights;
     bool captionShown = false;
-    for (const auto& l : ReadLines(dir / "trace.jsonl")) {
+    for (const auto& l : ReadTraceLines(dir / "trace.jsonl")) {
         const std::string kind = l.find("kind")->asString();
         if (kind == "night")
             nights.push_back(l.find("night")->Dump() + " " + l.find("outcome")->asString());
@@ -280,7 +269,7 @@ TEST_F(HeadlessRun, AnUnknownNightInTheChainStopsBeforeTheFirstNight) {
     EXPECT_NE(err.find("--nights: night \"Basic:9\": no night of that type and day"),
               std::string::npos)
         << err;
-    const auto lines = ReadLines(dir / "trace.jsonl");
+    const auto lines = ReadTraceLines(dir / "trace.jsonl");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().find("kind")->asString(), "end");
     EXPECT_EQ(lines.back().find("frames")->asInt(), 0);
@@ -318,7 +307,7 @@ TEST_F(HeadlessRun, ANightIsHeardAndTheTraceNamesWhatPlayed) {
         << error;
     ASSERT_EQ(HeadlessRunner::Run(cl), 0);
     std::vector<std::string> played;
-    for (const auto& l : ReadLines(dir / "trace.jsonl"))
+    for (const auto& l : ReadTraceLines(dir / "trace.jsonl"))
         if (const engine::Json* sounds = l.find("sounds"))
             for (const engine::Json& s : sounds->items()) played.push_back(s.asString());
     EXPECT_NE(std::find(played.begin(), played.end(), "FootStep_01"), played.end());

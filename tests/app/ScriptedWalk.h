@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Json.h"
+#include "tests/app/TraceLines.h"
 
 // Night 1 on the authored building, seed 1, driven by walks/<script>.jsonl of the calling test
 // folder; returns every line of its trace. The save and trace live in a folder of this process's
@@ -29,15 +29,7 @@ inline std::vector<engine::Json> ScriptedWalk(const std::string& tag, const std:
         error))
         << error;
     EXPECT_EQ(HeadlessRunner::Run(cl), 0);
-    std::vector<engine::Json> lines;
-    {
-        std::ifstream in(traceFile);
-        for (std::string line; std::getline(in, line);) {
-            engine::Json j;
-            if (!engine::Json::Parse(line, j, error)) ADD_FAILURE() << error;
-            lines.push_back(j);
-        }
-    }
+    std::vector<engine::Json> lines = ReadTraceLines(traceFile);
     std::filesystem::remove_all(dir);
     return lines;
 }

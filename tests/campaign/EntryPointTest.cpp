@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Json.h"
+#include "tests/app/TraceLines.h"
 
 namespace fs = std::filesystem;
 
@@ -32,12 +33,8 @@ protected:
         EXPECT_TRUE(cl.Parse(all, error)) << error;
         EXPECT_EQ(HeadlessRunner::Run(cl), 0);
         std::vector<engine::Json> states;
-        std::ifstream in(dir / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            engine::Json j;
-            EXPECT_TRUE(engine::Json::Parse(line, j, error)) << line;
+        for (const engine::Json& j : ReadTraceLines(dir / "trace.jsonl"))
             if (j.find("kind")->asString() == "state") states.push_back(j);
-        }
         return states;
     }
     static int Day(const engine::Json& state) {
