@@ -765,6 +765,9 @@ void GLBackend::DrawView(const ViewPacket& v) {
 void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     RunScreenPasses();
     if (list.commands.empty() || list.vertices.empty()) return;
+    overlayBatcher_.Build(list);
+    const std::vector<DrawCommand2D>& batches = overlayBatcher_.Batches();
+    if (batches.empty()) return;
     // Full-screen tints and plain panels skip the texture fetch: a software rasteriser pays for
     // it on every pixel they cover.
     const Program* textured = GetProgram("#Overlay");
@@ -788,11 +791,11 @@ void GLBackend::DrawOverlay(const DrawList2D& list, int screenW, int screenH) {
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(RenderId),
-                 list.indices.data(), GL_STREAM_DRAW);
+    const std::vector<std::uint32_t>& indices = overlayBatcher_.Indices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(indices[0]), indices.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawCommand2D& c : list.commands) {
-        if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
+    for (const DrawCommand2D& c : batches) {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(c.clipX, screenH - c.clipY - c.clipH, std::max(c.clipW, 0),

@@ -9,6 +9,7 @@
 
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/GLShaderSources.h"
+#include "engine/render/OverlayBatcher.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -114,6 +115,7 @@ private:
     unsigned skyVao_ = 0, skyVbo_ = 0;
     std::vector<glm::vec2> skyCorners_;  // kept for its memory
     DrawBatcher batcher_;                // kept so its lists keep their memory from frame to frame
+    OverlayBatcher overlayBatcher_;      // the same, for the UI's draws
     unsigned instanceVbo_ = 0;           // instances of the view's mesh draws, one upload per view
     int screenW_ = 0, screenH_ = 0;
 };
