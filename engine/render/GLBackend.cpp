@@ -41,6 +41,31 @@ void BlendFor(BlendMode b) {
     glBlendFunc(GL_SRC_ALPHA, b == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The multisample counts both the colour and the depth format of a target can have. Without the
+// query (desktop GL before 4.2) every power of two up to the limit is taken as offered.
+std::vector<int> OfferedSamples() {
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() < 42 &&
+        !epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        GLint max = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &max);
+        std::vector<int> powers;
+        for (int n = 2; n <= max; n *= 2) powers.push_back(n);
+        return powers;
+    }
+    auto counts = [](GLenum format) {
+        GLint n = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &n);
+        std::vector<GLint> c(static_cast<std::size_t>(std::max(n, 0)));
+        if (n > 0) glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, n, c.data());
+        return std::vector<int>(c.begin(), c.end());
+    };
+    const std::vector<int> colour = counts(GL_RGBA8), depth = counts(GL_DEPTH24_STENCIL8);
+    std::vector<int> both;
+    for (int n : colour)
+        if (std::find(depth.begin(), depth.end(), n) != depth.end()) both.push_back(n);
+    return both;
+}
+
 // Filtering and edge handling of the bound 2D texture.
 void Sampling(GLint filter, GLint wrap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -103,7 +128,7 @@ GLBackend::GLBackend(int fragmentInputs) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     Sampling(GL_NEAREST, GL_REPEAT);
     glGenVertexArrays(1, &emptyVao_);
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    sampleCounts_ = OfferedSamples();
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -268,8 +293,15 @@ void GLBackend::BuildTarget(Target& t, int w, int h, bool depthTexture) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+int GLBackend::SampleCount(int wanted, const std::vector<int>& offered) {
+    int best = 1;
+    for (int n : offered)
+        if (n <= wanted && n > best) best = n;
+    return best;
+}
+
 void GLBackend::EnsureSamples(Target& t, int samples) {
-    samples = std::clamp(samples, 1, std::max(1, maxSamples_));
+    samples = SampleCount(samples, sampleCounts_);
     if (samples == t.samples && (samples == 1 || t.msFbo)) return;
     if (t.msFbo) {
         glDeleteFramebuffers(1, &t.msFbo);

@@ -33,6 +33,11 @@ public:
     bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) override;
     void Finish() override;
 
+    // The samples a view asking for `wanted` draws with: the most the device offers (`offered`, any
+    // order) that do not exceed it, else 1. A device that rounds a request up (a software rasteriser
+    // offering only 4) would otherwise spend on a low setting what the high one costs.
+    static int SampleCount(int wanted, const std::vector<int>& offered);
+
     // The first shader compile or link failure, for diagnostics; empty when all is well.
     const std::string& LastError() const { return error_; }
 
@@ -98,7 +103,7 @@ private:
 
     bool desktop_ = true;
     int fragmentInputs_ = 0;
-    int maxSamples_ = 1;  // the driver's limit does not change, so it is asked once
+    std::vector<int> sampleCounts_;  // offered for both colour and depth; asked once
     std::string error_;
     std::map<std::string, Program> programs_;
     std::unordered_map<RenderId, Mesh> meshes_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "GLTestWindow.h"
 
@@ -227,6 +228,22 @@ TEST_F(GLRender, AMultisampledCamerasDepthReachesTheBlitThatReadsIt) {
     // The floor underfoot and the far wall lie at other depths (the target is stored flipped).
     EXPECT_GT(std::abs(Mean(plain, 0, kH / 2, kW, kH) - Mean(plain, 0, 0, kW, kH / 4)), 20);
     EXPECT_LT(Difference(plain, multisampled), 2.0);
+}
+
+// Sample counts the device offers, and what each level's ask gets.
+TEST(GLSampleCount, ALevelNeverDrawsWithMoreSamplesThanItAsks) {
+    const struct {
+        int wanted;
+        std::vector<int> offered;
+        int got;
+    } cases[] = {
+        {2, {2, 4, 8}, 2}, {4, {2, 4, 8}, 4}, {4, {8, 4, 2}, 4},
+        {2, {4}, 1},  // a software rasteriser: the low level draws without samples
+        {4, {4}, 4},       {4, {8}, 1},       {1, {2, 4}, 1},
+        {4, {}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GLBackend::SampleCount(c.wanted, c.offered), c.got) << c.wanted;
 }
 
 TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
