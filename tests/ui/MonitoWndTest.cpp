@@ -76,6 +76,31 @@ protected:
     MonitoWnd* pad = nullptr;
 };
 
+// A button stacked on another cannot be clicked: each sits apart, on its camera's room.
+TEST_F(Tablet, EveryCameraButtonSitsOnItsRoomAndClearOfTheOthers) {
+    auto* map = engine::ui::RectTransform::Of(pad->minMapRoot.get());
+    ASSERT_TRUE(map);
+    const float w = map->width(), h = map->height();
+    std::vector<engine::Rect> boxes;
+    for (std::size_t i = 1; i < pad->btnList.size(); ++i) {
+        auto* b = engine::ui::RectTransform::Of(pad->btnList[i]);
+        ASSERT_TRUE(b);
+        const engine::Vector2 at = b->anchoredPosition;
+        const engine::Vector3 world{
+            MonitoWnd::kMapLeft + at.x / w * (MonitoWnd::kMapRight - MonitoWnd::kMapLeft), 0,
+            MonitoWnd::kMapBottom + at.y / h * (MonitoWnd::kMapTop - MonitoWnd::kMapBottom)};
+        Furniture_Camera* cam = MapRoot::Instance()->cameras[i].Get();
+        ASSERT_TRUE(cam && cam->area.Get()) << i;
+        EXPECT_TRUE(cam->area.Get()->InArea(world)) << "button " << i << " is off its room";
+        const engine::Rect box(at.x - b->sizeDelta.x / 2, at.y - b->sizeDelta.y / 2, b->sizeDelta.x,
+                               b->sizeDelta.y);
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            EXPECT_FALSE(box.Overlaps(boxes[k])) << "buttons " << k + 1 << " and " << i;
+        boxes.push_back(box);
+    }
+    EXPECT_EQ(boxes.size(), MapRoot::Instance()->cameras.size() - 1);
+}
+
 TEST_F(Tablet, AnOutageStopsEveryDeviceAtOnce) {
     std::string error;
     for (const char* b : {"lockDoor", "airCond", "radar"}) {
@@ -173,18 +198,6 @@ TEST_F(Tablet, TheRadarShowsTheStudentsFromItsSecondPingUntilTwoSecondsAfterItSt
     EventManager::Trigger("GameEnd");
     Frames(1, 1.0f / 60);
     EXPECT_EQ(pad->radarIconRoot->childCount(), 1u);  // the next night makes fresh marks
-}
-
-TEST_F(Tablet, EveryCameraButtonSitsWhereItsCameraIsOnTheMinimap) {
-    MapRoot* mr = MapRoot::Instance();
-    ASSERT_EQ(pad->btnList.size(), mr->cameras.size());
-    for (size_t k = 1; k < mr->cameras.size(); ++k) {
-        const engine::Vector2 at = pad->WS2MMS(mr->cameras[k].Get()->node()->position());
-        const engine::Vector2 shown =
-            engine::ui::RectTransform::Of(pad->btnList[k])->anchoredPosition;
-        EXPECT_NEAR(shown.x, at.x, 3) << "camera " << k;
-        EXPECT_NEAR(shown.y, at.y, 3) << "camera " << k;
-    }
 }
 
 }  // namespace
