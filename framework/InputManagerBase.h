@@ -79,6 +79,14 @@ public:
     // While a key is being chosen for a binding, no action answers, so that key does nothing else.
     static void Suspend(bool on) { suspended = on; }
     static bool Suspended() { return suspended; }
+    // While the game is paused under a menu, only the key that closes the menu answers: the night
+    // must not go on acting behind it.
+    static void PauseAllBut(T menuKey) {
+        paused = true;
+        pauseKey = menuKey;
+    }
+    static void Unpause() { paused = false; }
+    static bool Paused() { return paused; }
 
     static bool Get(T key) { return Query(key, &engine::Input::GetKey); }
     static bool GetDown(T key) { return Query(key, &engine::Input::GetKeyDown); }
@@ -113,7 +121,8 @@ protected:
     }
 
 private:
-    static inline bool suspended = false;
+    static inline bool suspended = false, paused = false;
+    static inline T pauseKey{};
 
     static engine::KeyCode Swapped(engine::KeyCode held, engine::KeyCode taken,
                                    engine::KeyCode given) {
@@ -121,7 +130,7 @@ private:
     }
 
     static bool Query(T key, bool (*test)(engine::KeyCode)) {
-        if (suspended) return false;
+        if (suspended || (paused && key != pauseKey)) return false;
         auto* self = Singleton<InputManagerBase<T, W>>::Instance();
         if (!self) return false;
         auto it = inputDic.find(key);

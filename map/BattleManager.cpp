@@ -539,6 +539,7 @@ bool BattleManager::CanStartHunter() const { return !hunter && !Hunters.empty();
 void BattleManager::Awake() {
     Singleton<BattleManager>::Awake();
     if (!alive()) return;
+    ViewPad = false;  // a night starts with the tablet down, however the last one ended
     Seam<HuntControl>::Serve(this);
     InitArea();
     EventManager::Add("ApplySetting", this, &BattleManager::ApplySetting);

@@ -23,6 +23,7 @@
 #include "framework/ArchivesData_SO.h"
 #include "framework/EventManager.h"
 #include "framework/GameRoot.h"
+#include "framework/InputManager.h"
 #include "framework/Seam.h"
 #include "framework/Tool.h"
 #include "furniture/Furniture_Base.h"
@@ -272,7 +273,9 @@ void PlayWnd::Update() {
     if (PlayerController* p = ThePlayer(); p && p->StaminaMax > 0)
         WndRootTool::SetFill(ui.staminaBar.get(), p->Stamina() / p->StaminaMax);
     FollowTarget();
-    if (!inCut && engine::Input::GetKeyDown(engine::Input::KeyFromName("Q"))) EntryMonito(true);
+    if (!inCut && !InputManager::Paused() &&
+        engine::Input::GetKeyDown(engine::Input::KeyFromName("Q")))
+        EntryMonito(true);
     LastTouch = engine::Input::TouchCount();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/ArchivesData_SO.h"
 #include "framework/GameRoot.h"
+#include "framework/InputManager.h"
 #include "ui/WndRootTool.h"
 
 namespace {
@@ -156,7 +157,10 @@ void SettingWnd::ShowMenu(bool showMenu) {
 void SettingWnd::InitWnd() {
     ShowMenu(true);
     WndRootTool::SetText(Child(Child(Child(menu.get(), 1), 1), 0), InNight() ? "返回标题" : "返回");
-    if (InNight()) engine::Time::SetTimeScale(0);
+    if (InNight()) {
+        engine::Time::SetTimeScale(0);
+        InputManager::PauseAllBut(InputState::EscGame);
+    }
     lastFeatureState = WndManager::featureState;
     WndManager::SetFeature(WndManager::FeatureState::Custom);
     keys.Refresh();
@@ -166,11 +170,13 @@ void SettingWnd::Update() { keys.Update(); }
 
 void SettingWnd::OnDestroy() {
     keys.Release();
+    InputManager::Unpause();  // a run may end with the menu still open
     WindowRoot<SettingWnd>::OnDestroy();
 }
 
 void SettingWnd::UnInitWnd() {
     keys.Cancel();
+    InputManager::Unpause();
     if (InNight()) engine::Time::SetTimeScale(1);
     WndManager::SetFeature(lastFeatureState);
 }

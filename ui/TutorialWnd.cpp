@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "framework/InputManager.h"
 #include "ui/PlayWnd.h"
 #include "ui/WndRootTool.h"
 
@@ -28,7 +29,8 @@ void TutorialWnd::FirstInitWnd() {
 }
 
 void TutorialWnd::Update() {
-    if (!engine::Input::GetKeyDown(engine::Input::KeyFromName("K"))) return;
+    if (InputManager::Paused() || !engine::Input::GetKeyDown(engine::Input::KeyFromName("K")))
+        return;
     CloseWnd();
     SetClock(PlayWnd::EndTime);
 }

@@ -418,6 +418,25 @@ TEST_F(ScriptedNight, EscapePausesTheNightClosesAgainAndBackReturnsToTheTitle) {
     EXPECT_EQ(At(9).find("windowState")->asString(), "Select");
 }
 
+// Under the pause menu the night's keys do nothing; once it closes they act again.
+TEST_F(ScriptedNight, ThePausedNightIgnoresItsKeys) {
+    Run(R"({"at": 2, "tap": "Escape"}
+{"at": 3, "tap": "F"}
+{"at": 3.5, "tap": "Q"}
+{"at": 5, "tap": "Escape"}
+{"at": 6.5, "tap": "F"}
+{"at": 7.5, "tap": "Q"}
+)",
+        10);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto light = [&](float t) { return At(t).find("player")->find("flashlight")->asBool(); };
+    EXPECT_FALSE(light(4));
+    EXPECT_EQ(Windows(At(4)), (std::vector<std::string>{"PlayWnd", "SettingWnd"}));
+    EXPECT_EQ(Windows(At(6)), std::vector<std::string>{"PlayWnd"});
+    EXPECT_TRUE(light(7));
+    EXPECT_EQ(Windows(At(9)), (std::vector<std::string>{"MonitoWnd", "PlayWnd"}));
+}
+
 // Keys chosen on the title in one run are the keys of the next run's night.
 TEST_F(ScriptedNight, AKeyConfirmedInOneRunIsInForceInTheNext) {
     Run(R"({"at": 1, "tap": "Escape"}
