@@ -12,6 +12,15 @@ const bool kRegistered = engine::TypeRegistry::Component<InputManager>("InputMan
 
 }  // namespace
 
+engine::KeyCode InputManager::TabletKey() { return engine::Key::Q; }
+engine::KeyCode InputManager::SkipTeachingKey() { return engine::Key::K; }
+
+std::string InputManager::FixedKeyUse(engine::KeyCode key) {
+    if (key == TabletKey()) return "打开监控";
+    if (key == SkipTeachingKey()) return "跳过教学夜";
+    return {};
+}
+
 GameRoot::WindowState InputManager::NowWindowState() const { return GameRoot::GameState(); }
 
 void InputManager::Start() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "engine/input/KeyCode.h"
 #include "framework/GameRoot.h"
 #include "framework/InputManagerBase.h"
 #include "framework/InputState.h"
@@ -10,6 +13,12 @@ class InputManager : public InputManagerBase<InputState, GameRoot::WindowState> 
 public:
     GameRoot::WindowState NowWindowState() const override;
     void Start() override;
+
+    // Keys the game reads itself, whatever the bindings: no action may take them.
+    static engine::KeyCode TabletKey();        // raises and lowers the tablet
+    static engine::KeyCode SkipTeachingKey();  // ends the teaching night
+    // What a fixed key does, for the settings to say why it cannot be chosen; empty for any other.
+    static std::string FixedKeyUse(engine::KeyCode key);
 
 protected:
     // The four walking actions drive the desktop move stick.

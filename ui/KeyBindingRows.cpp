@@ -104,6 +104,11 @@ void KeyBindingRows::Take(engine::KeyCode key) {
         return;
     }
     if (key == engine::Key::Backspace) key = engine::Key::None;
+    if (const std::string use = InputManager::FixedKeyUse(key); !use.empty()) {
+        Refresh();
+        Hint("「" + engine::Input::KeyName(key) + "」固定用于" + use + "，未更改");
+        return;
+    }
     ArchivesData_SO* arch = ArchivesData_SO::playArchive();
     std::vector<KVP<InputState, InputItem>> overrides;
     InputState blocked = action_;

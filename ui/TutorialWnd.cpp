@@ -29,7 +29,7 @@ void TutorialWnd::FirstInitWnd() {
 }
 
 void TutorialWnd::Update() {
-    if (InputManager::Paused() || !engine::Input::GetKeyDown(engine::Input::KeyFromName("K")))
+    if (InputManager::Paused() || !engine::Input::GetKeyDown(InputManager::SkipTeachingKey()))
         return;
     CloseWnd();
     SetClock(PlayWnd::EndTime);

@@ -272,9 +272,13 @@ TEST_F(KeyRows, ASlotTakesTheKeyPressedAndAKeyInUseChangesHands) {
          {{S::Flashlight, "F", ""}, {S::E, "E", ""}},
          "交互"},
         {"its spare moves up when an action loses its main",
-         {{S::E, true, "Q"}, {S::Flashlight, true, "E"}},
-         {{S::Flashlight, "F", "E"}, {S::E, "Q", ""}},
+         {{S::E, true, "R"}, {S::Flashlight, true, "E"}},
+         {{S::Flashlight, "F", "E"}, {S::E, "R", ""}},
          nullptr},
+        {"a key the game keeps for itself is refused",
+         {{S::Flashlight, false, "Q"}, {S::E, true, "K"}},
+         {{S::Flashlight, "F", ""}, {S::E, "E", ""}},
+         "跳过教学夜"},
     };
     for (const KeyCase& c : cases) {
         WndRootTool::ClickButton(wnd().keyDefaults.get());
