@@ -158,6 +158,7 @@ void SettingWnd::InitWnd() {
     ShowMenu(true);
     WndRootTool::SetText(Child(Child(Child(menu.get(), 1), 1), 0), InNight() ? "返回标题" : "返回");
     if (InNight()) {
+        resumeTimeScale = engine::Time::timeScale();
         engine::Time::SetTimeScale(0);
         InputManager::PauseAllBut(InputState::EscGame);
     }
@@ -177,6 +178,6 @@ void SettingWnd::OnDestroy() {
 void SettingWnd::UnInitWnd() {
     keys.Cancel();
     InputManager::Unpause();
-    if (InNight()) engine::Time::SetTimeScale(1);
+    if (InNight()) engine::Time::SetTimeScale(resumeTimeScale > 0 ? resumeTimeScale : 1);
     WndManager::SetFeature(lastFeatureState);
 }

@@ -28,6 +28,7 @@ public:
     // The key-binding rows, their hint line and the button that brings the authored keys back.
     engine::NodeRef keyRows, keyHint, keyDefaults;
     WndManager::FeatureState lastFeatureState = WndManager::FeatureState::Close;
+    float resumeTimeScale = 1;  // the night's pace before the pause (half under the messages)
     std::map<std::string, float> backupList;
     // The key bindings revert goes back to.
     std::vector<KVP<InputState, InputItem>> keyBackup;

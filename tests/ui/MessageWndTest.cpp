@@ -21,6 +21,7 @@
 #include "ui/MessageWnd.h"
 #include "ui/MonitoWnd.h"
 #include "ui/PlayWnd.h"
+#include "ui/SettingWnd.h"
 #include "units/StudentController.h"
 #include "units/UnitData_SO.h"
 
@@ -310,6 +311,11 @@ TEST_F(NightMessages, ReadingANoticeBoardPostsItAndRaisesTheTabletOnTheMessages)
     EXPECT_TRUE(MessageWnd::State());
     EXPECT_FALSE(MonitoWnd::State());
     EXPECT_EQ(Label(view->titleText.get()), board->messageName);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    // The pause menu over the messages gives back their half pace when it closes.
+    SettingWnd::WndState(true);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    SettingWnd::WndState(false);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
     // From the messages to the cameras and back through the tablet's own buttons.
     std::string error;
