@@ -513,6 +513,9 @@ struct GLBackend::SceneState {
 
 void GLBackend::DrawScene(const ViewPacket& v) {
     SceneState st(v);
+    // The view keeps its clear alpha: blended surfaces would lower it, and a camera picture
+    // shown in the UI would let what lies under it show through its glass and halos.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glDisable(GL_STENCIL_TEST);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
@@ -531,6 +534,7 @@ void GLBackend::DrawScene(const ViewPacket& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // screen passes and the overlay are not closed shapes
     BlendFor(BlendMode::Opaque);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
 }
 

@@ -230,6 +230,40 @@ TEST_F(GLRender, AMultisampledCamerasDepthReachesTheBlitThatReadsIt) {
     EXPECT_LT(Difference(plain, multisampled), 2.0);
 }
 
+// A camera picture is opaque even where it saw glass: shown over a magenta screen, no magenta
+// comes through it.
+TEST_F(GLRender, ACameraPictureStaysOpaqueBehindGlass) {
+    CameraDesc* main = server->GetCamera(mainCam);
+    main->clearColor = {1, 0, 1, 1};
+    main->pose.rotation = Quaternion::Euler(-80, 0, 0);  // at the empty sky: only the clear shows
+    const std::uint32_t glass = server->CreateMaterial("Transparent");
+    server->GetMaterial(glass)->SetColor("_Color", {0.6f, 0.8f, 0.9f, 0.4f});
+    RendererDesc pane{server->PrimitiveMesh(RenderServer::Primitive::Box),
+                      glass,
+                      {{0, 1.6f, 2}, {}, {6, 6, 0.05f}},
+                      true,
+                      1,
+                      {}};
+    server->CreateRenderer(pane);
+    CameraDesc cctv;
+    cctv.pose.position = {0, 1.6f, 0};
+    cctv.targetWidth = kW;
+    cctv.targetHeight = kH;
+    const std::uint32_t cam = server->CreateCamera(cctv);
+    DrawList2D tablet;
+    tablet.vertices = {
+        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+    tablet.indices = {0, 1, 2, 0, 2, 3};
+    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    server->RequestRender(cam);
+    server->SubmitOverlay(tablet);
+    const auto px = Frame();
+    int magenta = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        magenta += px[i] > px[i + 1] + 40 && px[i + 2] > px[i + 1] + 40;
+    EXPECT_EQ(magenta, 0);
+}
+
 // Sample counts the device offers, and what each level's ask gets.
 TEST(GLSampleCount, ALevelNeverDrawsWithMoreSamplesThanItAsks) {
     const struct {
