@@ -216,11 +216,12 @@ TEST_F(GameRootTest, SecondRootDestroysItselfAndStateChangesAreLogged) {
     std::vector<int> heard;
     int a = GameRoot::AddOnGameTypeChange(
         [&](GameRoot::GameType t) { heard.push_back(10 + static_cast<int>(t)); });
-    GameRoot::AddOnGameTypeChange(
+    int b = GameRoot::AddOnGameTypeChange(
         [&](GameRoot::GameType t) { heard.push_back(20 + static_cast<int>(t)); });
     GameRoot::SetNowGameType(GameRoot::GameType::Normal);
     EXPECT_EQ(heard, (std::vector<int>{11, 21}));
     GameRoot::RemoveOnGameTypeChange(a);
+    GameRoot::RemoveOnGameTypeChange(b);  // they hear `heard`, which dies with the test
     EXPECT_EQ(GameRoot::NowGameType(), GameRoot::GameType::Normal);
 }
 

@@ -138,6 +138,8 @@ TEST_F(Settings, TheDisplayModeAndAltEnterSwitchTheRealWindowAndTheUiFollowsItsS
     engine::DisplayOptions options;
     std::string error;
     if (!display.Open(options, error)) GTEST_SKIP() << error;
+    const engine::Vector2 screen =
+        engine::ui::Canvas::ScreenSize();  // given back for the next test
     int desktopW = 0, desktopH = 0;
     ASSERT_TRUE(display.DesktopResolution(desktopW, desktopH));
     struct Case {
@@ -196,6 +198,7 @@ TEST_F(Settings, TheDisplayModeAndAltEnterSwitchTheRealWindowAndTheUiFollowsItsS
     ASSERT_FALSE(engine::ui::Canvas::All().empty());
     EXPECT_FLOAT_EQ(engine::ui::Canvas::All().front()->scaleFactor(), 0.5f);
     display.Close();
+    engine::ui::Canvas::SetScreenSize(screen);
 }
 
 // The key rows: a click arms a slot, the next key pressed and released sets it.

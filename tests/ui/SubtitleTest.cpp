@@ -88,12 +88,18 @@ TEST_F(Subtitles, OnlyAVoiceThePlayerCanHearIsSubtitled) {
         bool shown;
     };
     // Reach is the voice's own; a flat share is heard however far she is.
+    // Near the player she would chase him and end the night: she only speaks here.
+    student->SetEnabled(false);
+    const engine::Handle<StudentController> she(student);
     for (const Case c :
          {Case{1, 2, true}, Case{1, 500, false}, Case{0.8f, 500, true}, Case{0, 500, true}}) {
+        ASSERT_TRUE(she.Get()) << "she left the night before case " << c.space << " " << c.away;
         student->node()->SetPosition(ear->node()->position() + engine::Vector3(c.away, 0, 0));
-        ASSERT_NE(student->PlayAudio(UnitAudioState::Move, c.space, true), nullptr);
+        const auto clip = student->PlayAudio(UnitAudioState::Move, c.space, true);
+        ASSERT_NE(clip, nullptr);
         EXPECT_EQ(bar->Shown() != "", c.shown) << c.space << " " << c.away;
-        Seconds(8);
+        Seconds(clip->length() + 1.3f);  // the line and its afterglow are gone
+        EXPECT_EQ(bar->Shown(), "");
     }
 }
 

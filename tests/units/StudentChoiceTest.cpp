@@ -91,7 +91,7 @@ TEST_F(StudentChoiceTest, TheSearchListKeepsFavouritesFirstAndDropsAtRandom) {
         {"twelve pieces", 12, false, false, 1 + 3},
         {"five pieces", 5, false, false, 1 + 1},
         {"a bed she leaves out", 1, true, false, 1 + 1},
-        {"a bed she searches", 1, true, true, 1 + 1},
+        {"a bed she searches", 0, true, true, 1 + 1},  // the bed is all she can keep
     };
     for (const Case& c : cases) {
         AreaPoint* room = Area("AreaPoint3");
