@@ -15,6 +15,10 @@ const bool kRegistered = engine::TypeRegistry::Component<InputManager>("InputMan
 engine::KeyCode InputManager::TabletKey() { return engine::Key::Q; }
 engine::KeyCode InputManager::SkipTeachingKey() { return engine::Key::K; }
 
+bool InputManager::FixedKeyDown(engine::KeyCode key) {
+    return !Paused() && engine::Input::GetKeyDown(key);
+}
+
 std::string InputManager::FixedKeyUse(engine::KeyCode key) {
     if (key == TabletKey()) return "打开监控";
     if (key == SkipTeachingKey()) return "跳过教学夜";

@@ -17,6 +17,8 @@ public:
     // Keys the game reads itself, whatever the bindings: no action may take them.
     static engine::KeyCode TabletKey();        // raises and lowers the tablet
     static engine::KeyCode SkipTeachingKey();  // ends the teaching night
+    // A fixed key pressed this frame; like the actions it does nothing under the pause menu.
+    static bool FixedKeyDown(engine::KeyCode key);
     // What a fixed key does, for the settings to say why it cannot be chosen; empty for any other.
     static std::string FixedKeyUse(engine::KeyCode key);
 

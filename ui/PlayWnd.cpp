@@ -273,8 +273,7 @@ void PlayWnd::Update() {
     if (PlayerController* p = ThePlayer(); p && p->StaminaMax > 0)
         WndRootTool::SetFill(ui.staminaBar.get(), p->Stamina() / p->StaminaMax);
     FollowTarget();
-    if (!inCut && !InputManager::Paused() && engine::Input::GetKeyDown(InputManager::TabletKey()))
-        EntryMonito(true);
+    if (!inCut && InputManager::FixedKeyDown(InputManager::TabletKey())) EntryMonito(true);
     LastTouch = engine::Input::TouchCount();
 }
 

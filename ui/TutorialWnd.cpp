@@ -1,7 +1,6 @@
 #include "ui/TutorialWnd.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/input/Input.h"
 #include "framework/InputManager.h"
 #include "ui/PlayWnd.h"
 #include "ui/WndRootTool.h"
@@ -29,8 +28,7 @@ void TutorialWnd::FirstInitWnd() {
 }
 
 void TutorialWnd::Update() {
-    if (InputManager::Paused() || !engine::Input::GetKeyDown(InputManager::SkipTeachingKey()))
-        return;
+    if (!InputManager::FixedKeyDown(InputManager::SkipTeachingKey())) return;
     CloseWnd();
     SetClock(PlayWnd::EndTime);
 }

@@ -58,6 +58,14 @@ protected:
     static void Click(const engine::NodeRef& r) { WndRootTool::ClickButton(r.get()); }
     static std::string Path(int i) { return CustomWnd::IndexToStu(i)->path; }
     static std::string Id(int i) { return CustomWnd::IndexToStu(i)->Identifier(); }
+    // The save a new run finds: a custom campaign at `outpost`, the first two students come.
+    static void SaveOfACustomCampaign(int outpost) {
+        ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
+        arch.hasArchive = true;
+        arch.outpostType = static_cast<int>(OutpostType::Custom);
+        arch.outpost = outpost;
+        arch.comeStudent = {Id(0), Id(1)};
+    }
     static std::vector<int> ComingIndices() {
         std::vector<int> out;
         for (const std::string& p : W().data->mainStudents) out.push_back(CustomWnd::StuToIndex(p));
@@ -231,11 +239,7 @@ TEST_F(Custom, TheFourNightsKeepTheirLineupsHourAndPowerAndTheFourthOpensTheCamp
 
 TEST_F(Custom, ContinuingANightWhoseLineupWasLostChoosesItAgainAndStartsIt) {
     // As a new run finds the save of a custom campaign won up to its second night.
-    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
-    arch.hasArchive = true;
-    arch.outpostType = static_cast<int>(OutpostType::Custom);
-    arch.outpost = 2;
-    arch.comeStudent = {Id(0), Id(1)};
+    SaveOfACustomCampaign(2);
     const auto night = OutpostManager::GetOutpost(OutpostType::Custom, 2);
     ASSERT_TRUE(CustomWnd::LineupLost(*night));
     FrontWnd::Instance()->Finish();
@@ -272,11 +276,7 @@ TEST_F(Custom, ContinuingANightWhoseLineupWasLostChoosesItAgainAndStartsIt) {
 }
 
 TEST_F(Custom, ReplayingANightWhoseLineupWasLostChoosesItAgainFromTheWholeRoster) {
-    ArchivesData_SO& arch = *ArchivesData_SO::playArchive();
-    arch.hasArchive = true;
-    arch.outpostType = static_cast<int>(OutpostType::Custom);
-    arch.outpost = 5;
-    arch.comeStudent = {Id(0), Id(1)};
+    SaveOfACustomCampaign(5);
     FrontWnd* front = FrontWnd::Instance();
     front->Finish();
     Click(front->B_Reminisc);

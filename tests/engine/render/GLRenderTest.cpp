@@ -65,6 +65,16 @@ protected:
         return server->CreateLight(torch);
     }
 
+    // A texture over the whole screen, as the tablet shows a camera picture.
+    static DrawList2D FullScreen(std::uint32_t texture) {
+        DrawList2D list;
+        list.vertices = {
+            {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.commands = {{texture, 0, 6}};
+        return list;
+    }
+
     std::vector<std::uint8_t> Frame() {
         server->RenderFrame(kW, kH);
         int w = 0, h = 0;
@@ -146,11 +156,7 @@ TEST_F(GLRender, SurveillanceTextureShowsAnotherViewThanTheMainCamera) {
 
     auto mainView = Frame();
     // The tablet: the camera picture as a full-screen overlay quad over the main view.
-    DrawList2D tablet;
-    tablet.vertices = {
-        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
-    tablet.indices = {0, 1, 2, 0, 2, 3};
-    tablet.commands = {{tex, 0, 6}};
+    const DrawList2D tablet = FullScreen(tex);
     server->RequestRender(cam);
     server->SubmitOverlay(tablet);
     auto shown = Frame();
@@ -180,11 +186,8 @@ TEST_F(GLRender, SkyFillsEveryPixelTheBoxesLeaveOpen) {
     close.targetHeight = kH;
     close.antiAliasing = 2;
     const std::uint32_t cam = server->CreateCamera(close);
-    DrawList2D tablet;  // the close camera's picture over the whole screen
-    tablet.vertices = {
-        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
-    tablet.indices = {0, 1, 2, 0, 2, 3};
-    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    // The close camera's picture over the whole screen.
+    const DrawList2D tablet = FullScreen(server->CameraTexture(cam));
     auto magentaPixels = [&](bool picture) {
         if (picture) {
             server->RequestRender(cam);
@@ -250,11 +253,7 @@ TEST_F(GLRender, ACameraPictureStaysOpaqueBehindGlass) {
     cctv.targetWidth = kW;
     cctv.targetHeight = kH;
     const std::uint32_t cam = server->CreateCamera(cctv);
-    DrawList2D tablet;
-    tablet.vertices = {
-        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
-    tablet.indices = {0, 1, 2, 0, 2, 3};
-    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    const DrawList2D tablet = FullScreen(server->CameraTexture(cam));
     server->RequestRender(cam);
     server->SubmitOverlay(tablet);
     const auto px = Frame();
@@ -287,11 +286,7 @@ TEST_F(GLRender, CameraPictureIsUprightInTheOverlay) {
     twin.targetHeight = kH;
     std::uint32_t cam = server->CreateCamera(twin);
     auto mainView = Frame();
-    DrawList2D tablet;
-    tablet.vertices = {
-        {0, 0, 0, 0}, {float(kW), 0, 1, 0}, {float(kW), float(kH), 1, 1}, {0, float(kH), 0, 1}};
-    tablet.indices = {0, 1, 2, 0, 2, 3};
-    tablet.commands = {{server->CameraTexture(cam), 0, 6}};
+    const DrawList2D tablet = FullScreen(server->CameraTexture(cam));
     server->RequestRender(cam);
     server->SubmitOverlay(tablet);
     auto shown = Frame();
